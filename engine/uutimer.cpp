@@ -1,0 +1,33 @@
+#include "engine/uutimer.h"
+
+#include "engine/errorbox.h"
+#include "engine/uuinput.h"
+#include "engine/uuthread.h"
+
+uutimer g_uutimer;
+
+int uutimer::Start() {
+  period_ms_ = pf::TickPeriodMs();
+  lock_.Set();  // free again after an earlier Stop
+  if (!timer_.Start(period_ms_, [this] { OnTick(); })) {
+    ErrorBox(
+        "\x83}\x83\x8b\x83`\x83\x81\x83" "f\x83" "B\x83" "A\x83^\x83" "C\x83}\x81[\x82\xcc\x90\xb6"
+        "\x90\xac\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81" "B");  // マルチメディアタイマーの生成に失敗しました。
+    return 1;
+  }
+  return 0;
+}
+
+void uutimer::Stop() {
+  if (!timer_.Running()) return;
+  lock_.WaitTimeout();
+  timer_.Stop();
+}
+
+void uutimer::OnTick() {
+  tick_.Set();
+  if (!lock_.Poll()) return;
+  TriggerTickThread();
+  g_uuinput.Tick();
+  lock_.Set();
+}

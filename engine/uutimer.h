@@ -1,0 +1,30 @@
+// The frame clock: a periodic tick (30 ms) that paces the frames and drives the input repeat.
+#pragma once
+
+#include <atomic>
+
+#include "engine/uuevent.h"
+#include "platform/pf_timer.h"
+
+class uutimer {
+ public:
+  // 0 on success, 1 (after an error box) when the timer cannot be made.
+  int Start();
+  // Takes the lock for good, so no tick touches input afterwards, and ends the timer.
+  void Stop();
+  // Runs on the timer thread every tick.
+  void OnTick();
+  // True once per tick that passed since the last poll; missed ticks collapse into one.
+  bool PollTick() { return tick_.Poll(); }
+  // Like PollTick, but sleeps up to timeout_ms for the tick instead of spinning.
+  bool WaitTick(int timeout_ms) { return tick_.WaitMs(timeout_ms); }
+  int PeriodMs() const { return period_ms_; }
+
+ private:
+  uuevent lock_;  // set = free
+  uuevent tick_;
+  pf::PeriodicTimer timer_;
+  int period_ms_ = 30;
+};
+
+extern uutimer g_uutimer;

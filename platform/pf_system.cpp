@@ -1,0 +1,121 @@
+#include "platform/pf_system.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/pf_env.h"
+
+namespace pf {
+namespace {
+
+std::mutex g_mu;
+bool g_up = false;
+bool g_headless = false;
+
+int DepthOf(Uint32 format) {
+  int bytes = SDL_BYTESPERPIXEL(format);
+  if (bytes == 4) return 32;
+  if (bytes == 3) return 24;
+  if (bytes == 2) return 16;
+  if (bytes == 1) return 8;
+  return 32;
+}
+
+}  // namespace
+
+bool Init() {
+  std::lock_guard<std::mutex> lock(g_mu);
+  if (g_up) return true;
+  if (Headless()) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  // The software window surface in the desktop's own format is far cheaper to update than the
+  // default accelerated backing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "vell02: no display (%s); running headless\n", SDL_GetError());
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "vell02: SDL_Init failed: %s\n", SDL_GetError());
+      return false;
+    }
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  g_headless = driver && SDL_strcmp(driver, "dummy") == 0;
+  g_up = true;
+  return true;
+}
+
+void Shutdown() {
+  std::lock_guard<std::mutex> lock(g_mu);
+  if (!g_up) return;
+  SDL_Quit();
+  g_up = false;
+}
+
+bool IsHeadlessVideo() {
+  std::lock_guard<std::mutex> lock(g_mu);
+  return g_headless || Headless();
+}
+
+Desktop GetDesktop() {
+  Desktop d;
+  d.width = 800;
+  d.height = 600;
+  d.depth = 32;
+  bool up;
+  {
+    std::lock_guard<std::mutex> lock(g_mu);
+    up = g_up;
+  }
+  if (up && !Headless()) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+      d.width = mode.w;
+      d.height = mode.h;
+      d.depth = DepthOf(mode.format);
+      d.rgb555 = mode.format == SDL_PIXELFORMAT_RGB555;
+    }
+  }
+  d.work_right = d.width;
+  d.work_bottom = d.height;
+  if (up && !Headless()) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      d.work_left = usable.x;
+      d.work_top = usable.y;
+      d.work_right = usable.x + usable.w;
+      d.work_bottom = usable.y + usable.h;
+    }
+  }
+  std::string spec = Env("VELL02_DESKTOP");
+  int w, h, bpp;
+  if (!spec.empty() && std::sscanf(spec.c_str(), "%dx%dx%d", &w, &h, &bpp) == 3 && w > 0 &&
+      h > 0 && (bpp == 8 || bpp == 15 || bpp == 16 || bpp == 24 || bpp == 32)) {
+    d.width = w;
+    d.height = h;
+    d.depth = bpp == 15 ? 16 : bpp;
+    d.rgb555 = bpp == 15;
+    d.work_left = d.work_top = 0;
+    d.work_right = w;
+    d.work_bottom = h;
+  }
+  std::string work = Env("VELL02_WORKAREA");
+  int l, t, r, b;
+  if (!work.empty() && std::sscanf(work.c_str(), "%d,%d,%d,%d", &l, &t, &r, &b) == 4 && r > l &&
+      b > t) {
+    d.work_left = l;
+    d.work_top = t;
+    d.work_right = r;
+    d.work_bottom = b;
+  }
+  return d;
+}
+
+}  // namespace pf
