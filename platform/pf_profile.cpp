@@ -1,0 +1,263 @@
+#include "platform/pf_profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/pf_file.h"
+
+namespace pf {
+
+namespace {
+
+// Readers and writers in this process take turns, so a reader never sees half a rewrite.
+std::mutex g_profile_mu;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+struct Line {
+  enum Kind { kOther, kSection, kKey } kind = kOther;
+  size_t begin = 0;  // first byte
+  size_t end = 0;    // one past the text, before the line end
+  size_t next = 0;   // one past the line end
+  std::string_view name;
+  size_t value_begin = 0;  // keys: where the value's text starts (after "=" and blanks)
+  std::string_view value;  // keys: trimmed, quotes kept
+};
+
+std::vector<Line> Parse(std::string_view text) {
+  std::vector<Line> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    Line l;
+    l.begin = pos;
+    size_t lf = text.find('\n', pos);
+    l.next = lf == std::string_view::npos ? text.size() : lf + 1;
+    l.end = lf == std::string_view::npos ? text.size() : lf;
+    if (l.end > l.begin && text[l.end - 1] == '\r') --l.end;
+    pos = l.next;
+
+    std::string_view body = Trim(text.substr(l.begin, l.end - l.begin));
+    if (body.empty() || body.front() == ';') {
+      // comment or blank
+    } else if (body.front() == '[' && body.find(']') != std::string_view::npos) {
+      l.kind = Line::kSection;
+      l.name = Trim(body.substr(1, body.find(']') - 1));
+    } else if (size_t eq = text.substr(l.begin, l.end - l.begin).find('=');
+               eq != std::string_view::npos) {
+      std::string_view key = Trim(text.substr(l.begin, eq));
+      if (!key.empty()) {
+        l.kind = Line::kKey;
+        l.name = key;
+        size_t v = l.begin + eq + 1;
+        while (v < l.end && IsBlank(text[v])) ++v;
+        l.value_begin = v;
+        l.value = Trim(text.substr(v, l.end - v));
+      }
+    }
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+// The index of the first header of section, or -1.
+ptrdiff_t FindSection(const std::vector<Line>& lines, std::string_view section) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].kind == Line::kSection && EqualNoCase(lines[i].name, section)) {
+      return static_cast<ptrdiff_t>(i);
+    }
+  }
+  return -1;
+}
+
+// The index of key in the section starting at header, or -1; last receives the section's last
+// line that is neither blank nor another section's header.
+ptrdiff_t FindKey(const std::vector<Line>& lines, std::string_view text, size_t header,
+                  std::string_view key, size_t& last) {
+  last = header;
+  for (size_t i = header + 1; i < lines.size() && lines[i].kind != Line::kSection; ++i) {
+    if (lines[i].kind == Line::kKey && EqualNoCase(lines[i].name, key)) {
+      return static_cast<ptrdiff_t>(i);
+    }
+    if (!Trim(text.substr(lines[i].begin, lines[i].end - lines[i].begin)).empty()) last = i;
+  }
+  return -1;
+}
+
+enum class ReadResult { kOk, kMissing, kFailed };
+
+ReadResult ReadWhole(const std::string& path, std::string& out, struct stat* st_out) {
+  out.clear();
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadResult::kFailed;
+  }
+  if (st_out) *st_out = st;
+  char buf[8192];
+  for (;;) {
+    ssize_t r = ::read(fd, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      ::close(fd);
+      return ReadResult::kFailed;
+    }
+    if (r == 0) break;
+    out.append(buf, static_cast<size_t>(r));
+  }
+  ::close(fd);
+  return ReadResult::kOk;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t r = ::write(fd, data.data(), data.size());
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    data.remove_prefix(static_cast<size_t>(r));
+  }
+  return true;
+}
+
+// Writes text to a temporary file beside path and renames it over path.
+bool ReplaceFile(const std::string& path, std::string_view text, const struct stat* old) {
+  std::string tmp = path + ".tmp";
+  int fd;
+  do {
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  bool ok =
+      WriteAll(fd, text) && (!old || ::fchmod(fd, old->st_mode & 07777) == 0) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  // Make the rename itself durable; the new file is in place already if this fails.
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool HoldsLineEnd(std::string_view s) {
+  return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+}  // namespace
+
+uint32_t GetProfileString(std::string_view section, std::string_view key, std::string_view def,
+                          char* out, uint32_t size, std::string_view file) {
+  if (size == 0 || !out) return 0;
+  std::string text;
+  std::string_view value = def;
+  {
+    std::lock_guard<std::mutex> lock(g_profile_mu);
+    if (!file.empty() && ReadWhole(HostPath(file), text, nullptr) == ReadResult::kOk) {
+      std::vector<Line> lines = Parse(text);
+      ptrdiff_t s = FindSection(lines, section);
+      size_t last;
+      ptrdiff_t k = s < 0 ? -1 : FindKey(lines, text, static_cast<size_t>(s), key, last);
+      if (k >= 0) {
+        value = lines[static_cast<size_t>(k)].value;
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front()) {
+          value = value.substr(1, value.size() - 2);
+        }
+      }
+    }
+  }
+  size_t n = value.size() < size - 1 ? value.size() : size - 1;
+  std::memcpy(out, value.data(), n);
+  out[n] = '\0';
+  return static_cast<uint32_t>(n);
+}
+
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        std::string_view file) {
+  if (file.empty() || Trim(section).empty() || Trim(key).empty() || HoldsLineEnd(section) ||
+      HoldsLineEnd(key) || HoldsLineEnd(value) || section.find(']') != std::string_view::npos ||
+      key.find('=') != std::string_view::npos) {
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(g_profile_mu);
+  std::string path = HostPath(file);
+  // A link stays a link: the file it names is the one replaced.
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  }
+  std::string text;
+  struct stat st;
+  ReadResult r = ReadWhole(path, text, &st);
+  if (r == ReadResult::kFailed) return false;
+  bool exists = r == ReadResult::kOk;
+  if (exists && ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) return false;
+
+  std::string eol = "\r\n";
+  if (size_t lf = text.find('\n'); lf != std::string::npos && (lf == 0 || text[lf - 1] != '\r')) {
+    eol = "\n";
+  }
+  std::string entry = std::string(key) + "=" + std::string(value);
+  std::vector<Line> lines = Parse(text);
+  ptrdiff_t s = FindSection(lines, section);
+  std::string out;
+  if (s >= 0) {
+    size_t last;
+    ptrdiff_t k = FindKey(lines, text, static_cast<size_t>(s), key, last);
+    if (k >= 0) {
+      // The key keeps its spelling and spacing; only the value changes.
+      const Line& l = lines[static_cast<size_t>(k)];
+      out = text.substr(0, l.value_begin) + std::string(value) + text.substr(l.end);
+    } else {
+      const Line& l = lines[last];
+      out = text.substr(0, l.next);
+      if (text[l.next - 1] != '\n') out += eol;  // the file's last line had no line end
+      out += entry + eol + text.substr(l.next);
+    }
+  } else {
+    out = text;
+    if (!out.empty() && out.back() != '\n') out += eol;
+    out += "[" + std::string(section) + "]" + eol + entry + eol;
+  }
+  return ReplaceFile(path, out, exists ? &st : nullptr);
+}
+
+}  // namespace pf
