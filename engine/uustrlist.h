@@ -1,0 +1,57 @@
+// A list of reusable text cells. A cell owns no text: its string views a piece of some caller's
+// buffer, and filling it writes a terminator into that buffer right after the piece. Clearing
+// only detaches the cells, so a list reserved once is refilled without allocating.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/uulist.h"
+#include "engine/uustring.h"
+
+// One layout serves both text cells and token cells; text cells leave the kind at 0.
+struct uustrcell {
+  uustring text;
+  int32_t kind = 0;  // tokens: 1 word, 2 quoted text, 3 expression
+};
+
+class uustrlist : public uulist<uustrcell> {
+ public:
+  // 1 when a fill found no free cell since the last clear and a cell had to be added.
+  int Overflow() const { return overflow_; }
+  // Cells filled since the last clear.
+  int32_t Used() const { return used_; }
+
+  // Unless not-owning (then the flag): deletes every cell and empties the list; 0.
+  int DeleteAll();
+  void Reserve(int32_t n);
+  void AddEmptyCells(int32_t n) { Reserve(n); }
+  void ReserveTokens(int32_t n) { Reserve(n); }
+  void AddEmptyTokenCells(int32_t n) { Reserve(n); }
+  // Detaches every cell, sets its kind to 0 and starts filling again at the head.
+  void Clear();
+  void ClearTokens() { Clear(); }
+  // Fills the next free cell (the one at the cursor: Clear starts filling at the head) with the n
+  // bytes at piece and writes piece[n] = 0; returns the used count.
+  int32_t Append(char* piece, int32_t n) { return AppendToken(piece, n, 0); }
+  int32_t AppendToken(char* piece, int32_t n, int32_t kind);
+  int32_t AddToken(char* piece, int32_t n, int32_t kind) { return AppendToken(piece, n, kind); }
+
+  // Navigation: the cell's string, none for a cell without text.
+  uustring* GetFirst();
+  // Past the end the cursor becomes empty.
+  uustring* GetNext();
+  uustring* GetCurrent();
+  int32_t GetCurrentKind();
+  // Past the end the cursor parks on the tail.
+  uustring* NextToken();
+  // n of 0 or less, or past the end: the first cell.
+  uustring* GetAt(int32_t n);
+  // Cell n; none when n is negative (cursor unchanged) or past the end (cursor on the tail).
+  uustrcell* SeekTo(int32_t n);
+
+ private:
+  static uustring* TextOf(const uulistnode* node);
+
+  int32_t overflow_ = 0;
+  int32_t used_ = 0;
+};
