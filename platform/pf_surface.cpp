@@ -1,0 +1,422 @@
+#include "platform/pf_surface.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+#include "platform/pf_gdi.h"
+#include "platform/pf_system.h"
+
+namespace pf {
+
+namespace {
+
+constexpr int32_t kMaxSide = 16384;
+
+bool ContiguousMask(uint32_t m) {
+  if (m == 0) return false;
+  uint32_t low = m >> std::countr_zero(m);
+  return (low & (low + 1)) == 0;
+}
+
+// One channel of 8 bits as n bits, keeping the top bits.
+uint32_t Narrow(uint32_t c8, int n) {
+  return n <= 8 ? c8 >> (8 - n) : c8 << (n - 8);
+}
+
+uint32_t Widen(uint32_t v, int n) {
+  if (n >= 8) return v >> (n - 8);
+  uint32_t r = 0;
+  int filled = 0;
+  while (filled < 8) {
+    r = (r << n) | v;
+    filled += n;
+  }
+  return r >> (filled - 8);
+}
+
+Palette MakeSystemPalette() {
+  static constexpr uint8_t kStatic[20][3] = {
+      {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+      {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+      {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
+      {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+  Palette p{};
+  for (int i = 0; i < 20; ++i) {
+    PaletteEntry& e = p[i < 10 ? i : 236 + i];
+    e.red = kStatic[i][0];
+    e.green = kStatic[i][1];
+    e.blue = kStatic[i][2];
+  }
+  // Every colour appears once, so the first-match lookup finds the static white and black that
+  // WHITENESS and BLACKNESS write.
+  auto present = [&](int r, int g, int b) {
+    for (int i = 0; i < 256; ++i) {
+      if ((i < 10 || i >= 246) && p[i].red == r && p[i].green == g && p[i].blue == b) return true;
+    }
+    return false;
+  };
+  int next = 10;
+  auto add = [&](int r, int g, int b) {
+    if (next >= 246 || present(r, g, b)) return;
+    for (int i = 10; i < next; ++i) {
+      if (p[i].red == r && p[i].green == g && p[i].blue == b) return;
+    }
+    p[next].red = static_cast<uint8_t>(r);
+    p[next].green = static_cast<uint8_t>(g);
+    p[next].blue = static_cast<uint8_t>(b);
+    ++next;
+  };
+  for (int r = 0; r < 6; ++r) {
+    for (int g = 0; g < 6; ++g) {
+      for (int b = 0; b < 6; ++b) add(r * 51, g * 51, b * 51);
+    }
+  }
+  for (int v = 8; v < 256; v += 8) add(v, v, v);
+  return p;
+}
+
+void BlitRows(uint8_t* d, int32_t dpitch, const uint8_t* s, int32_t spitch, size_t row_bytes,
+              int32_t h, bool bottom_up) {
+  if (bottom_up) {
+    for (int32_t y = h - 1; y >= 0; --y) {
+      std::memmove(d + static_cast<ptrdiff_t>(y) * dpitch, s + static_cast<ptrdiff_t>(y) * spitch,
+                   row_bytes);
+    }
+  } else {
+    for (int32_t y = 0; y < h; ++y) {
+      std::memmove(d + static_cast<ptrdiff_t>(y) * dpitch, s + static_cast<ptrdiff_t>(y) * spitch,
+                   row_bytes);
+    }
+  }
+}
+
+// GCC's cheap vectoriser at -O2 leaves the keyed rows scalar (four times slower); clang
+// vectorises them as they are.
+#if defined(__GNUC__) && !defined(__clang__)
+#define PF_VECTORISE __attribute__((optimize("vect-cost-model=dynamic")))
+#else
+#define PF_VECTORISE
+#endif
+
+// One row of a keyed copy. A select instead of a branch, on rows that cannot overlap, lets the
+// compiler vectorise it.
+template <typename T>
+PF_VECTORISE void KeyedRow(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w, T key,
+                           T cmp_mask) {
+  for (int32_t x = 0; x < w; ++x) {
+    T v, old;
+    std::memcpy(&v, s + x * sizeof(T), sizeof(T));
+    std::memcpy(&old, d + x * sizeof(T), sizeof(T));
+    const T out = static_cast<T>(v & cmp_mask) == key ? old : v;
+    std::memcpy(d + x * sizeof(T), &out, sizeof(T));
+  }
+}
+
+void KeyedRow24(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w, uint32_t key) {
+  for (int32_t x = 0; x < w; ++x) {
+    const uint32_t v = LoadPixel(s + x * 3, 3);
+    if (v != key) StorePixel(d + x * 3, 3, v);
+  }
+}
+
+void KeyedRows(int bytes, uint8_t* d, int32_t dpitch, const uint8_t* s, int32_t spitch, int32_t w,
+               int32_t h, uint32_t key) {
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* dr = d + static_cast<ptrdiff_t>(y) * dpitch;
+    const uint8_t* sr = s + static_cast<ptrdiff_t>(y) * spitch;
+    switch (bytes) {
+      case 1:
+        KeyedRow<uint8_t>(dr, sr, w, static_cast<uint8_t>(key), 0xFF);
+        break;
+      case 2:
+        KeyedRow<uint16_t>(dr, sr, w, static_cast<uint16_t>(key), 0xFFFF);
+        break;
+      case 3:
+        KeyedRow24(dr, sr, w, key & 0xFFFFFF);
+        break;
+      default:
+        // 32 bits: the key compares the colour bits only.
+        KeyedRow<uint32_t>(dr, sr, w, key & 0xFFFFFF, 0xFFFFFF);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+PixelFormat Format8() {
+  return {8, 0, 0, 0};
+}
+PixelFormat Format565() {
+  return {16, 0xF800, 0x07E0, 0x001F};
+}
+PixelFormat Format555() {
+  return {16, 0x7C00, 0x03E0, 0x001F};
+}
+PixelFormat Format24() {
+  return {24, 0xFF0000, 0x00FF00, 0x0000FF};
+}
+PixelFormat Format32() {
+  return {32, 0xFF0000, 0x00FF00, 0x0000FF};
+}
+
+bool IsValidFormat(const PixelFormat& f) {
+  switch (f.bits) {
+    case 8:
+      return f.r_mask == 0 && f.g_mask == 0 && f.b_mask == 0;
+    case 16:
+      return ContiguousMask(f.r_mask) && ContiguousMask(f.g_mask) && ContiguousMask(f.b_mask) &&
+             (f.r_mask & f.g_mask) == 0 && (f.r_mask & f.b_mask) == 0 &&
+             (f.g_mask & f.b_mask) == 0 && ((f.r_mask | f.g_mask | f.b_mask) >> 16) == 0;
+    case 24:
+      return f == Format24();
+    case 32:
+      return f == Format32();
+    default:
+      return false;
+  }
+}
+
+PixelFormat FormatForDepth(int depth, bool rgb555) {
+  switch (depth) {
+    case 8:
+      return Format8();
+    case 16:
+      return rgb555 ? Format555() : Format565();
+    case 24:
+      return Format24();
+    case 32:
+      return Format32();
+    default:
+      return {};
+  }
+}
+
+PixelFormat DisplayFormat() {
+  Desktop d = GetDesktop();
+  return FormatForDepth(d.depth, d.rgb555);
+}
+
+const Palette& SystemPalette() {
+  static const Palette palette = MakeSystemPalette();
+  return palette;
+}
+
+uint32_t RgbToPixel(const PixelFormat& f, const Palette& palette, uint32_t rgb) {
+  const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  switch (f.bits) {
+    case 8:
+      for (uint32_t i = 0; i < 256; ++i) {
+        if (palette[i].red == r && palette[i].green == g && palette[i].blue == b) return i;
+      }
+      return 0;
+    case 16: {
+      uint32_t pixel = 0;
+      const uint32_t masks[3] = {f.r_mask, f.g_mask, f.b_mask};
+      const uint32_t chans[3] = {r, g, b};
+      for (int i = 0; i < 3; ++i) {
+        if (masks[i] == 0) continue;
+        pixel |=
+            (Narrow(chans[i], std::popcount(masks[i])) << std::countr_zero(masks[i])) & masks[i];
+      }
+      return pixel;
+    }
+    case 24:
+    case 32:
+      return rgb & 0xFFFFFF;
+    default:
+      return 0;
+  }
+}
+
+uint32_t PixelToRgb(const PixelFormat& f, const Palette& palette, uint32_t pixel) {
+  switch (f.bits) {
+    case 8: {
+      const PaletteEntry& e = palette[pixel & 0xFF];
+      return (uint32_t{e.red} << 16) | (uint32_t{e.green} << 8) | e.blue;
+    }
+    case 16: {
+      uint32_t rgb = 0;
+      const uint32_t masks[3] = {f.r_mask, f.g_mask, f.b_mask};
+      for (int i = 0; i < 3; ++i) {
+        if (masks[i] == 0) continue;
+        uint32_t v = (pixel & masks[i]) >> std::countr_zero(masks[i]);
+        rgb |= Widen(v, std::popcount(masks[i])) << (16 - 8 * i);
+      }
+      return rgb;
+    }
+    case 24:
+    case 32:
+      return pixel & 0xFFFFFF;
+    default:
+      return 0;
+  }
+}
+
+bool ClipCopy(int64_t sx, int64_t sy, int64_t w, int64_t h, int32_t src_w, int32_t src_h,
+              int64_t dx, int64_t dy, int32_t dst_w, int32_t dst_h, CopySpan* out) {
+  // Callers pass 32-bit values; 64 bits keep every sum below exact.
+  if (sx < 0) dx -= sx, w += sx, sx = 0;
+  if (sy < 0) dy -= sy, h += sy, sy = 0;
+  w = std::min<int64_t>(w, src_w - sx);
+  h = std::min<int64_t>(h, src_h - sy);
+  if (dx < 0) sx -= dx, w += dx, dx = 0;
+  if (dy < 0) sy -= dy, h += dy, dy = 0;
+  w = std::min<int64_t>(w, dst_w - dx);
+  h = std::min<int64_t>(h, dst_h - dy);
+  if (w <= 0 || h <= 0) return false;
+  *out = {static_cast<int32_t>(sx), static_cast<int32_t>(sy), static_cast<int32_t>(dx),
+          static_cast<int32_t>(dy), static_cast<int32_t>(w),  static_cast<int32_t>(h)};
+  return true;
+}
+
+std::unique_ptr<Surface> Surface::Create(int32_t width, int32_t height, const PixelFormat& format,
+                                         int32_t pitch) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+  if (!IsValidFormat(format)) return nullptr;
+  const int32_t row = width * (format.bits / 8);
+  if (pitch == 0) {
+    pitch = (row + 15) / 16 * 16 + 16;
+  } else if (pitch < row || pitch % 4 != 0 || pitch > 8 * kMaxSide) {
+    return nullptr;
+  }
+  std::unique_ptr<Surface> s(new Surface());
+  s->width_ = width;
+  s->height_ = height;
+  s->pitch_ = pitch;
+  s->format_ = format;
+  s->bits_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * height]());
+  if (!s->bits_) return nullptr;
+  return s;
+}
+
+Surface::~Surface() {
+  if (dc_) dc_->surface_ = nullptr;
+}
+
+SurfaceDesc Surface::GetDesc() const {
+  SurfaceDesc d;
+  d.width = width_;
+  d.height = height_;
+  d.pitch = pitch_;
+  d.format = format_;
+  return d;
+}
+
+bool Surface::Acquire(int32_t how) {
+  int32_t idle = kIdle;
+  return state_.compare_exchange_strong(idle, how, std::memory_order_acquire);
+}
+
+int32_t Surface::Lock(SurfaceDesc* desc) {
+  if (!desc) return kDdErrInvalidParams;
+  if (!Acquire(kLocked)) return kDdErrSurfaceBusy;
+  *desc = GetDesc();
+  desc->bits = bits_.get();
+  return kDdOk;
+}
+
+int32_t Surface::Unlock() {
+  int32_t locked = kLocked;
+  if (!state_.compare_exchange_strong(locked, kIdle, std::memory_order_release)) {
+    return kDdErrNotLocked;
+  }
+  return kDdOk;
+}
+
+int32_t Surface::BltFast(int32_t x, int32_t y, Surface& src, const Rect& src_rect, bool keyed) {
+  if (!(src.format_ == format_)) return kDdErrInvalidParams;
+  const bool same = &src == this;
+  if (!Acquire(kBlitting)) return kDdErrSurfaceBusy;
+  if (!same && !src.Acquire(kBlitting)) {
+    Release();
+    return kDdErrSurfaceBusy;
+  }
+  CopySpan c;
+  if (!ClipCopy(src_rect.left, src_rect.top, int64_t{src_rect.right} - src_rect.left,
+                int64_t{src_rect.bottom} - src_rect.top, src.width_, src.height_, x, y, width_,
+                height_, &c)) {
+    if (!same) src.Release();
+    Release();
+    return kDdOk;
+  }
+  const int bpp = BytesPerPixel();
+  uint8_t* d = Row(c.dy) + static_cast<size_t>(c.dx) * bpp;
+  const uint8_t* s = src.Row(c.sy) + static_cast<size_t>(c.sx) * bpp;
+  const int32_t iw = c.w, ih = c.h;
+  if (!keyed || !src.has_key_) {
+    BlitRows(d, pitch_, s, src.pitch_, static_cast<size_t>(iw) * bpp, ih, same && c.dy > c.sy);
+  } else {
+    int32_t spitch = src.pitch_;
+    std::vector<uint8_t> copy;
+    if (same) {
+      // Keyed copies within one surface read from a snapshot so overlap cannot feed back.
+      spitch = iw * bpp;
+      copy.resize(static_cast<size_t>(spitch) * ih);
+      BlitRows(copy.data(), spitch, s, src.pitch_, static_cast<size_t>(spitch), ih, false);
+      s = copy.data();
+    }
+    KeyedRows(bpp, d, pitch_, s, spitch, iw, ih, src.key_);
+  }
+  if (!same) src.Release();
+  Release();
+  return kDdOk;
+}
+
+void Surface::FillUnchecked(const Rect& r, uint32_t pixel) {
+  const int bpp = BytesPerPixel();
+  const int32_t w = r.right - r.left;
+  const size_t row_bytes = static_cast<size_t>(w) * bpp;
+  uint8_t* first = Row(r.top) + static_cast<size_t>(r.left) * bpp;
+  if (bpp == 1) {
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      std::memset(Row(y) + r.left, static_cast<uint8_t>(pixel), row_bytes);
+    }
+    return;
+  }
+  for (int32_t x = 0; x < w; ++x) StorePixel(first + static_cast<size_t>(x) * bpp, bpp, pixel);
+  for (int32_t y = r.top + 1; y < r.bottom; ++y) {
+    std::memcpy(Row(y) + static_cast<size_t>(r.left) * bpp, first, row_bytes);
+  }
+}
+
+int32_t Surface::Fill(const Rect* rect, uint32_t pixel) {
+  Rect r{0, 0, width_, height_};
+  if (rect) {
+    r.left = std::max(rect->left, 0);
+    r.top = std::max(rect->top, 0);
+    r.right = std::min(rect->right, width_);
+    r.bottom = std::min(rect->bottom, height_);
+  }
+  if (!Acquire(kBlitting)) return kDdErrSurfaceBusy;
+  if (r.right > r.left && r.bottom > r.top) FillUnchecked(r, pixel);
+  Release();
+  return kDdOk;
+}
+
+void Surface::SetColorKey(uint32_t pixel) {
+  has_key_ = true;
+  key_ = pixel;
+}
+
+void Surface::ClearColorKey() {
+  has_key_ = false;
+  key_ = 0;
+}
+
+bool Surface::GetColorKey(uint32_t* pixel) const {
+  if (has_key_ && pixel) *pixel = key_;
+  return has_key_;
+}
+
+void Surface::SetPalette(const Palette& palette) {
+  if (format_.bits != 8) return;
+  palette_ = std::make_unique<Palette>(palette);
+}
+
+const Palette& Surface::GetPalette() const {
+  return palette_ ? *palette_ : SystemPalette();
+}
+
+}  // namespace pf

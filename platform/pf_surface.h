@@ -1,0 +1,193 @@
+// Pixel surfaces with DirectDraw's semantics: a description (size, pitch, pixel format), lock and
+// unlock of the whole surface, fast blits with an optional source colour key, colour fills and
+// the palette of 8-bit surfaces. Surfaces live in ordinary memory and are never lost.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace pf {
+
+// DirectDraw's result codes, with DirectDraw's values so that traced codes read the same.
+inline constexpr int32_t kDdOk = 0;
+inline constexpr int32_t kDdErrInvalidParams = static_cast<int32_t>(0x80070057u);
+inline constexpr int32_t kDdErrSurfaceBusy = static_cast<int32_t>(0x887601AEu);
+inline constexpr int32_t kDdErrNotLocked = static_cast<int32_t>(0x88760248u);
+
+// A rectangle as Win32 has it: left and top inside, right and bottom outside.
+struct Rect {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+};
+
+// 8 bits: palette indices, no masks. 16 bits: any three disjoint contiguous masks (5-6-5,
+// 5-5-5). 24 bits: bytes blue, green, red. 32 bits: bytes blue, green, red, unused.
+struct PixelFormat {
+  int32_t bits = 0;
+  uint32_t r_mask = 0;
+  uint32_t g_mask = 0;
+  uint32_t b_mask = 0;
+  bool operator==(const PixelFormat&) const = default;
+};
+
+PixelFormat Format8();
+PixelFormat Format565();
+PixelFormat Format555();
+PixelFormat Format24();
+PixelFormat Format32();
+bool IsValidFormat(const PixelFormat& f);
+// The format of a display of the given depth; bits is 0 for a depth the system cannot use.
+PixelFormat FormatForDepth(int depth, bool rgb555);
+// The virtual desktop's format: every screen, back and off-screen surface takes it.
+PixelFormat DisplayFormat();
+
+struct PaletteEntry {
+  uint8_t red = 0;
+  uint8_t green = 0;
+  uint8_t blue = 0;
+  uint8_t flags = 0;
+};
+using Palette = std::array<PaletteEntry, 256>;
+
+// The palette of an 8-bit display: the twenty static colours at 0-9 and 246-255 (black first,
+// pure green at 250, white last) around a colour cube and a grey ramp.
+const Palette& SystemPalette();
+
+// A 0x00RRGGBB colour as a pixel. 16 bits keep the top bits of each channel (truncation, no
+// rounding); 8 bits take the first palette entry equal to the colour, or 0.
+uint32_t RgbToPixel(const PixelFormat& f, const Palette& palette, uint32_t rgb);
+// A pixel as 0x00RRGGBB; narrow 16-bit channels are widened by repeating their bits.
+uint32_t PixelToRgb(const PixelFormat& f, const Palette& palette, uint32_t pixel);
+
+// Reading and writing one pixel of locked memory; bytes is 1, 2, 3 or 4.
+inline uint32_t LoadPixel(const uint8_t* p, int bytes) {
+  switch (bytes) {
+    case 1:
+      return p[0];
+    case 2: {
+      uint16_t v;
+      std::memcpy(&v, p, 2);
+      return v;
+    }
+    case 3:
+      return p[0] | (p[1] << 8) | (static_cast<uint32_t>(p[2]) << 16);
+    default: {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      return v;
+    }
+  }
+}
+
+inline void StorePixel(uint8_t* p, int bytes, uint32_t v) {
+  switch (bytes) {
+    case 1:
+      p[0] = static_cast<uint8_t>(v);
+      break;
+    case 2: {
+      uint16_t w = static_cast<uint16_t>(v);
+      std::memcpy(p, &w, 2);
+      break;
+    }
+    case 3:
+      p[0] = static_cast<uint8_t>(v);
+      p[1] = static_cast<uint8_t>(v >> 8);
+      p[2] = static_cast<uint8_t>(v >> 16);
+      break;
+    default:
+      std::memcpy(p, &v, 4);
+      break;
+  }
+}
+
+struct SurfaceDesc {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t pitch = 0;  // bytes from one row to the next; may exceed width x bytes per pixel
+  PixelFormat format;
+  uint8_t* bits = nullptr;  // top-left pixel; set by Lock only
+};
+
+// A w x h copy from (sx, sy) of a src_w x src_h source to (dx, dy) of a dst_w x dst_h
+// destination, clipped first to the source (a cut moves the destination with it), then to the
+// destination (a cut moves the source). False when nothing remains.
+struct CopySpan {
+  int32_t sx = 0;
+  int32_t sy = 0;
+  int32_t dx = 0;
+  int32_t dy = 0;
+  int32_t w = 0;
+  int32_t h = 0;
+};
+bool ClipCopy(int64_t sx, int64_t sy, int64_t w, int64_t h, int32_t src_w, int32_t src_h,
+              int64_t dx, int64_t dy, int32_t dst_w, int32_t dst_h, CopySpan* out);
+
+class Dc;
+struct SurfacePixels;
+
+class Surface {
+ public:
+  // pitch 0 picks the default, which is wider than a row so that code assuming packed rows
+  // fails in tests; an explicit pitch must hold a row and be a multiple of 4. Null when the
+  // size, pitch or format cannot be used.
+  static std::unique_ptr<Surface> Create(int32_t width, int32_t height, const PixelFormat& format,
+                                         int32_t pitch = 0);
+  ~Surface();
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+
+  SurfaceDesc GetDesc() const;  // bits stays null
+
+  // Locks the whole surface. kDdErrSurfaceBusy while it is locked, has a device context out or
+  // takes part in a blit on another thread.
+  int32_t Lock(SurfaceDesc* desc);
+  int32_t Unlock();  // kDdErrNotLocked when not locked by Lock
+
+  // Copies src_rect of src to (x, y), clipped to both surfaces (a cut at the source's edge
+  // moves the destination with it). keyed skips source pixels equal to src's colour key (in
+  // 32 bits the key compares the colour bits only); a source without a key copies everything.
+  // The formats must be equal. src may be this surface.
+  int32_t BltFast(int32_t x, int32_t y, Surface& src, const Rect& src_rect, bool keyed);
+  // Fills the rectangle (the whole surface when null), clipped, with a pixel value.
+  int32_t Fill(const Rect* rect, uint32_t pixel);
+
+  // The source colour key as a pixel value (one value: low = high).
+  void SetColorKey(uint32_t pixel);
+  void ClearColorKey();
+  bool GetColorKey(uint32_t* pixel) const;
+
+  // 8-bit surfaces start with the system palette.
+  void SetPalette(const Palette& palette);
+  const Palette& GetPalette() const;
+
+ private:
+  friend class Dc;
+  friend class Bitmap;
+  friend struct SurfacePixels;
+  enum : int32_t { kIdle = 0, kLocked, kDcOut, kBlitting };
+
+  Surface() = default;
+  bool Acquire(int32_t how);
+  void Release() { state_.store(kIdle, std::memory_order_release); }
+  uint8_t* Row(int32_t y) { return bits_.get() + static_cast<size_t>(y) * pitch_; }
+  int BytesPerPixel() const { return format_.bits / 8; }
+  void FillUnchecked(const Rect& clipped, uint32_t pixel);
+
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  int32_t pitch_ = 0;
+  PixelFormat format_;
+  std::unique_ptr<uint8_t[]> bits_;
+  std::unique_ptr<Palette> palette_;  // null: the system palette
+  bool has_key_ = false;
+  uint32_t key_ = 0;
+  std::atomic<int32_t> state_{kIdle};
+  Dc* dc_ = nullptr;  // the device context on this surface, while one is out
+};
+
+}  // namespace pf

@@ -1,0 +1,320 @@
+#include "platform/pf_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+#include "tests/unit/pf_pixels_util.h"
+
+using namespace pixtest;
+
+TEST(PixelFormat, ColoursBecomePixelsByTruncationAndBack) {
+  const pf::PixelFormat f444{16, 0x0F00, 0x00F0, 0x000F};
+  const pf::Palette& pal = pf::SystemPalette();
+  struct Case {
+    const char* name;
+    pf::PixelFormat f;
+    uint32_t rgb, pixel, back;
+  } cases[] = {
+      {"565 white", pf::Format565(), 0xFFFFFF, 0xFFFF, 0xFFFFFF},
+      {"565 green", pf::Format565(), 0x00FF00, 0x07E0, 0x00FF00},
+      {"565 mixed", pf::Format565(), 0x123456, 0x11AA, 0x103452},
+      {"565 below a step", pf::Format565(), 0x070307, 0x0000, 0x000000},
+      {"555 white", pf::Format555(), 0xFFFFFF, 0x7FFF, 0xFFFFFF},
+      {"555 green", pf::Format555(), 0x00FF00, 0x03E0, 0x00FF00},
+      {"555 mixed", pf::Format555(), 0x123456, 0x08CA, 0x103152},
+      {"444", f444, 0xFFFFFF, 0x0FFF, 0xFFFFFF},
+      {"24", pf::Format24(), 0x123456, 0x123456, 0x123456},
+      {"32 ignores the top byte", pf::Format32(), 0xAB123456, 0x123456, 0x123456},
+      {"8 black", pf::Format8(), 0x000000, 0, 0x000000},
+      {"8 green", pf::Format8(), 0x00FF00, 250, 0x00FF00},
+      {"8 white", pf::Format8(), 0xFFFFFF, 255, 0xFFFFFF},
+      {"8 not in the palette", pf::Format8(), 0x123457, 0, 0x000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(pf::RgbToPixel(c.f, pal, c.rgb), c.pixel);
+    EXPECT_EQ(pf::PixelToRgb(c.f, pal, c.pixel), c.back);
+    EXPECT_EQ(pf::RgbToPixel(c.f, pal, 0), 0u) << "colour 0 is pixel 0";
+  }
+}
+
+TEST(PixelFormat, SystemPaletteHoldsEachColourOnce) {
+  const pf::Palette& p = pf::SystemPalette();
+  for (int i = 0; i < 256; ++i) {
+    for (int j = i + 1; j < 256; ++j) {
+      ASSERT_FALSE(p[i].red == p[j].red && p[i].green == p[j].green && p[i].blue == p[j].blue)
+          << i << " and " << j;
+    }
+  }
+}
+
+TEST(PixelFormat, DisplayFormatFollowsTheDesktopDepth) {
+  struct Case {
+    const char* desktop;
+    pf::PixelFormat f;
+  } cases[] = {{"800x600x8", pf::Format8()},
+               {"800x600x15", pf::Format555()},
+               {"800x600x16", pf::Format565()},
+               {"800x600x24", pf::Format24()},
+               {"800x600x32", pf::Format32()}};
+  for (const Case& c : cases) {
+    setenv("VELL02_DESKTOP", c.desktop, 1);
+    EXPECT_EQ(pf::DisplayFormat(), c.f) << c.desktop;
+  }
+  unsetenv("VELL02_DESKTOP");
+  EXPECT_EQ(pf::FormatForDepth(4, false).bits, 0);
+}
+
+TEST(Surface, CreateRefusesWhatItCannotHold) {
+  struct Case {
+    const char* name;
+    int32_t w, h;
+    pf::PixelFormat f;
+    int32_t pitch;
+  } cases[] = {
+      {"zero width", 0, 4, pf::Format32(), 0},
+      {"negative height", 4, -1, pf::Format32(), 0},
+      {"huge", 1 << 20, 1 << 20, pf::Format32(), 0},
+      {"pitch below a row", 5, 4, pf::Format24(), 12},
+      {"pitch not a multiple of 4", 5, 4, pf::Format24(), 18},
+      {"12 bits", 4, 4, {12, 0xF00, 0xF0, 0xF}, 0},
+      {"overlapping masks", 4, 4, {16, 0xF800, 0x0FE0, 0x001F}, 0},
+      {"gap in a mask", 4, 4, {16, 0xF800, 0x07E0, 0x0015}, 0},
+      {"32 bits as RGBX", 4, 4, {32, 0xFF000000, 0xFF0000, 0xFF00}, 0},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(pf::Surface::Create(c.w, c.h, c.f, c.pitch)) << c.name;
+
+  for (const Fmt& f : AllFormats()) {
+    auto s = pf::Surface::Create(7, 3, f.f);
+    ASSERT_TRUE(s) << f.name;
+    pf::SurfaceDesc d = s->GetDesc();
+    EXPECT_EQ(d.width, 7);
+    EXPECT_EQ(d.height, 3);
+    EXPECT_EQ(d.format, f.f);
+    EXPECT_GT(d.pitch, 7 * Bytes(f.f)) << "default rows are padded";
+    EXPECT_EQ(d.pitch % 4, 0);
+    EXPECT_EQ(d.bits, nullptr);
+  }
+}
+
+TEST(Surface, LockIsExclusiveAndFailuresAreReported) {
+  auto s = MakeWide(5, 4, pf::Format32());
+  auto other = MakeWide(5, 4, pf::Format32());
+  EXPECT_EQ(s->Unlock(), pf::kDdErrNotLocked);
+  pf::SurfaceDesc d, d2;
+  ASSERT_EQ(s->Lock(&d), pf::kDdOk);
+  EXPECT_NE(d.bits, nullptr);
+  EXPECT_EQ(d.pitch, WidePitch(5, pf::Format32()));
+  EXPECT_EQ(s->Lock(&d2), pf::kDdErrSurfaceBusy);
+
+  // A locked surface takes part in no blit or fill, as source or destination.
+  const pf::Rect all{0, 0, 5, 4};
+  EXPECT_EQ(s->Fill(nullptr, 1), pf::kDdErrSurfaceBusy);
+  EXPECT_EQ(s->BltFast(0, 0, *other, all, false), pf::kDdErrSurfaceBusy);
+  EXPECT_EQ(other->BltFast(0, 0, *s, all, false), pf::kDdErrSurfaceBusy);
+  EXPECT_EQ(s->BltFast(9, 9, *other, all, false), pf::kDdErrSurfaceBusy) << "even when clipped";
+  EXPECT_EQ(other->Lock(&d2), pf::kDdOk) << "other surfaces lock independently";
+  EXPECT_EQ(other->Unlock(), pf::kDdOk);
+
+  EXPECT_EQ(s->Unlock(), pf::kDdOk);
+  EXPECT_EQ(s->Unlock(), pf::kDdErrNotLocked);
+  EXPECT_EQ(s->Lock(&d2), pf::kDdOk);
+  EXPECT_EQ(d2.bits, d.bits);
+  EXPECT_EQ(s->Unlock(), pf::kDdOk);
+  EXPECT_EQ(s->Lock(nullptr), pf::kDdErrInvalidParams);
+}
+
+TEST(SurfaceThreads, LockAndFillFromTwoThreadsNeverOverlap) {
+  auto s = MakeWide(8, 8, pf::Format32());
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlap{false};
+  auto work = [&](uint32_t value) {
+    for (int i = 0; i < 2000; ++i) {
+      pf::SurfaceDesc d;
+      if (s->Lock(&d) == pf::kDdOk) {
+        if (inside.fetch_add(1) != 0) overlap = true;
+        pf::StorePixel(d.bits, 4, value);
+        inside.fetch_sub(1);
+        EXPECT_EQ(s->Unlock(), pf::kDdOk);
+      }
+      const int32_t r = s->Fill(nullptr, value);
+      EXPECT_TRUE(r == pf::kDdOk || r == pf::kDdErrSurfaceBusy);
+    }
+  };
+  std::thread a(work, 1u), b(work, 2u);
+  a.join();
+  b.join();
+  EXPECT_FALSE(overlap);
+}
+
+namespace {
+
+// Reference models: each destination pixel asks where it comes from, which is clipping stated
+// differently from the code under test.
+void RefFill(Image& img, const pf::Rect* r, uint32_t pixel) {
+  for (int64_t y = 0; y < img.h; ++y) {
+    for (int64_t x = 0; x < img.w; ++x) {
+      if (!r || (x >= r->left && x < r->right && y >= r->top && y < r->bottom)) {
+        img.Set(x, y, pixel);
+      }
+    }
+  }
+}
+
+void RefBlt(Image& dst, const Image& src, int64_t x, int64_t y, const pf::Rect& r, bool keyed,
+            uint32_t key, int bits) {
+  const uint32_t cmp = bits == 32 ? 0xFFFFFF : 0xFFFFFFFF;
+  for (int64_t dy = 0; dy < dst.h; ++dy) {
+    for (int64_t dx = 0; dx < dst.w; ++dx) {
+      const int64_t sx = r.left + (dx - x), sy = r.top + (dy - y);
+      if (sx < r.left || sx >= r.right || sy < r.top || sy >= r.bottom || !src.Inside(sx, sy)) {
+        continue;
+      }
+      const uint32_t v = src.At(sx, sy);
+      if (keyed && (v & cmp) == (key & cmp)) continue;
+      dst.Set(dx, dy, v);
+    }
+  }
+}
+
+uint32_t GreenKey(const pf::PixelFormat& f) {
+  return pf::RgbToPixel(f, pf::SystemPalette(), 0x00FF00);
+}
+
+// Noise with about a third of the pixels equal to the key (in 32 bits with any top byte).
+Image KeyedNoise(pf::Surface& s, uint32_t seed, uint32_t key) {
+  Image img = Noise(s, seed);
+  std::mt19937 rng(seed + 1);
+  for (int y = 0; y < img.h; ++y) {
+    for (int x = 0; x < img.w; ++x) {
+      if (rng() % 3 == 0) img.Set(x, y, img.bytes == 4 ? (key | (rng() << 24)) : key);
+    }
+  }
+  Write(s, img);
+  return img;
+}
+
+}  // namespace
+
+TEST(Surface, FillWritesOnlyTheClippedRectangle) {
+  const pf::Rect rects[] = {
+      {2, 1, 9, 7}, {-3, -2, 4, 3}, {10, 6, 100, 100}, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+      {5, 5, 5, 8}, {6, 4, 2, 1},   {17, 0, 20, 5}};
+  for (const Fmt& f : AllFormats()) {
+    const uint32_t pixel = 0xA1B2C3D4u & (f.f.bits == 32 ? 0xFFFFFFFFu : (1u << f.f.bits) - 1);
+    for (size_t i = 0; i <= std::size(rects); ++i) {
+      const pf::Rect* r = i < std::size(rects) ? &rects[i] : nullptr;
+      SCOPED_TRACE(f.name + " rect " + std::to_string(i));
+      auto s = MakeWide(17, 11, f.f);
+      Image want = Noise(*s, static_cast<uint32_t>(i));
+      ASSERT_EQ(s->Fill(r, pixel), pf::kDdOk);
+      RefFill(want, r, pixel);
+      EXPECT_EQ(Read(*s).mem, want.mem);
+    }
+  }
+}
+
+TEST(Surface, BltFastClipsToBothSurfacesWithAndWithoutKey) {
+  struct Case {
+    const char* name;
+    int32_t x, y;
+    pf::Rect r;
+  } cases[] = {
+      {"whole", 2, 1, {0, 0, 13, 9}},
+      {"cut at the right and bottom", 9, 6, {0, 0, 13, 9}},
+      {"cut at the left and top", -4, -3, {0, 0, 13, 9}},
+      {"rect starts before the source", 3, 2, {-4, -3, 6, 5}},
+      {"rect ends past the source", 0, 0, {5, 3, 40, 30}},
+      {"inner rect", 7, 4, {2, 3, 9, 7}},
+      {"empty rect", 1, 1, {5, 5, 5, 9}},
+      {"inverted rect", 1, 1, {9, 5, 3, 8}},
+      {"just off the destination", 17, 0, {0, 0, 13, 9}},
+      {"far off", INT32_MIN, INT32_MAX, {0, 0, 13, 9}},
+      {"extreme rect", 0, 0, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}},
+      {"extreme rect far off", INT32_MAX, INT32_MAX, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}},
+  };
+  uint32_t seed = 1;
+  for (const Fmt& f : AllFormats()) {
+    const uint32_t key = GreenKey(f.f);
+    for (const Case& c : cases) {
+      for (bool keyed : {false, true}) {
+        SCOPED_TRACE(f.name + " " + c.name + (keyed ? " keyed" : ""));
+        auto src = MakeWide(13, 9, f.f);
+        auto dst = MakeWide(17, 11, f.f);
+        const Image s = KeyedNoise(*src, ++seed, key);
+        Image want = Noise(*dst, ++seed);
+        src->SetColorKey(key);
+        ASSERT_EQ(dst->BltFast(c.x, c.y, *src, c.r, keyed), pf::kDdOk);
+        RefBlt(want, s, c.x, c.y, c.r, keyed, key, f.f.bits);
+        EXPECT_EQ(Read(*dst).mem, want.mem);
+        EXPECT_EQ(Read(*src).mem, s.mem);
+      }
+    }
+  }
+}
+
+TEST(Surface, BltFastWithinOneSurfaceReadsTheOldPixels) {
+  struct Case {
+    int32_t x, y;
+    pf::Rect r;
+  } cases[] = {{3, 2, {0, 0, 10, 7}}, {0, 0, {3, 2, 13, 9}}, {4, 0, {0, 0, 9, 9}}};
+  for (const Fmt& f : AllFormats()) {
+    const uint32_t key = GreenKey(f.f);
+    for (const Case& c : cases) {
+      for (bool keyed : {false, true}) {
+        SCOPED_TRACE(f.name + (keyed ? " keyed " : " ") + std::to_string(c.x));
+        auto s = MakeWide(13, 9, f.f);
+        const Image before = KeyedNoise(*s, 7, key);
+        s->SetColorKey(key);
+        ASSERT_EQ(s->BltFast(c.x, c.y, *s, c.r, keyed), pf::kDdOk);
+        Image want = before;
+        RefBlt(want, before, c.x, c.y, c.r, keyed, key, f.f.bits);
+        EXPECT_EQ(Read(*s).mem, want.mem);
+      }
+    }
+  }
+}
+
+TEST(Surface, ColourKeyIsOneValueAndOnlyTheSourceKeyCounts) {
+  auto src = MakeWide(4, 2, pf::Format565());
+  auto dst = MakeWide(4, 2, pf::Format565());
+  uint32_t got = 0;
+  EXPECT_FALSE(src->GetColorKey(&got));
+  const Image s = KeyedNoise(*src, 3, 0x07E0);
+  dst->SetColorKey(0x07E0);  // a destination key plays no part
+  Image want = Noise(*dst, 4);
+  ASSERT_EQ(dst->BltFast(0, 0, *src, {0, 0, 4, 2}, true), pf::kDdOk);
+  RefBlt(want, s, 0, 0, {0, 0, 4, 2}, false, 0, 16);
+  EXPECT_EQ(Read(*dst).mem, want.mem) << "a source without a key copies everything";
+
+  src->SetColorKey(0x07E0);
+  EXPECT_TRUE(src->GetColorKey(&got));
+  EXPECT_EQ(got, 0x07E0u);
+  src->ClearColorKey();
+  EXPECT_FALSE(src->GetColorKey(&got));
+}
+
+TEST(Surface, BltFastRefusesDifferentFormats) {
+  auto src = MakeWide(4, 4, pf::Format555());
+  auto dst = MakeWide(4, 4, pf::Format565());
+  const Image want = Noise(*dst, 5);
+  EXPECT_EQ(dst->BltFast(0, 0, *src, {0, 0, 4, 4}, false), pf::kDdErrInvalidParams);
+  EXPECT_EQ(Read(*dst).mem, want.mem);
+}
+
+TEST(Surface, PaletteBelongsToEightBitSurfaces) {
+  auto s8 = MakeWide(2, 2, pf::Format8());
+  auto s32 = MakeWide(2, 2, pf::Format32());
+  EXPECT_EQ(&s8->GetPalette(), &pf::SystemPalette());
+  pf::Palette p{};
+  p[3] = {1, 2, 3, 0};
+  s8->SetPalette(p);
+  s32->SetPalette(p);
+  EXPECT_EQ(s8->GetPalette()[3].blue, 3);
+  EXPECT_EQ(&s32->GetPalette(), &pf::SystemPalette());
+}
