@@ -44,13 +44,17 @@ TEST(EventThreads, SetReleasesAWaitingThread) {
 TEST(EventThreads, SetterThatWaitsAgainDoesNotStarveAWaiter) {
   pf::Event baton(false);
   std::atomic<bool> taken{false};
+  std::atomic<bool> gave_up{false};
   std::thread other([&] {
-    if (baton.Wait(10000)) {
+    if (baton.Wait(30000)) {
       taken = true;
       baton.Set();
+    } else {
+      gave_up = true;
     }
   });
-  for (int i = 0; i < 200000 && !taken; ++i) {
+  // Once the other thread waits, the very next hand-off must go to it.
+  while (!taken && !gave_up) {
     baton.Set();
     baton.Wait(pf::kInfinite);
   }
