@@ -237,6 +237,12 @@ bool File::Seek(int64_t offset) {
   return fd_ >= 0 && offset >= 0 && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
 }
 
+int64_t File::Tell() const {
+  if (fd_ < 0) return -1;
+  off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+  return pos < 0 ? -1 : static_cast<int64_t>(pos);
+}
+
 int64_t File::Size() const {
   struct stat st;
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;

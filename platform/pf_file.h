@@ -56,6 +56,8 @@ class File {
   int64_t Write(const void* data, size_t n);
   // Moves the position to offset bytes from the start; false on failure.
   bool Seek(int64_t offset);
+  // The current position from the start, or -1.
+  int64_t Tell() const;
   // The file's size in bytes, or -1.
   int64_t Size() const;
 

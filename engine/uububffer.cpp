@@ -1,0 +1,85 @@
+#include "engine/uububffer.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+std::atomic<int32_t> g_live_blocks{0};
+
+// Shown with no caption and no owner window; on standard error until the platform has a
+// message box.
+void ShowBufferMessage(const char* text) {
+  std::fprintf(stderr, "%s\n", text);
+}
+
+}  // namespace
+
+int32_t uububffer::LiveBlocks() {
+  return g_live_blocks.load();
+}
+
+void uububffer::Release() {
+  if (owned_) {
+    owned_.reset();
+    g_live_blocks.fetch_sub(1);
+  }
+  data_ = nullptr;
+  size_ = 0;
+  is_ref_ = 0;
+}
+
+int uububffer::create(int32_t n) {
+  if (flagDebugCheck != kDebugCheck) {
+    ShowBufferMessage("(uububffer::create / flagDebugCheck != 54321)");
+  }
+  Release();
+  if (n < 0) {
+    ShowBufferMessage("memory enpty (uububffer::create)");
+    return 1;
+  }
+  if (n == 0) return 0;
+  owned_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(n)]());
+  if (!owned_) {
+    ShowBufferMessage("memory enpty (uububffer::create)");
+    return 1;
+  }
+  g_live_blocks.fetch_add(1);
+  data_ = owned_.get();
+  size_ = n;
+  return 0;
+}
+
+int32_t uububffer::Copy(const uububffer& other) {
+  Zero();
+  const int32_t n = size_ < other.size_ ? size_ : other.size_;
+  if (n > 0) std::memmove(data_, other.data_, static_cast<size_t>(n));
+  return n;
+}
+
+int uububffer::Attach(uububffer* other) {
+  return AttachPart(other, 0);
+}
+
+int uububffer::AttachPart(uububffer* other, int32_t offset) {
+  if (!other || other == this || offset < 0 || offset > other->size_) return 1;
+  uint8_t* data = other->data_ ? other->data_ + offset : nullptr;
+  const int32_t size = other->size_ - offset;
+  Release();
+  data_ = data;
+  size_ = size;
+  is_ref_ = 1;
+  return 0;
+}
+
+void uububffer::Zero() {
+  ZeroFrom(0);
+}
+
+void uububffer::ZeroFrom(int32_t offset) {
+  if (data_ && offset >= 0 && offset < size_) {
+    std::memset(data_ + offset, 0, static_cast<size_t>(size_ - offset));
+  }
+}
