@@ -181,6 +181,34 @@ bool HoldsLineEnd(std::string_view s) {
   return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// The text with key in section set to value (see WriteProfileString).
+std::string WithEntry(const std::string& text, std::string_view section, std::string_view key,
+                      std::string_view value, const std::string& eol) {
+  std::string entry = std::string(key) + "=" + std::string(value);
+  std::vector<Line> lines = Parse(text);
+  ptrdiff_t s = FindSection(lines, section);
+  std::string out;
+  if (s >= 0) {
+    size_t last;
+    ptrdiff_t k = FindKey(lines, text, static_cast<size_t>(s), key, last);
+    if (k >= 0) {
+      // The key keeps its spelling and spacing; only the value changes.
+      const Line& l = lines[static_cast<size_t>(k)];
+      out = text.substr(0, l.value_begin) + std::string(value) + text.substr(l.end);
+    } else {
+      const Line& l = lines[last];
+      out = text.substr(0, l.next);
+      if (text[l.next - 1] != '\n') out += eol;  // the file's last line had no line end
+      out += entry + eol + text.substr(l.next);
+    }
+  } else {
+    out = text;
+    if (!out.empty() && out.back() != '\n') out += eol;
+    out += "[" + std::string(section) + "]" + eol + entry + eol;
+  }
+  return out;
+}
+
 }  // namespace
 
 uint32_t GetProfileString(std::string_view section, std::string_view key, std::string_view def,
@@ -210,12 +238,17 @@ uint32_t GetProfileString(std::string_view section, std::string_view key, std::s
   return static_cast<uint32_t>(n);
 }
 
-bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
-                        std::string_view file) {
-  if (file.empty() || Trim(section).empty() || Trim(key).empty() || HoldsLineEnd(section) ||
-      HoldsLineEnd(key) || HoldsLineEnd(value) || section.find(']') != std::string_view::npos ||
-      key.find('=') != std::string_view::npos) {
+bool WriteProfileStrings(std::string_view section, std::span<const ProfileEntry> entries,
+                         std::string_view file) {
+  if (file.empty() || Trim(section).empty() || HoldsLineEnd(section) ||
+      section.find(']') != std::string_view::npos) {
     return false;
+  }
+  for (const ProfileEntry& e : entries) {
+    if (Trim(e.key).empty() || HoldsLineEnd(e.key) || HoldsLineEnd(e.value) ||
+        e.key.find('=') != std::string_view::npos) {
+      return false;
+    }
   }
   std::lock_guard<std::mutex> lock(g_profile_mu);
   std::string path = HostPath(file);
@@ -235,29 +268,14 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
   if (size_t lf = text.find('\n'); lf != std::string::npos && (lf == 0 || text[lf - 1] != '\r')) {
     eol = "\n";
   }
-  std::string entry = std::string(key) + "=" + std::string(value);
-  std::vector<Line> lines = Parse(text);
-  ptrdiff_t s = FindSection(lines, section);
-  std::string out;
-  if (s >= 0) {
-    size_t last;
-    ptrdiff_t k = FindKey(lines, text, static_cast<size_t>(s), key, last);
-    if (k >= 0) {
-      // The key keeps its spelling and spacing; only the value changes.
-      const Line& l = lines[static_cast<size_t>(k)];
-      out = text.substr(0, l.value_begin) + std::string(value) + text.substr(l.end);
-    } else {
-      const Line& l = lines[last];
-      out = text.substr(0, l.next);
-      if (text[l.next - 1] != '\n') out += eol;  // the file's last line had no line end
-      out += entry + eol + text.substr(l.next);
-    }
-  } else {
-    out = text;
-    if (!out.empty() && out.back() != '\n') out += eol;
-    out += "[" + std::string(section) + "]" + eol + entry + eol;
-  }
-  return ReplaceFile(path, out, exists ? &st : nullptr);
+  for (const ProfileEntry& e : entries) text = WithEntry(text, section, e.key, e.value, eol);
+  return ReplaceFile(path, text, exists ? &st : nullptr);
+}
+
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        std::string_view file) {
+  const ProfileEntry entry{key, value};
+  return WriteProfileStrings(section, std::span<const ProfileEntry>(&entry, 1), file);
 }
 
 }  // namespace pf

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace pf {
@@ -23,5 +24,14 @@ uint32_t GetProfileString(std::string_view section, std::string_view key, std::s
 // read-only file or folder), or when a name or the value holds a line end.
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         std::string_view file);
+
+struct ProfileEntry {
+  std::string_view key;
+  std::string_view value;
+};
+// Sets several keys of section in one replacement of the file, in order, by the rules of
+// WriteProfileString: the file holds all of them or, on failure, none.
+bool WriteProfileStrings(std::string_view section, std::span<const ProfileEntry> entries,
+                         std::string_view file);
 
 }  // namespace pf
