@@ -8,3 +8,5 @@ inline constexpr int kIdIgnore = 5;
 
 // Shows text (Shift-JIS or Big5 bytes) and returns the answer; Abort also ends the game.
 int ErrorBox(const char* text);
+// The same box with the text followed by " (number)".
+void ErrorBoxNum(const char* text, int number);

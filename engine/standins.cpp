@@ -2,56 +2,255 @@
 // module it stands for lands.
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/errorbox.h"
 #include "engine/shell.h"
+#include "engine/uubmp02.h"
+#include "engine/uuddraw.h"
 #include "engine/uuinput.h"
-#include "engine/uuthread.h"
-#include "engine/uutimer.h"
-#include "platform/pf_system.h"
-#include "script/gamedriver.h"
+#include "engine/uuinputdlg.h"
+#include "engine/uusprite.h"
+#include "engine/vvsound.h"
+#include "game/frmalbum.h"
+#include "game/frmbattle.h"
+#include "game/frmcalendar.h"
+#include "game/frmcommand.h"
+#include "game/frmgirl.h"
+#include "game/frmitem01.h"
+#include "game/frmroom.h"
+#include "game/frmsaveload.h"
+#include "game/frmschedule.h"
+#include "game/frmshopbotton.h"
+#include "game/frmstatus.h"
+#include "platform/pf_dialog.h"
+#include "screens/frmeffect.h"
+#include "screens/frmevent.h"
+#include "screens/frmface.h"
+#include "screens/frmkanapad01.h"
+#include "screens/frmkeyin01.h"
+#include "screens/frmmenubar.h"
+#include "screens/frmmes01.h"
+#include "screens/frmselect.h"
+#include "screens/frmstaffroll.h"
+#include "screens/frmtitle.h"
+#include "screens/frmuiimage.h"
+#include "screens/frmvisual.h"
+#include "script/mygameloop.h"
 #include "script/myparameter.h"
+#include "script/myrandom.h"
+#include "script/myscript.h"
+#include "script/mytext01.h"
 
-// --- error box: the text goes to standard error, the answer is Ignore.
+// --- error box: the platform's box captioned "エラー"; Abort ends the game.
 int ErrorBox(const char* text) {
-  std::fprintf(stderr, "error box: %s\n", text);
-  return kIdIgnore;
+  static constexpr char kCaption[] = "\x83G\x83\x89\x81[";  // エラー
+  int answer = pf::MessageBox(text, kCaption, pf::CodePage::kShiftJis,
+                              pf::kMbAbortRetryIgnore | pf::kMbIconWarning | pf::kMbSystemModal);
+  if (answer == kIdAbort) g_mygameloop.Abort();
+  return answer;
 }
+
+void ErrorBoxNum(const char* text, int number) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "%s (%d)", text, number);
+  ErrorBox(buf);
+}
+
+// --- debug input dialog: nothing to enter yet.
+uuinputdlg g_uuinputdlg;
+int uuinputdlg::ShowModal(pf::Hwnd, char* target, int n) {
+  if (target && n > 0) std::memset(target, 0, static_cast<size_t>(n));
+  evInputDlgClosed.Set();
+  return n;
+}
+void uuinputdlg::ShowModeless(pf::Hwnd) {}
 
 // --- input
 uuinput g_uuinput;
-void uuinput::Tick() {}
-
-// --- shell: no window yet; the main thread waits for the game to post its quit.
-namespace {
-uuevent g_quit_posted;
-std::atomic<int> g_shutting_down{0};
-}  // namespace
-
-void PostQuit() { g_quit_posted.Set(); }
-int IsShuttingDown() { return g_shutting_down.load(); }
-
-int WinMain() {
-  if (!pf::Init()) return 1;
-  g_quit_posted.Reset();
-  if (StartThreads() != 0 || g_uutimer.Start() != 0) {
-    StopThreads();
-    pf::Shutdown();
-    return 1;
-  }
-  RunGameThread();
-  g_quit_posted.Wait();
-  g_shutting_down = 1;
-  StopThreads();
-  g_uutimer.Stop();
-  pf::Shutdown();
+int uuinput::Init() {
   return 0;
 }
+void uuinput::Tick() {}
+void uuinput::KeyDown(int) {}
+void uuinput::KeyUp(int) {}
+void uuinput::SetMousePos(int, int) {}
+void uuinput::PushLButton(int) {}
+void uuinput::PushRButton(int) {}
+void uuinput::PushMButton(int) {}
+void uuinput::PushWheel(int) {}
+void uuinput::ToggleAutoInput() {}
 
-// --- game driver: nothing to run yet.
-void RunGame() { PostQuit(); }
+// --- display: no surfaces yet; the mode switch is the window's.
+namespace {
+pf::Hwnd g_ddraw_window = nullptr;
+std::atomic<int> g_ddraw_ready{0};
+}  // namespace
+uuddraw g_uuddraw;
+int uuddraw::Init(pf::Hwnd window, int) {
+  g_ddraw_window = window;
+  g_ddraw_ready = 1;
+  return 0;
+}
+void uuddraw::Release() {
+  g_ddraw_ready = 0;
+}
+int uuddraw::SwitchMode(int full_screen) {
+  return pf::SetFullscreen(g_ddraw_window, full_screen != 0) ? 0 : 1;
+}
+void uuddraw::Present() {}
+void uuddraw::Suspend(int) {}
+int uuddraw::IsReady() {
+  return g_ddraw_ready.load();
+}
+void uuddraw::FillBack(const uurect&, uint32_t) {}
+void uuddraw::SetClientRect(const uurect&) {}
+
+// --- bitmaps and sprites
+int uubmp02_global_init() {
+  return 0;
+}
+void uubmp02_global_release() {}
+int uusprite::AddFrame(const char*) {
+  return 0;
+}
+void uusprite::SetCenter(int) {}
+void uusprite::SetOffset(int, int) {}
+void uusprite::DrawToScreen() {}
+void uusprite::Release() {}
+
+// --- sound
+vvsound g_vvsound;
+int vvsound::Init(pf::Hwnd) {
+  return 0;
+}
+void vvsound::Release() {}
+
+// --- script machinery: the boot script is empty.
+mygameloop g_mygameloop;
+namespace {
+std::atomic<int> g_abort{0};
+}  // namespace
+int mygameloop::Run() {
+  return 0;
+}
+void mygameloop::Abort() {
+  PostQuit();
+  g_abort = 1;
+}
+void mygameloop::PlaceWindows() {
+  g_frmevent1.Locate(400, 100);
+  g_frmevent2.Locate(400, 100);
+  g_frmevent1e.Locate(200, 160);
+  g_frmevent3.Locate(80, 30);
+}
+mytext01 g_mytext01;
+int mytext01::Init() {
+  return 0;
+}
+void mytext01::Release() {}
+const char* mytext01::ScriptName() {
+  return "";
+}
+myscript g_myscript;
+int myscript::Init() {
+  return 0;
+}
+void myscript::Term() {}
+namespace {
+uint32_t g_random_state = 0;
+}  // namespace
+void SeedRandom(uint32_t seed) {
+  g_random_state = seed;
+}
+
+// --- the modules of the game driver: every Load succeeds and loads nothing.
+#define VELL02_STANDIN_MODULE(cls, ...) \
+  cls __VA_ARGS__;                      \
+  int cls::Load() {                     \
+    return 0;                           \
+  }                                     \
+  void cls::Release() {}
+VELL02_STANDIN_MODULE(frmuiimage, g_frmuiimage)
+VELL02_STANDIN_MODULE(frmmenubar, g_frmmenubar)
+VELL02_STANDIN_MODULE(frmmes01, g_frmmes01)
+VELL02_STANDIN_MODULE(frmselect, g_frmselect)
+VELL02_STANDIN_MODULE(frmface, g_frmface)
+VELL02_STANDIN_MODULE(frmtitle, g_frmtitle)
+VELL02_STANDIN_MODULE(frmstaffroll, g_frmstaffroll)
+VELL02_STANDIN_MODULE(frmroom, g_frmroom)
+VELL02_STANDIN_MODULE(frmbattle, g_frmbattle)
+VELL02_STANDIN_MODULE(frmstatus, g_frmstatus)
+VELL02_STANDIN_MODULE(frmsaveload, g_frmsaveload)
+VELL02_STANDIN_MODULE(frmschedule, g_frmschedule)
+VELL02_STANDIN_MODULE(frmgirl, g_frmgirl)
+VELL02_STANDIN_MODULE(frmcommand, g_frmcommand)
+VELL02_STANDIN_MODULE(frmcalendar, g_frmcalendar)
+VELL02_STANDIN_MODULE(frmalbum, g_frmalbum)
+VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
+VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
+#undef VELL02_STANDIN_MODULE
+
+frmevent g_frmevent1, g_frmevent2, g_frmevent1e, g_frmevent3;
+int frmevent::LoadEvent1() {
+  return 0;
+}
+int frmevent::LoadEvent2() {
+  return 0;
+}
+int frmevent::LoadEvent1e() {
+  return 0;
+}
+int frmevent::LoadEvent3() {
+  return 0;
+}
+void frmevent::Release() {}
+void frmevent::Locate(int, int) {}
+
+frmeffect g_frmeffect_snow, g_frmeffect_fireball, g_frmeffect_nebula, g_frmeffect_matsuri;
+int frmeffect::LoadSnow() {
+  return 0;
+}
+int frmeffect::LoadFireball() {
+  return 0;
+}
+int frmeffect::LoadNebula() {
+  return 0;
+}
+int frmeffect::LoadMatsuri() {
+  return 0;
+}
+void frmeffect::Release() {}
+
+frmkeyin01 g_frmkeyin01;
+int frmkeyin01::Load() {
+  return 0;
+}
+void frmkeyin01::Release() {
+  state_ = 0;
+}
+void frmkeyin01::Open() {
+  state_ = 2;
+  KeyinMove(uupoint{372, 340});
+}
+void frmkeyin01::Close() {
+  state_ = 0;
+}
+int frmkeyin01::IsOpen() {
+  return state_.load() != 0 ? 1 : 0;
+}
+
+frmkanapad01 g_frmkanapad01;
+int frmkanapad01::LoadIfEnabled() {
+  return 0;
+}
+void frmkanapad01::Release() {}
+
+frmvisual g_frmvisual;
+void frmvisual::Release() {}
 
 // --- script variables: only the built-ins that the settings file fills.
 namespace {

@@ -16,7 +16,7 @@ int uuthread::Start(Proc proc) {
 }
 
 void uuthread::Trigger() {
-  if (!done_ || stop_.load()) return;
+  if (stop_.load() || !done_) return;
   if (!done_->Poll()) return;  // busy: the trigger is lost
   if (stop_.load()) {
     done_->Set();
@@ -41,8 +41,9 @@ void uuthread::Shutdown() {
   request_->Set();
   // An idle worker ends at once; a job that never returns is left behind rather than killed.
   thread_.Join(idle ? pf::kInfinite : 1000);
-  request_.reset();
-  done_.reset();
+  // The events stay until the next Start: the timer may still trigger the tick worker until it
+  // is stopped, and a job left behind still signals its end.
+  if (idle) done_->Set();
 }
 
 int uuthread::WaitRequest() {
@@ -65,15 +66,17 @@ void GameThreadProc() {
 
 int StartThreads() {
   if (g_tickworker.Start(TickThreadProc) != 0 || g_gameworker.Start(GameThreadProc) != 0) {
-    ErrorBox("スレッドの生成に失敗しました。");
+    ErrorBox("\x83X\x83\x8c\x83" "b\x83h\x82\xcc\x90\xb6\x90\xac\x82\xc9\x8e\xb8\x94s\x82\xb5"
+             "\x82\xdc\x82\xb5\x82\xbd\x81" "B");  // スレッドの生成に失敗しました。
     return 1;
   }
   return 0;
 }
 
 void StopThreads() {
-  g_gameworker.RequestStop();
-  g_tickworker.RequestStop();
+  // Long enough for any job that is ending, but a stuck job must not hold the window forever.
+  g_gameworker.RequestStop(kStopWaitMs);
+  g_tickworker.RequestStop(kStopWaitMs);
   g_gameworker.Shutdown();
   g_tickworker.Shutdown();
 }

@@ -42,7 +42,11 @@ class uuthread {
 extern uuthread g_tickworker;
 extern uuthread g_gameworker;
 
+// How long StopThreads waits for each worker's job before it carries on without it.
+inline constexpr int kStopWaitMs = 30000;
+
 int StartThreads();
+// Stops both workers; a job still running after kStopWaitMs is left behind.
 void StopThreads();
 void RunGameThread();
 void TriggerTickThread();

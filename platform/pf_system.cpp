@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -62,6 +63,18 @@ void Shutdown() {
 bool IsHeadlessVideo() {
   std::lock_guard<std::mutex> lock(g_mu);
   return g_headless || Headless();
+}
+
+uint32_t StartupSeed() {
+  std::string seed = Env("VELL02_SEED");
+  if (!seed.empty()) {
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(seed.c_str(), &end, 10);
+    if (end != seed.c_str() && *end == '\0') return static_cast<uint32_t>(v);
+  }
+  using namespace std::chrono;
+  return static_cast<uint32_t>(
+      duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 
 Desktop GetDesktop() {

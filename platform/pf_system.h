@@ -1,6 +1,8 @@
 // Process-wide platform set-up and the desktop the program sees.
 #pragma once
 
+#include <cstdint>
+
 namespace pf {
 
 // Brings up the platform on the main thread: the video and event subsystems (falling back to
@@ -22,6 +24,9 @@ struct Desktop {
   int work_right = 0;
   int work_bottom = 0;
 };
+
+// The random generator's start-up seed: the current time in seconds, or VELL02_SEED for tests.
+uint32_t StartupSeed();
 
 // The virtual desktop: the real display's values, overridden by VELL02_DESKTOP=WxHxD (D 15 is
 // 16-bit 5-5-5) and

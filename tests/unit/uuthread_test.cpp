@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -93,4 +94,26 @@ TEST(WorkerShutdownThreads, ShutdownEndsAnIdleWorkerAndCanRunTwice) {
   w.Shutdown();
   w.Shutdown();
   SUCCEED();
+}
+
+TEST(WorkerShutdownThreads, TriggersDuringAndAfterShutdownAreHarmless) {
+  // The timer triggers the tick worker until it is stopped, which is after the workers are.
+  uuthread w;
+  static uuthread* self = nullptr;
+  self = &w;
+  ASSERT_EQ(w.Start([] {
+              while (self->WaitRequest()) self->SignalDone();
+            }),
+            0);
+  std::atomic<bool> stop{false};
+  std::thread ticker([&] {
+    while (!stop) w.Trigger();
+  });
+  pf::SleepMs(5);
+  EXPECT_TRUE(w.RequestStop(5000));
+  w.Shutdown();
+  pf::SleepMs(5);
+  stop = true;
+  ticker.join();
+  EXPECT_TRUE(w.RequestStop(5000));
 }

@@ -1,0 +1,20 @@
+// Scripted input for tests: VELL02_INPUT names a file of events, one a line,
+// "<tick> <event> [args]", with ticks of the frame period counted from the window's creation:
+//   key <vk>  keydown <vk>  keyup <vk>  altenter  move <x> <y>  click <x> <y>  rclick <x> <y>
+//   mclick <x> <y>  wheel <delta>  text <utf-8 text>  quit
+// Each event is pushed onto the window's SDL event queue, so it takes the road real input takes.
+// Coordinates are client coordinates; a wheel delta is in 1/120 notches, forward positive;
+// "text" types into text entry and presses Enter; "quit" is the close box.
+#pragma once
+
+#include <string_view>
+
+#include "platform/pf_window.h"
+
+namespace pf {
+
+// Pushes the events of one line without its tick ("key 13"). False for a line it does not
+// understand or when there is no window.
+bool FeedInput(Hwnd hwnd, std::string_view event);
+
+}  // namespace pf

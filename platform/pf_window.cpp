@@ -1,0 +1,595 @@
+#include "platform/pf_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/pf_codepage.h"
+#include "platform/pf_edit.h"
+#include "platform/pf_sync.h"
+#include "platform/pf_system.h"
+#include "platform/pf_window_internal.h"
+
+namespace pf {
+
+struct WindowImpl {
+  SDL_Window* sdl = nullptr;
+  uint32_t sdl_id = 0;
+  WndProc proc = nullptr;
+  uint32_t style = 0;
+  std::atomic<bool> dirty{false};
+  bool fullscreen = false;
+  std::atomic<int> origin_x{0};
+  std::atomic<int> origin_y{0};
+  std::string title;  // Big5
+  Edit* focus = nullptr;
+};
+
+namespace {
+
+// A function run on the window thread for another thread.
+struct Call {
+  enum State { kQueued, kRunning, kDone, kRefused };
+  const std::function<void()>* fn = nullptr;
+  uint64_t seq = 0;
+  State state = kQueued;  // guarded by WindowState::mu
+  Event finished{false};
+};
+
+struct WindowState {
+  std::mutex mu;  // guards window (for other threads), refusing and calls
+  std::unique_ptr<WindowImpl> window;
+  bool refusing = true;
+  std::deque<std::shared_ptr<Call>> calls;
+  uint64_t next_seq = 1;
+  std::atomic<std::thread::id> window_thread{};
+  std::atomic<bool> quit_posted{false};
+  std::atomic<int> quit_code{0};
+  std::map<std::string, uint32_t> registered;
+};
+
+// Never destroyed: an EDIT or a late post may still look at it during static destruction.
+WindowState& g = *new WindowState;
+Uint32 g_post_event = 0;  // a posted message: code = msg, data1 = wParam, data2 = lParam
+// Wakes the loop; data1 holds the number of the call it was pushed for (0: none), and the calls
+// up to that number run when it is dispatched, so a call keeps its place among the messages.
+Uint32 g_wake_event = 0;
+
+void RegisterUserEvents() {
+  if (g_post_event != 0) return;
+  Uint32 first = SDL_RegisterEvents(2);
+  if (first == static_cast<Uint32>(-1)) return;
+  g_post_event = first;
+  g_wake_event = first + 1;
+}
+
+WindowImpl* Live(Hwnd hwnd) {
+  return hwnd != nullptr && g.window.get() == hwnd ? hwnd : nullptr;
+}
+
+bool PushWake(uint64_t seq) {
+  if (g_wake_event == 0) return false;
+  SDL_Event e{};
+  e.type = g_wake_event;
+  e.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(seq));
+  return SDL_PushEvent(&e) == 1;
+}
+
+// Runs the queued calls numbered up to seq, oldest first.
+void ServeCallsUpTo(uint64_t seq) {
+  for (;;) {
+    std::shared_ptr<Call> call;
+    {
+      std::lock_guard<std::mutex> lock(g.mu);
+      if (g.calls.empty() || g.calls.front()->seq > seq) return;
+      call = g.calls.front();
+      g.calls.pop_front();
+      call->state = Call::kRunning;
+    }
+    (*call->fn)();
+    {
+      std::lock_guard<std::mutex> lock(g.mu);
+      call->state = Call::kDone;
+    }
+    call->finished.Set();
+  }
+}
+
+void RefuseAll() {
+  std::deque<std::shared_ptr<Call>> refused;
+  {
+    std::lock_guard<std::mutex> lock(g.mu);
+    g.refusing = true;
+    refused.swap(g.calls);
+    for (auto& c : refused) c->state = Call::kRefused;
+  }
+  for (auto& c : refused) c->finished.Set();
+}
+
+// Key messages carry the repeat count 1, the previous key state (bit 30) and the transition
+// state (bit 31); bit 29 when Alt is held.
+LParam KeyLParam(bool down, bool repeat, bool alt) {
+  uint32_t v = 1;
+  if (alt) v |= 1u << 29;
+  if (repeat || !down) v |= 1u << 30;
+  if (!down) v |= 1u << 31;
+  return static_cast<LParam>(v);
+}
+
+LParam ClientPoint(WindowImpl* w, int x, int y) {
+  x = std::clamp(x - w->origin_x.load(), 0, kPictureWidth - 1);
+  y = std::clamp(y - w->origin_y.load(), 0, kPictureHeight - 1);
+  return MakeLParam(x, y);
+}
+
+void DispatchSdlEvent(const SDL_Event& e) {
+  WindowImpl* w = g.window.get();
+  if (e.type == g_post_event && g_post_event != 0) {
+    // Posts to a window that has gone since are dropped, as they are to a destroyed window.
+    if (w && e.user.windowID == w->sdl_id) {
+      SendMessage(w, static_cast<uint32_t>(e.user.code), reinterpret_cast<WParam>(e.user.data1),
+                  reinterpret_cast<LParam>(e.user.data2));
+    }
+    return;
+  }
+  if (e.type == g_wake_event && g_wake_event != 0) {
+    ServeCallsUpTo(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(e.user.data1)));
+    return;
+  }
+  if (!w) return;
+  switch (e.type) {
+    case SDL_QUIT:
+      SendMessage(w, kWmClose, 0, 0);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          SendMessage(w, kWmClose, 0, 0);
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+          w->dirty = true;
+          break;
+        case SDL_WINDOWEVENT_MOVED: {
+          WindowRect r = GetClientRectOnScreen(w);
+          SendMessage(w, kWmMove, 0, MakeLParam(r.left, r.top));
+          break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SendMessage(w, kWmActivate, kWaActive, 0);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          SendMessage(w, kWmActivate, kWaInactive, 0);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      int vk = VkFromSdlKey(e.key.keysym.sym);
+      if (vk == 0) break;
+      bool down = e.type == SDL_KEYDOWN;
+      bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      LParam lp = KeyLParam(down, e.key.repeat != 0, alt);
+      Edit* edit = w->focus;
+      if (alt) {
+        // System keys reach the window even while the EDIT has the focus (Alt+Enter, Alt+F4).
+        SendMessage(w, down ? kWmSysKeyDown : kWmSysKeyUp, static_cast<WParam>(vk), lp);
+      } else if (edit && edit->IsVisible()) {
+        if (down) edit->OnKeyDown(vk);
+      } else {
+        SendMessage(w, down ? kWmKeyDown : kWmKeyUp, static_cast<WParam>(vk), lp);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      Edit* edit = w->focus;
+      if (edit && edit->IsVisible()) {
+        edit->OnTextInput(e.text.text);
+      } else {
+        // Characters as an ANSI window receives them: Big5 bytes, a lead byte then its trail.
+        for (char c : FromUtf8(CodePage::kBig5, e.text.text)) {
+          if (!IsWindow(w)) break;
+          SendMessage(w, kWmChar, static_cast<uint8_t>(c), 1);
+        }
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      SendMessage(w, kWmMouseMove, 0, ClientPoint(w, e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      uint32_t msg = 0;
+      if (e.button.button == SDL_BUTTON_LEFT) msg = down ? kWmLButtonDown : kWmLButtonUp;
+      if (e.button.button == SDL_BUTTON_RIGHT) msg = down ? kWmRButtonDown : kWmRButtonUp;
+      if (e.button.button == SDL_BUTTON_MIDDLE) msg = down ? kWmMButtonDown : kWmMButtonUp;
+      if (msg != 0) SendMessage(w, msg, 0, ClientPoint(w, e.button.x, e.button.y));
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      float notches = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+      int delta = static_cast<int>(notches * kWheelDelta + (notches < 0 ? -0.5f : 0.5f));
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
+      if (delta == 0) break;
+      delta = std::clamp(delta, -32768, 32767);
+      SendMessage(w, kWmMouseWheel, MakeWParam(0, static_cast<uint32_t>(delta)), 0);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+Hwnd CreateMainWindow(const char* title, WndProc proc, uint32_t style, int x, int y, int width,
+                      int height) {
+  if (!Init() || !proc) return nullptr;
+  RegisterUserEvents();
+  if (g.window) return nullptr;  // one window per program
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if ((style & kWsCaption) != kWsCaption) flags |= SDL_WINDOW_BORDERLESS;
+  int sx = x == kCwUseDefault ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x;
+  int sy = y == kCwUseDefault ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y;
+  std::string utf8_title = ToUtf8(CodePage::kBig5, title ? title : "");
+  SDL_Window* sdl = SDL_CreateWindow(utf8_title.c_str(), sx, sy, width, height, flags);
+  if (!sdl) return nullptr;
+  auto impl = std::make_unique<WindowImpl>();
+  impl->sdl = sdl;
+  impl->sdl_id = SDL_GetWindowID(sdl);
+  impl->proc = proc;
+  impl->style = style;
+  impl->title = title ? title : "";
+  WindowImpl* w = impl.get();
+  {
+    std::lock_guard<std::mutex> lock(g.mu);
+    g.window = std::move(impl);
+    g.refusing = false;
+  }
+  g.window_thread = std::this_thread::get_id();
+  g.quit_posted = false;
+  StartInputFeeder(w);
+  if (proc(w, kWmCreate, 0, 0) == -1) {
+    DestroyWindow(w);
+    return nullptr;
+  }
+  return Live(w);
+}
+
+bool IsWindow(Hwnd hwnd) {
+  return Live(hwnd) != nullptr;
+}
+
+void ShowWindow(Hwnd hwnd) {
+  WindowImpl* w = Live(hwnd);
+  if (!w) return;
+  SDL_ShowWindow(w->sdl);
+  w->dirty = true;
+}
+
+bool DestroyWindow(Hwnd hwnd) {
+  WindowImpl* w = Live(hwnd);
+  if (!w) return false;
+  RefuseAll();
+  SendMessage(w, kWmDestroy, 0, 0);
+  StopInputFeeder();
+  if (w->focus) w->focus = nullptr;
+  std::unique_ptr<WindowImpl> gone;
+  {
+    std::lock_guard<std::mutex> lock(g.mu);
+    gone = std::move(g.window);
+  }
+  SDL_DestroyWindow(gone->sdl);
+  return true;
+}
+
+bool PostMessage(Hwnd hwnd, uint32_t msg, WParam wparam, LParam lparam) {
+  std::lock_guard<std::mutex> lock(g.mu);
+  if (!Live(hwnd) || g_post_event == 0) return false;
+  SDL_Event e{};
+  e.type = g_post_event;
+  e.user.windowID = hwnd->sdl_id;
+  e.user.code = static_cast<Sint32>(msg);
+  e.user.data1 = reinterpret_cast<void*>(wparam);
+  e.user.data2 = reinterpret_cast<void*>(lparam);
+  return SDL_PushEvent(&e) == 1;
+}
+
+LResult SendMessage(Hwnd hwnd, uint32_t msg, WParam wparam, LParam lparam) {
+  WindowImpl* w = Live(hwnd);
+  if (!w) return 0;
+  return w->proc(w, msg, wparam, lparam);
+}
+
+LResult DefWindowProc(Hwnd hwnd, uint32_t msg, WParam wparam, LParam) {
+  WindowImpl* w = Live(hwnd);
+  if (!w) return 0;
+  if (msg == kWmClose) {
+    DestroyWindow(w);
+  } else if (msg == kWmSysKeyDown && wparam == static_cast<WParam>(kVkF4)) {
+    SendMessage(w, kWmClose, 0, 0);
+  } else if (msg == kWmPaint) {
+    w->dirty = false;
+  }
+  return 0;
+}
+
+void PostQuitMessage(int code) {
+  g.quit_code = code;
+  g.quit_posted = true;
+  if (!IsWindowThread()) PushWake(0);
+}
+
+int RunMessageLoop() {
+  for (;;) {
+    if (g.quit_posted.exchange(false)) return g.quit_code.load();
+    SDL_Event e;
+    if (SDL_PollEvent(&e)) {
+      DispatchSdlEvent(e);
+      continue;
+    }
+    WindowImpl* w = g.window.get();
+    if (w && w->dirty.exchange(false)) {
+      SendMessage(w, kWmPaint, 0, 0);
+      continue;
+    }
+    if (SDL_WaitEventTimeout(&e, 500)) DispatchSdlEvent(e);
+  }
+}
+
+uint32_t RegisterWindowMessage(const char* name) {
+  if (!name || !*name) return 0;
+  std::lock_guard<std::mutex> lock(g.mu);
+  auto it = g.registered.find(name);
+  if (it != g.registered.end()) return it->second;
+  uint32_t id = 0xC000u + static_cast<uint32_t>(g.registered.size());
+  g.registered.emplace(name, id);
+  return id;
+}
+
+void InvalidateWindow(Hwnd hwnd) {
+  if (WindowImpl* w = Live(hwnd)) w->dirty = true;
+}
+
+void UpdateWindow(Hwnd hwnd) {
+  WindowImpl* w = Live(hwnd);
+  if (w && w->dirty.exchange(false)) SendMessage(w, kWmPaint, 0, 0);
+}
+
+void SetWindowStyle(Hwnd hwnd, uint32_t style) {
+  WindowImpl* w = Live(hwnd);
+  if (!w) return;
+  w->style = style;
+  SDL_SetWindowBordered(w->sdl, (style & kWsCaption) == kWsCaption ? SDL_TRUE : SDL_FALSE);
+}
+
+uint32_t GetWindowStyle(Hwnd hwnd) {
+  WindowImpl* w = Live(hwnd);
+  return w ? w->style : 0;
+}
+
+void MoveWindowTo(Hwnd hwnd, int x, int y) {
+  WindowImpl* w = Live(hwnd);
+  if (!w || w->fullscreen) return;
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(w->sdl, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+  SDL_SetWindowPosition(w->sdl, x + left, y + top);
+}
+
+void SetClientSize(Hwnd hwnd, int width, int height) {
+  WindowImpl* w = Live(hwnd);
+  if (w && !w->fullscreen) SDL_SetWindowSize(w->sdl, width, height);
+}
+
+WindowRect GetClientRectOnScreen(Hwnd hwnd) {
+  WindowRect r;
+  WindowImpl* w = Live(hwnd);
+  if (!w) return r;
+  if (w->fullscreen) {
+    SDL_Rect bounds{0, 0, 0, 0};
+    int display = SDL_GetWindowDisplayIndex(w->sdl);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) bounds = SDL_Rect{0, 0, 0, 0};
+    r.left = bounds.x + w->origin_x.load();
+    r.top = bounds.y + w->origin_y.load();
+    r.right = r.left + kPictureWidth;
+    r.bottom = r.top + kPictureHeight;
+    return r;
+  }
+  int x = 0, y = 0, cw = 0, ch = 0;
+  SDL_GetWindowPosition(w->sdl, &x, &y);
+  SDL_GetWindowSize(w->sdl, &cw, &ch);
+  r.left = x;
+  r.top = y;
+  r.right = x + cw;
+  r.bottom = y + ch;
+  return r;
+}
+
+bool SetFullscreen(Hwnd hwnd, bool on) {
+  WindowImpl* w = Live(hwnd);
+  if (!w) return false;
+  if (!on) {
+    if (w->fullscreen && SDL_SetWindowFullscreen(w->sdl, 0) != 0 && !IsHeadlessVideo()) {
+      return false;
+    }
+    w->fullscreen = false;
+    w->origin_x = 0;
+    w->origin_y = 0;
+    SDL_SetWindowSize(w->sdl, kPictureWidth, kPictureHeight);
+    return true;
+  }
+  int ox = 0, oy = 0;
+  if (IsHeadlessVideo()) {
+    // No display to switch: the virtual desktop decides where the picture would sit.
+    Desktop d = GetDesktop();
+    ox = std::max(0, (d.width - kPictureWidth) / 2);
+    oy = std::max(0, (d.height - kPictureHeight) / 2);
+    SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    int display = std::max(0, SDL_GetWindowDisplayIndex(w->sdl));
+    SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, kPictureWidth, kPictureHeight, 0, nullptr};
+    SDL_DisplayMode got;
+    bool exact = SDL_GetClosestDisplayMode(display, &want, &got) != nullptr &&
+                 got.w == kPictureWidth && got.h == kPictureHeight &&
+                 SDL_SetWindowDisplayMode(w->sdl, &got) == 0 &&
+                 SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN) == 0;
+    if (!exact) {
+      if (SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+      SDL_DisplayMode desk;
+      if (SDL_GetDesktopDisplayMode(display, &desk) == 0) {
+        ox = std::max(0, (desk.w - kPictureWidth) / 2);
+        oy = std::max(0, (desk.h - kPictureHeight) / 2);
+      }
+    }
+  }
+  w->fullscreen = true;
+  w->origin_x = ox;
+  w->origin_y = oy;
+  return true;
+}
+
+bool IsFullscreen(Hwnd hwnd) {
+  WindowImpl* w = Live(hwnd);
+  return w && w->fullscreen;
+}
+
+void GetPictureOrigin(Hwnd hwnd, int* x, int* y) {
+  WindowImpl* w = Live(hwnd);
+  if (x) *x = w ? w->origin_x.load() : 0;
+  if (y) *y = w ? w->origin_y.load() : 0;
+}
+
+void SetWindowTitle(Hwnd hwnd, const char* text) {
+  WindowImpl* w = Live(hwnd);
+  if (!w) return;
+  w->title = text ? text : "";
+  SDL_SetWindowTitle(w->sdl, ToUtf8(CodePage::kBig5, w->title).c_str());
+}
+
+std::string GetWindowTitle(Hwnd hwnd) {
+  WindowImpl* w = Live(hwnd);
+  return w ? w->title : std::string();
+}
+
+bool RunOnWindowThread(Hwnd hwnd, const std::function<void()>& fn, int timeout_ms) {
+  if (IsWindowThread()) {
+    if (!IsWindow(hwnd)) return false;
+    fn();
+    return true;
+  }
+  auto call = std::make_shared<Call>();
+  call->fn = &fn;
+  {
+    // Numbered and pushed under the lock, so the wakes reach the queue in the calls' order.
+    std::lock_guard<std::mutex> lock(g.mu);
+    if (g.refusing || !Live(hwnd)) return false;
+    call->seq = g.next_seq++;
+    g.calls.push_back(call);
+    if (!PushWake(call->seq)) {
+      g.calls.pop_back();
+      return false;
+    }
+  }
+  if (!call->finished.Wait(timeout_ms)) {
+    std::lock_guard<std::mutex> lock(g.mu);
+    auto it = std::find(g.calls.begin(), g.calls.end(), call);
+    if (it != g.calls.end()) {  // never started: it will not run now
+      g.calls.erase(it);
+      return false;
+    }
+    // Started: fn may use the caller's data, so its end must be awaited.
+  } else {
+    std::lock_guard<std::mutex> lock(g.mu);
+    return call->state == Call::kDone;
+  }
+  call->finished.Wait(kInfinite);
+  std::lock_guard<std::mutex> lock(g.mu);
+  return call->state == Call::kDone;
+}
+
+void RefuseWindowCalls(Hwnd hwnd) {
+  if (Live(hwnd)) RefuseAll();
+}
+
+void ServeWindowCalls() {
+  if (IsWindowThread()) ServeCallsUpTo(UINT64_MAX);
+}
+
+bool IsWindowThread() {
+  return g.window_thread.load() == std::this_thread::get_id();
+}
+
+void SetFocusEdit(Hwnd hwnd, Edit* edit) {
+  if (WindowImpl* w = Live(hwnd)) w->focus = edit;
+}
+
+Edit* FocusEdit(Hwnd hwnd) {
+  WindowImpl* w = Live(hwnd);
+  return w ? w->focus : nullptr;
+}
+
+void ForgetEdit(Edit* edit) {
+  WindowImpl* w = g.window.get();
+  if (w && w->focus == edit) w->focus = nullptr;
+}
+
+bool WindowInputTarget(Hwnd hwnd, uint32_t* id, int* origin_x, int* origin_y) {
+  std::lock_guard<std::mutex> lock(g.mu);
+  WindowImpl* w = Live(hwnd);
+  if (!w) return false;
+  *id = w->sdl_id;
+  *origin_x = w->origin_x.load();
+  *origin_y = w->origin_y.load();
+  return true;
+}
+
+namespace {
+
+struct KeyPair {
+  int vk;
+  SDL_Keycode key;
+};
+
+constexpr KeyPair kKeys[] = {
+    {kVkBack, SDLK_BACKSPACE},  {kVkTab, SDLK_TAB},       {kVkReturn, SDLK_RETURN},
+    {kVkReturn, SDLK_KP_ENTER}, {kVkShift, SDLK_LSHIFT},  {kVkShift, SDLK_RSHIFT},
+    {kVkControl, SDLK_LCTRL},   {kVkControl, SDLK_RCTRL}, {kVkMenu, SDLK_LALT},
+    {kVkMenu, SDLK_RALT},       {kVkEscape, SDLK_ESCAPE}, {kVkSpace, SDLK_SPACE},
+    {kVkPrior, SDLK_PAGEUP},    {kVkNext, SDLK_PAGEDOWN}, {kVkEnd, SDLK_END},
+    {kVkHome, SDLK_HOME},       {kVkLeft, SDLK_LEFT},     {kVkUp, SDLK_UP},
+    {kVkRight, SDLK_RIGHT},     {kVkDown, SDLK_DOWN},     {kVkInsert, SDLK_INSERT},
+    {kVkDelete, SDLK_DELETE},
+};
+
+}  // namespace
+
+int VkFromSdlKey(int32_t key) {
+  for (const KeyPair& p : kKeys) {
+    if (p.key == key) return p.vk;
+  }
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return kVkF1 + (key - SDLK_F1);
+  return 0;
+}
+
+int32_t SdlKeyFromVk(int vk) {
+  for (const KeyPair& p : kKeys) {
+    if (p.vk == vk) return p.key;
+  }
+  if (vk >= 'A' && vk <= 'Z') return SDLK_a + (vk - 'A');
+  if (vk >= '0' && vk <= '9') return SDLK_0 + (vk - '0');
+  if (vk >= kVkF1 && vk <= kVkF12) return SDLK_F1 + (vk - kVkF1);
+  return 0;
+}
+
+}  // namespace pf

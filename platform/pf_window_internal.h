@@ -1,0 +1,30 @@
+// Shared between the window, the EDIT control and the scripted input; not for code outside
+// platform/.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pf_window.h"
+
+namespace pf {
+
+class Edit;
+
+// The EDIT that receives keys and text instead of the window; null for none.
+void SetFocusEdit(Hwnd hwnd, Edit* edit);
+Edit* FocusEdit(Hwnd hwnd);
+// Tells the window that an EDIT goes away, so it is never routed to afterwards.
+void ForgetEdit(Edit* edit);
+// Any thread: the SDL window id and the picture's origin in the window, for events pushed as
+// input; false when there is no such window.
+bool WindowInputTarget(Hwnd hwnd, uint32_t* id, int* origin_x, int* origin_y);
+
+// Virtual keys and SDL key codes (SDL_Keycode values); 0 where there is no counterpart.
+int VkFromSdlKey(int32_t key);
+int32_t SdlKeyFromVk(int vk);
+
+// The feeder of VELL02_INPUT, started with the window and stopped before it goes.
+void StartInputFeeder(Hwnd hwnd);
+void StopInputFeeder();
+
+}  // namespace pf

@@ -1,0 +1,20 @@
+// The event picture windows: four instances, one per script prefix.
+#pragma once
+
+class frmevent {
+ public:
+  // The loads of the instances "event.", "event2.", "event1e." and "event3.": 0, or the
+  // instance's error number.
+  int LoadEvent1();
+  int LoadEvent2();
+  int LoadEvent1e();
+  int LoadEvent3();
+  void Release();
+  // Places the window and makes it the base position.
+  void Locate(int x, int y);
+};
+
+extern frmevent g_frmevent1;
+extern frmevent g_frmevent2;
+extern frmevent g_frmevent1e;
+extern frmevent g_frmevent3;

@@ -1,0 +1,14 @@
+// The script run loop.
+#pragma once
+
+class mygameloop {
+ public:
+  // Runs the script from its boot file to its end; the last result code.
+  int Run();
+  // Posts the quit and ends Run before its next line. Any thread.
+  void Abort();
+  // The default positions of the four event windows.
+  void PlaceWindows();
+};
+
+extern mygameloop g_mygameloop;

@@ -1,0 +1,6 @@
+// The program's one random generator.
+#pragma once
+
+#include <cstdint>
+
+void SeedRandom(uint32_t seed);

@@ -1,0 +1,10 @@
+// The command dispatcher.
+#pragma once
+
+class myscript {
+ public:
+  int Init();
+  void Term();
+};
+
+extern myscript g_myscript;

@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the application shell: the real program, headless, on a copy of the
+demo game.
+
+Usage: shell_e2e.py CASE PROGRAM GAME_DIR
+Every run must end by itself with status 0; a run that outlives its bound is a hang.
+"""
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+# Shorter than the longest wait of the shutdown, so a deadlock that the wait would end is
+# still reported.
+RUN_BOUND_S = 20
+
+
+def run(program, bin_dir, extra_env=None, input_lines=None):
+    env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS="5")
+    env.update(extra_env or {})
+    if input_lines is not None:
+        path = os.path.join(bin_dir, "input.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(input_lines) + "\n")
+        env["VELL02_INPUT"] = path
+    try:
+        p = subprocess.run([program], cwd=bin_dir, env=env, capture_output=True,
+                           timeout=RUN_BOUND_S)
+    except subprocess.TimeoutExpired:
+        return None, ""
+    return p.returncode, p.stderr.decode("utf-8", "replace")
+
+
+def copy_game(game_dir, tmp, settings):
+    dst = os.path.join(tmp, "game")
+    shutil.copytree(game_dir, dst)
+    ini = os.path.join(dst, "bin", "corvane.ini")
+    with open(ini, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    for i, line in enumerate(lines):
+        key = line.split(b"=", 1)[0].decode("ascii", "replace")
+        if key in settings:
+            lines[i] = ("%s=%s" % (key, settings[key])).encode("ascii")
+    with open(ini, "wb") as f:
+        f.write(b"\r\n".join(lines))
+    return os.path.join(dst, "bin")
+
+
+def start_quit(program, game_dir):
+    """Start and end 100 times: no hang, no failure (leaks show under the sanitizer build)."""
+    bin_dir = os.path.join(game_dir, "bin")
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        results = list(pool.map(lambda _: run(program, bin_dir), range(100)))
+    bad = [(i, r) for i, r in enumerate(results) if r[0] != 0]
+    for i, (code, err) in bad[:3]:
+        print("run %d: status %s\n%s" % (i, code, err))
+    return not bad
+
+
+def close_while_waiting(program, game_dir):
+    """The close box while the game thread waits for the voice disc ends the program."""
+    ok = True
+    with tempfile.TemporaryDirectory() as tmp:
+        bin_dir = copy_game(game_dir, tmp, {"INSTALLMODE": "1", "PATHVOICE": "no-disc"})
+        # Ticks of 5 ms: during the first tries, right after the first prompt, later on.
+        for quit_tick in (1, 130, 300):
+            code, err = run(program, bin_dir, {"VELL02_ERRORBOX": "retry"},
+                            ["2 altenter", "4 altenter", "%d quit" % quit_tick])
+            if code != 0:
+                print("quit at tick %d: status %s\n%s" % (quit_tick, code, err))
+                ok = False
+            elif quit_tick >= 130 and "請插入第２片" not in err:
+                print("quit at tick %d: the disc prompt never showed\n%s" % (quit_tick, err))
+                ok = False
+        # The give-up answer ends the check and the game runs to its end.
+        code, err = run(program, bin_dir, {"VELL02_ERRORBOX": "ignore"})
+        if code != 0 or err.count("請插入第２片") != 1:
+            print("give-up: status %s\n%s" % (code, err))
+            ok = False
+    return ok
+
+
+CASES = {"start_quit": start_quit, "close_while_waiting": close_while_waiting}
+
+if __name__ == "__main__":
+    case, program, game = sys.argv[1], sys.argv[2], sys.argv[3]
+    sys.exit(0 if CASES[case](program, game) else 1)

@@ -1,0 +1,321 @@
+#include "engine/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "engine/uuddraw.h"
+#include "engine/uuini.h"
+#include "engine/uuthread.h"
+#include "engine/uuwaitscale.h"
+#include "platform/pf_input.h"
+#include "platform/pf_sync.h"
+#include "screens/frmkeyin01.h"
+#include "script/gamedriver.h"
+
+namespace {
+
+// The shell runs for real on this thread; the game worker runs a test's scenario in place of
+// the game driver.
+std::function<void()> g_scenario;
+bool g_start_full_screen = false;
+
+bool RunFramesUntil(const std::function<bool()>& done);
+
+void ScenarioProc() {
+  while (g_gameworker.WaitRequest()) {
+    g_scenario();
+    // Frames go on until the window shuts down, as the game's own frame loop does.
+    RunFramesUntil([] { return IsShuttingDown() == 1; });
+    g_gameworker.SignalDone();
+  }
+}
+
+int ScenarioStartUp() {
+  g_uuddraw.Init(MainWindow(), 0);
+  ToggleScreenMode();  // to a window, as start-up does on most desktops
+  if (g_start_full_screen) ToggleScreenMode();
+  if (g_gameworker.Start(ScenarioProc) != 0) return 1;
+  g_gameworker.Trigger();
+  return 0;
+}
+
+int RunShell(std::function<void()> scenario, bool full_screen = false) {
+  g_scenario = std::move(scenario);
+  g_start_full_screen = full_screen;
+  return WinMainWith(ScenarioStartUp);
+}
+
+// Game side: returns once everything queued for the window before it has been handled (or the
+// window has begun its shutdown).
+bool Barrier() {
+  return pf::RunOnWindowThread(
+      MainWindow(), [] {}, 10000);
+}
+
+// Game side: what the frame loop does while text entry waits, until done() or a time-out.
+bool RunFramesUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 20000; ++i) {
+    if (evRepaint.Poll() && KeyinIsActive()) evKeyinPainted.Set();
+    if (done()) return true;
+    pf::SleepMs(1);
+  }
+  return false;
+}
+
+void Feed(const char* line) {
+  EXPECT_TRUE(pf::FeedInput(MainWindow(), line)) << line;
+}
+
+class ShellThreads : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    unsetenv("VELL02_ERRORBOX");
+    unsetenv("VELL02_DESKTOP");
+    DEBUG01 = 0;
+    INSTALLMODE = 0;
+    PATHVOICE.Set("");
+    g_frmkeyin01.Close();
+    g_uuwaitscale.SetMode(2);
+  }
+};
+
+}  // namespace
+
+TEST(ShellKeys, VirtualKeysToLogicalKeys) {
+  struct Case {
+    int vk, code;
+  } cases[] = {{13, 5}, {32, 5}, {27, 6},  {33, 3},  {38, 3}, {34, 4}, {40, 4},
+               {37, 1}, {39, 2}, {114, 0}, {120, 0}, {65, 0}, {0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(LogicalKeyOf(static_cast<pf::WParam>(c.vk)), c.code) << c.vk;
+}
+
+TEST_F(ShellThreads, StartsInFullScreenOnlyOnADesktop800Wide) {
+  struct Case {
+    const char* desktop;
+    int full_screen;
+  } cases[] = {{"800x600x16", 1}, {"1024x768x32", 0}, {"800x480x32", 1}};
+  for (const Case& c : cases) {
+    setenv("VELL02_DESKTOP", c.desktop, 1);
+    static int seen_flag, seen_window_full;
+    static pf::WindowRect seen_client;
+    seen_flag = seen_window_full = -1;
+    int code = WinMainWith([] {
+      int r = StartUp();
+      seen_flag = IsFullScreenMode();
+      seen_window_full = pf::IsFullscreen(MainWindow()) ? 1 : 0;
+      seen_client = pf::GetClientRectOnScreen(MainWindow());
+      return r;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen_flag, c.full_screen) << c.desktop;
+    EXPECT_EQ(seen_window_full, c.full_screen) << c.desktop;
+    EXPECT_EQ(seen_client.right - seen_client.left, 800);
+    EXPECT_EQ(seen_client.bottom - seen_client.top, 600);
+  }
+}
+
+TEST_F(ShellThreads, StartsAndQuitsAgainAndAgain) {
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(WinMain(), 0) << "run " << i;
+    EXPECT_EQ(IsShuttingDown(), 1);
+    EXPECT_EQ(GameModulesReady(), 0);
+  }
+}
+
+TEST_F(ShellThreads, ASecondQuitAndTheDestroyReleaseNothing) {
+  EXPECT_EQ(RunShell([] {
+              PostQuit();
+              PostQuit();
+            }),
+            0);
+  EXPECT_EQ(g_uuddraw.IsReady(), 0);  // released by the first quit
+  // Whatever comes after the first run finds nothing to release.
+  g_uuddraw.Init(nullptr, 0);
+  WndProc(MainWindow(), UM_QUIT, 0, 0);
+  WndProc(MainWindow(), pf::kWmDestroy, 0, 0);
+  EXPECT_EQ(g_uuddraw.IsReady(), 1);
+  g_uuddraw.Release();
+}
+
+TEST_F(ShellThreads, ACommaEntryReopensTheEmptyEdit) {
+  std::string accepted;
+  int refused_poll = -1, active_after_refusal = -1;
+  EXPECT_EQ(RunShell(
+                [&] {
+                  KeyinStart();
+                  Feed("text ab,c");
+                  // The EDIT hands its text over and clears the active flag; the poll refuses.
+                  if (!RunFramesUntil([] { return KeyinIsActive() == 0; })) return PostQuit();
+                  refused_poll = KeyinPoll();
+                  active_after_refusal = KeyinIsActive();
+                  Barrier();  // the EDIT is shown again
+                  Feed("text xy");
+                  if (RunFramesUntil([] { return KeyinPoll() == 1; })) accepted = KeyinText();
+                  PostQuit();
+                },
+                true),
+            0);
+  EXPECT_EQ(refused_poll, 0);
+  EXPECT_EQ(active_after_refusal, 1);
+  EXPECT_EQ(accepted, "xy");  // nothing of the refused entry is left in the EDIT
+}
+
+TEST_F(ShellThreads, ShutdownEndsTheWaitForText) {
+  std::atomic<bool> ended{false};
+  EXPECT_EQ(RunShell(
+                [&] {
+                  KeyinStart();
+                  Feed("quit");
+                  // Only the entry's own event ends this loop.
+                  bool taken = false;
+                  for (int i = 0; i < 20000 && !taken; ++i) {
+                    taken = KeyinPoll() == 1;
+                    if (!taken) pf::SleepMs(1);
+                  }
+                  ended = taken && IsShuttingDown() == 1;
+                },
+                true),
+            0);
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(ShellThreads, ShutdownEndsTheWaitForTheDisc) {
+  // OK to every prompt: the check would go on for ever without the shutdown.
+  setenv("VELL02_ERRORBOX", "retry", 1);
+  PATHVOICE.Set("no-such-folder");
+  for (int delay_ms : {0, 700}) {
+    std::atomic<bool> ended{false};
+    uint64_t start = pf::NowMs();
+    EXPECT_EQ(RunShell([&] {
+                std::thread closer([&] {
+                  pf::SleepMs(delay_ms);
+                  pf::FeedInput(MainWindow(), "quit");
+                });
+                CheckVoiceDisc();
+                ended = true;
+                closer.join();
+              }),
+              0);
+    EXPECT_TRUE(ended);
+    EXPECT_LT(pf::NowMs() - start, static_cast<uint64_t>(kStopWaitMs));
+  }
+}
+
+TEST_F(ShellThreads, TheDiscCheckEndsWithTheFileOrTheGiveUp) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / "vell02_disc_test";
+  fs::create_directories(dir / "voice");
+  std::ofstream(dir / "voice" / "v001001.mpi") << "x";
+  struct Case {
+    bool file;
+    const char* answer;
+    int prompts;
+  } cases[] = {{true, "retry", 0}, {false, "ignore", 1}, {false, "abort", 1}};
+  for (const Case& c : cases) {
+    setenv("VELL02_ERRORBOX", c.answer, 1);
+    std::string base = c.file ? dir.string() : (dir / "absent").string();
+    PATHVOICE.Set(base.c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunShell([] {
+                CheckVoiceDisc();
+                PostQuit();
+              }),
+              0);
+    std::string err = testing::internal::GetCapturedStderr();
+    int prompts = 0;
+    // 請插入第２片, the dialog's text
+    for (size_t at = 0; (at = err.find("\xe8\xab\x8b\xe6\x8f\x92", at)) != std::string::npos;
+         ++at) {
+      ++prompts;
+    }
+    EXPECT_EQ(prompts, c.prompts) << c.answer;
+  }
+  fs::remove_all(dir);
+}
+
+TEST_F(ShellThreads, AltEnterTogglesDuringTextEntryButTheMenuBarSwitchIsRefused) {
+  int after_menu_bar = -1, after_alt_enter = -1;
+  EXPECT_EQ(RunShell(
+                [&] {
+                  g_frmkeyin01.Open();
+                  KeyinStart();
+                  PostToggleScreen();
+                  Barrier();
+                  after_menu_bar = IsFullScreenMode();
+                  Feed("altenter");
+                  Barrier();
+                  after_alt_enter = IsFullScreenMode();
+                  g_frmkeyin01.Close();
+                  PostQuit();
+                },
+                true),
+            0);
+  EXPECT_EQ(after_menu_bar, 1);
+  EXPECT_EQ(after_alt_enter, 0);
+}
+
+TEST_F(ShellThreads, TheMenuBarSwitchWorksWhenTextInputIsClosed) {
+  int after = -1;
+  EXPECT_EQ(RunShell([&] {
+              PostToggleScreen();
+              Barrier();
+              after = IsFullScreenMode();
+              PostQuit();
+            }),
+            0);
+  EXPECT_EQ(after, 1);
+}
+
+TEST_F(ShellThreads, DebugKeysWorkOnlyWithDebug01ButF3Always) {
+  struct Case {
+    int debug;
+    const char* input;
+    int quits;
+  } cases[] = {
+      {0, "text q", 0}, {1, "text q", 1}, {1, "text X", 1}, {1, "text a", 0}, {0, "text x", 0}};
+  for (const Case& c : cases) {
+    DEBUG01 = c.debug;
+    g_uuwaitscale.SetMode(2);
+    int quit_seen = -1, mode = -1;
+    EXPECT_EQ(RunShell([&] {
+                Feed(c.input);
+                Feed("key 114");  // F3
+                Barrier();
+                Barrier();  // a quit posted by the key is handled by now
+                quit_seen = IsShuttingDown();
+                mode = g_uuwaitscale.Mode();
+                PostQuit();
+              }),
+              0);
+    EXPECT_EQ(quit_seen, c.quits) << c.debug << " " << c.input;
+    if (!c.quits) {
+      EXPECT_EQ(mode, 0) << c.input;
+    }
+  }
+}
+
+TEST_F(ShellThreads, AFailedModuleStartUpEndsTheGameWithOneBox) {
+  INSTALLMODE = 1;  // a script start would show the disc prompt first
+  PATHVOICE.Set("no-such-folder");
+  testing::internal::CaptureStderr();
+  int ready = -1;
+  EXPECT_EQ(RunShell([&] {
+              RunGameWith([] { return 162; });
+              ready = GameModulesReady();
+            }),
+            0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ready, 0);
+  EXPECT_NE(err.find("(162)"), std::string::npos) << err;
+  EXPECT_EQ(err.find("(162)"), err.rfind("(162)"));
+  EXPECT_EQ(err.find("\xe8\xab\x8b\xe6\x8f\x92"), std::string::npos) << "the disc check ran";
+}
