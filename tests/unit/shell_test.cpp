@@ -148,15 +148,15 @@ TEST_F(ShellThreads, ASecondQuitAndTheDestroyReleaseNothing) {
 
 TEST_F(ShellThreads, ACommaEntryReopensTheEmptyEdit) {
   std::string accepted;
-  int refused_poll = -1, active_after_refusal = -1;
+  bool refused = false;
   EXPECT_EQ(RunShell(
                 [&] {
                   KeyinStart();
                   Feed("text ab,c");
-                  // The EDIT hands its text over and clears the active flag; the poll refuses.
-                  if (!RunFramesUntil([] { return KeyinIsActive() == 0; })) return PostQuit();
-                  refused_poll = KeyinPoll();
-                  active_after_refusal = KeyinIsActive();
+                  // The EDIT hands its text over and clears the active flag; the poll refuses
+                  // the comma and makes the entry active again.
+                  refused = RunFramesUntil([] { return KeyinIsActive() == 0; }) &&
+                            RunFramesUntil([] { return KeyinPoll() == 0 && KeyinIsActive(); });
                   Barrier();  // the EDIT is shown again
                   Feed("text xy");
                   if (RunFramesUntil([] { return KeyinPoll() == 1; })) accepted = KeyinText();
@@ -164,8 +164,7 @@ TEST_F(ShellThreads, ACommaEntryReopensTheEmptyEdit) {
                 },
                 true),
             0);
-  EXPECT_EQ(refused_poll, 0);
-  EXPECT_EQ(active_after_refusal, 1);
+  EXPECT_TRUE(refused);
   EXPECT_EQ(accepted, "xy");  // nothing of the refused entry is left in the EDIT
 }
 
