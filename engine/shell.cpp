@@ -203,7 +203,9 @@ void OnDebugChar(pf::Hwnd hwnd, int c) {
       break;
     case 'T':
     case 't': {
-      std::string title = std::string("load : ") + g_mytext01.ScriptName();
+      char name[260];
+      g_mytext01.CopyScriptName(name, sizeof name);  // the game thread may be loading
+      std::string title = std::string("load : ") + name;
       pf::SetWindowTitle(hwnd, title.c_str());
       break;
     }

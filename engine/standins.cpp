@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/errorbox.h"
 #include "engine/shell.h"
@@ -15,6 +16,7 @@
 #include "engine/uuinputdlg.h"
 #include "engine/uusprite.h"
 #include "engine/vvsound.h"
+#include "engine/uulibfile.h"
 #include "game/frmalbum.h"
 #include "game/frmbattle.h"
 #include "game/frmcalendar.h"
@@ -39,7 +41,11 @@
 #include "screens/frmtitle.h"
 #include "screens/frmuiimage.h"
 #include "screens/frmvisual.h"
+#include "script/mycalculate.h"
+#include "script/myerror.h"
 #include "script/mygameloop.h"
+#include "script/myireko.h"
+#include "script/myjump.h"
 #include "script/myparameter.h"
 #include "script/myrandom.h"
 #include "script/myscript.h"
@@ -68,6 +74,87 @@ int uuinputdlg::ShowModal(pf::Hwnd, char* target, int n) {
   return n;
 }
 void uuinputdlg::ShowModeless(pf::Hwnd) {}
+
+// --- script error reports: the message and its argument, without the script location.
+namespace {
+void ShowJoined(const char* a, const char* b, const char* c, const char* d) {
+  std::string text = std::string(a) + b + c + d;
+  ErrorBox(text.c_str());
+}
+}  // namespace
+
+void myerror::TextLineTable(int32_t n) {
+  const std::string number = " (" + std::to_string(n) + ")";
+  // 文字行數內部ｔａｂｌｅ超過上限(mytext01)
+  ShowJoined(
+      "\xa4\xe5\xa6r\xa6\xe6\xbc\xc6\xa4\xba\xb3\xa1\xa2\xfc\xa2\xe9\xa2\xea\xa2\xf4\xa2\xed\xb6W"
+      "\xb9L\xa4W\xad\xad(mytext01)",
+      number.c_str(), "", "");
+}
+
+void myerror::TextCharTable(const char* name1, const char* name2) {
+  const bool two = name2 && name2[0];
+  // 文字字數超過ｔａｂｌｅ上限 (Big5), then the Shift-JIS full stop
+  ShowJoined(
+      "\xa4\xe5\xa6r\xa6r\xbc\xc6\xb6W\xb9L\xa2\xfc\xa2\xe9\xa2\xea\xa2\xf4\xa2\xed\xa4W\xad\xad"
+      "\x81\x42(mytext01)",
+      name1 ? name1 : "", two ? "," : "", two ? name2 : "");
+}
+
+void myerror::FileNotFound(const char* name) {
+  // 找不到檔案
+  ShowJoined("\xa7\xe4\xa4\xa3\xa8\xec\xc0\xc9\xae\xd7", name ? name : "", "\n", "");
+}
+
+// --- labels and indentation blocks: no labels, no blocks.
+myjump g_myjump;
+int myjump::Build(uustrlist&) {
+  return 0;
+}
+int32_t myjump::Find(const char*) {
+  return -1;
+}
+
+myireko g_myireko;
+int myireko::Build(uustrlist&) {
+  return 0;
+}
+int32_t myireko::FindBlockEnd(int32_t) {
+  return -1;
+}
+int32_t myireko::FindBlockStart(int32_t) {
+  return -1;
+}
+int32_t myireko::Push(int32_t, int32_t, int32_t) {
+  return 0;
+}
+int32_t myireko::PopTo(int32_t, int32_t) {
+  return 0;
+}
+int myireko::IsBelowTop(int32_t) {
+  return 0;
+}
+
+// --- calculator: a decimal number or a variable's first element.
+mycalculate g_mycalculate;
+int32_t mycalculate::Evaluate(const char* text) {
+  if (!text) return 0;
+  if (g_myparameter.Find(text)) return g_myparameter.GetInt(0);
+  return static_cast<int32_t>(std::strtol(text, nullptr, 10));
+}
+const char* mycalculate::GetString(const char* word) {
+  if (!word) return "";
+  if (!g_myparameter.Find(word)) return word;
+  const char* text = g_myparameter.GetString(0);
+  return text ? text : "";
+}
+
+// --- archives: not read yet, so no entry can be loaded.
+int uulibfile::LoadParts(uububffer& buffer, const char*, const char*, const char*) {
+  buffer.Zero();
+  bytes_ = 0;
+  return -1;
+}
 
 // --- input
 uuinput g_uuinput;
@@ -146,14 +233,6 @@ void mygameloop::PlaceWindows() {
   g_frmevent2.Locate(400, 100);
   g_frmevent1e.Locate(200, 160);
   g_frmevent3.Locate(80, 30);
-}
-mytext01 g_mytext01;
-int mytext01::Init() {
-  return 0;
-}
-void mytext01::Release() {}
-const char* mytext01::ScriptName() {
-  return "";
 }
 myscript g_myscript;
 int myscript::Init() {
@@ -284,6 +363,10 @@ int myparameter::LoadBuiltins() {
   std::memcpy(g_standin_variables, builtins, sizeof builtins);
   g_standin_count = 4;
   g_standin_selected = nullptr;
+  return 0;
+}
+
+int myparameter::DeclareFromText(uustrlist&) {
   return 0;
 }
 

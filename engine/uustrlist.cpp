@@ -1,6 +1,8 @@
 #include "engine/uustrlist.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 uustring* uustrlist::TextOf(const uulistnode* node) {
   if (!node || !node->element) return nullptr;
@@ -10,7 +12,10 @@ uustring* uustrlist::TextOf(const uulistnode* node) {
 
 int uustrlist::DeleteAll() {
   const int r = uulist::DeleteAll();
-  if (r == 0) overflow_ = used_ = 0;
+  if (r == 0) {
+    overflow_ = used_ = 0;
+    copies_.clear();
+  }
   return r;
 }
 
@@ -90,4 +95,233 @@ uustrcell* uustrlist::SeekTo(int32_t n) {
     cursor_ = cursor_->next;
   }
   return TextOf(cursor_) ? static_cast<uustrcell*>(cursor_->element) : nullptr;
+}
+
+int32_t uustrlist::SplitLines(uububffer& buffer) {
+  Clear();
+  if (buffer.Size() < 1) return 0;
+  char* text = reinterpret_cast<char*>(buffer.Data());
+  const int32_t size = buffer.Size() - 1;  // the last byte stays free for a terminator
+  int32_t start = 0;
+  int32_t i = 0;
+  for (; i < size; ++i) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    if (b == 0x00 || b == 0x1A) break;
+    if (b == '\r') {
+      Append(text + start, i - start);
+      if (i + 1 < size && text[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+  }
+  if (i > start) Append(text + start, i - start);
+  return used_;
+}
+
+int32_t uustrlist::SplitWords(char* text, int32_t n) {
+  Clear();
+  if (!text) return 0;
+  auto is_separator = [](char b) { return b == '\t' || b == ' ' || b == ','; };
+  auto is_end = [](char b) { return b == '(' || b == ')' || b == ';' || b == '\0'; };
+  int32_t i = 0;
+  for (;;) {
+    while (i < n && is_separator(text[i])) ++i;
+    if (i >= n || is_end(text[i])) break;
+    const int32_t start = i;
+    while (i < n && !is_separator(text[i]) && !is_end(text[i])) ++i;
+    const bool more = i < n && is_separator(text[i]);
+    Append(text + start, i - start);
+    if (!more) break;
+    ++i;
+  }
+  return used_;
+}
+
+namespace {
+
+// The usable length of a string that is to be cut in place: its text, and never its last byte
+// when no terminator lies inside the capacity.
+int32_t CuttableLength(const uustring& s) {
+  if (!s.Data() || s.Capacity() < 1) return -1;
+  return std::min(s.GetLength(), s.Capacity() - 1);
+}
+
+constexpr std::array<uint8_t, 256> MakeClasses() {
+  std::array<uint8_t, 256> c{};
+  c[0x00] = 3;
+  c['\t'] = c[' '] = 12;
+  c[','] = 1;
+  c[';'] = 4;
+  c['"'] = c['\''] = 5;
+  c['('] = 6;
+  c[')'] = 7;
+  c['['] = 8;
+  c[']'] = 9;
+  for (char b : {'!', '&', '<', '=', '>', '|'}) c[static_cast<uint8_t>(b)] = 10;
+  for (char b : {'%', '*', '+', '-', '/'}) c[static_cast<uint8_t>(b)] = 11;
+  return c;
+}
+constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
+
+constexpr bool IsLead(uint8_t b) {
+  return b >= 0x81;
+}
+constexpr bool IsSeparatorClass(int32_t c) {
+  return c == 1 || c == 3 || c == 12;
+}
+
+}  // namespace
+
+int32_t uustrlist::SplitWords(uustring& text) {
+  const int32_t n = CuttableLength(text);
+  if (n < 0) {
+    Clear();
+    return 0;
+  }
+  return SplitWords(text.Data(), n);
+}
+
+int32_t uustrlist::CharClass(uint8_t byte) {
+  return kClasses[byte];
+}
+
+void uustrlist::AppendCopy(const char* piece, int32_t n, int32_t kind) {
+  auto copy = std::make_unique<char[]>(static_cast<size_t>(n) + 1);
+  std::memcpy(copy.get(), piece, static_cast<size_t>(n));
+  AppendToken(copy.get(), n, kind);
+  copies_.push_back(std::move(copy));
+}
+
+void uustrlist::TakeBackLast() {
+  if (used_ < 1) return;
+  uulistnode* last = cursor_ ? cursor_->prev : tail_;
+  if (!last || !last->element) return;
+  auto* cell = static_cast<uustrcell*>(last->element);
+  cell->text.Detach();
+  cell->kind = 0;
+  cursor_ = last;
+  --used_;
+}
+
+int32_t uustrlist::Tokenize(uustring& line) {
+  const int32_t n = CuttableLength(line);
+  if (n < 0) {
+    ClearTokens();
+    if (!keep_copies_) copies_.clear();
+    return 0;
+  }
+  return Tokenize(line.Data(), n);
+}
+
+int32_t uustrlist::Tokenize(char* line, int32_t n) {
+  ClearTokens();
+  if (!keep_copies_) copies_.clear();
+  if (!line || n < 1) return 0;
+  auto byte = [line](int32_t i) { return static_cast<uint8_t>(line[i]); };
+  int32_t i = 0;
+  auto skip_separators = [&] {
+    while (i < n && IsSeparatorClass(kClasses[byte(i)])) ++i;
+  };
+  // From the opening byte at j to just past its matching close; n when the group never closes.
+  auto group_end = [&](int32_t j, uint8_t open, uint8_t close) {
+    int32_t depth = 0;
+    while (j < n) {
+      const uint8_t b = byte(j);
+      if (IsLead(b)) {
+        j += 2;
+        continue;
+      }
+      if (b == open) {
+        ++depth;
+      } else if (b == close && --depth == 0) {
+        return j + 1;
+      }
+      ++j;
+    }
+    return n;
+  };
+
+  skip_separators();
+  int32_t start = i;  // the current word runs from start to i
+  int32_t prev = 12;  // class of the last byte looked at
+  // The last token appended, when it lies in the line: the operator case takes it back.
+  int32_t last_start = -1;
+  int32_t last_length = 0;
+  auto append_word = [&](int32_t from, int32_t length, int32_t kind) {
+    AppendToken(line + from, length, kind);
+    last_start = from;
+    last_length = length;
+  };
+
+  while (i < n) {
+    const uint8_t b = byte(i);
+    if (IsLead(b)) {
+      i = std::min(i + 2, n);
+      prev = 0;
+      continue;
+    }
+    const int32_t c = kClasses[b];
+    switch (c) {
+      case 12:
+      case 1:
+        if (i > start) append_word(start, i - start, 1);
+        ++i;
+        skip_separators();
+        start = i;
+        prev = c;
+        break;
+      case 3:
+      case 4:
+        if (i > start) append_word(start, i - start, 1);
+        return used_;
+      case 5: {
+        if (i > start) append_word(start, i - start, 1);
+        int32_t j = i + 1;
+        while (j < n && byte(j) != b) j += IsLead(byte(j)) ? 2 : 1;
+        if (j >= n) {
+          append_word(i + 1, n - (i + 1), 1);
+          return used_;
+        }
+        append_word(i + 1, j - (i + 1), 2);
+        i = std::min(j + 2, n);  // the byte after the closing quote is passed over
+        skip_separators();
+        start = i;
+        prev = 12;
+        break;
+      }
+      case 6:
+        if (prev != 11) {
+          if (i > start) {
+            AppendCopy(line + start, i - start, 1);
+            last_start = -1;
+          }
+          start = i;
+        }
+        i = group_end(i, '(', ')');
+        prev = 7;
+        break;
+      case 8:
+        i = group_end(i, '[', ']');
+        prev = 9;
+        break;
+      case 10: {
+        int32_t from = start;
+        if (i == start) {
+          from = i;
+          if (used_ > 0 && last_start >= 0) {
+            TakeBackLast();
+            line[last_start + last_length] = ' ';
+            from = last_start;
+          }
+        }
+        AppendToken(line + from, n - from, 3);
+        return used_;
+      }
+      default:  // word bytes, ")", "]" and arithmetic operators
+        ++i;
+        prev = c;
+        break;
+    }
+  }
+  if (i > start) append_word(start, i - start, 1);
+  return used_;
 }

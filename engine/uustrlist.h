@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "engine/uububffer.h"
 #include "engine/uulist.h"
 #include "engine/uustring.h"
 
@@ -49,9 +52,37 @@ class uustrlist : public uulist<uustrcell> {
   // Cell n; none when n is negative (cursor unchanged) or past the end (cursor on the tail).
   uustrcell* SeekTo(int32_t n);
 
+  // Cuts the buffer's text into lines: CR (with an LF right after it) ends a line, a lone LF is
+  // text, NUL or 0x1A ends the text. The buffer's last byte is kept as the spare terminator, so
+  // the text is the bytes before it and a text that fills them still ends inside the buffer.
+  // Returns the number of lines.
+  int32_t SplitLines(uububffer& buffer);
+  // Cuts a text into words at TAB, blank and comma; "(", ")" and ";" end it. text[n] must be
+  // writable (it is the terminator). Returns the number of words.
+  int32_t SplitWords(char* text, int32_t n);
+  int32_t SplitWords(uustring& text);
+  // The script lexer: fills token cells with the words (kind 1), quoted texts (2) and the
+  // trailing expression (3) of a line of n bytes. Nothing at or past line[n] is read, and only
+  // its terminator line[n] is written there. Returns the number of tokens.
+  int32_t Tokenize(char* line, int32_t n);
+  int32_t Tokenize(uustring& line);
+  static int32_t CharClass(uint8_t byte);
+
+  // A word directly followed by a "(" group cannot be terminated in place without losing the
+  // "(", so its text is copied. Tokenize drops the copies of the line before unless they are
+  // kept (a token cache refers to them); DropCopies then frees them.
+  void KeepCopies(int flag) { keep_copies_ = flag; }
+  void DropCopies() { copies_.clear(); }
+
  private:
   static uustring* TextOf(const uulistnode* node);
+  // Appends a copy of the n bytes at piece as a token of that kind.
+  void AppendCopy(const char* piece, int32_t n, int32_t kind);
+  // Removes the last filled cell.
+  void TakeBackLast();
 
   int32_t overflow_ = 0;
   int32_t used_ = 0;
+  int32_t keep_copies_ = 0;
+  std::vector<std::unique_ptr<char[]>> copies_;
 };

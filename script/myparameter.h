@@ -4,10 +4,14 @@
 
 #include <cstdint>
 
+class uustrlist;
+
 class myparameter {
  public:
   // Empties the store and defines the built-in variables.
   int LoadBuiltins();
+  // Back to the built-ins, then declares the script's own variables from its lines.
+  int DeclareFromText(uustrlist& lines);
   // Selects the variable of that name (any letter case); 1, or 0 when there is none.
   int Find(const char* name);
   int32_t GetInt(int32_t i);

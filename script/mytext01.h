@@ -1,13 +1,108 @@
-// The script text of the interpreter.
+// The script text of the interpreter: the loaded script cut into lines, the program counter,
+// the tokens of the current line and a per-line token cache. Lines and tokens are views into
+// the text buffer: splitting and tokenizing write terminators into it, so each line is
+// tokenized once per load and later fetches restore its tokens from the cache.
 #pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "engine/uububffer.h"
+#include "engine/uustring.h"
+#include "engine/uustrlist.h"
 
 class mytext01 {
  public:
-  // Reserves the buffers; 1 when the text buffer cannot be had.
+  static constexpr int32_t kTextBytes = 120000;
+  // Lines with a line record: later lines are counted but never fetched.
+  static constexpr int32_t kLineRecords = 6220;
+  static constexpr int32_t kTokenCells = 14;
+
+  mytext01();
+
+  // Reserves the tables and the text buffers; 1 when a text buffer cannot be had, else 0.
   int Init();
   void Release();
-  // The file name of the last script loaded ("" before any).
-  const char* ScriptName();
+
+  // Loads up to three script files (paths; name2 and name3 may be absent) as one script. 0, or
+  // 1 after the failure was reported; a failed load leaves the running script as it was.
+  int Load(const char* name1, const char* name2 = nullptr, const char* name3 = nullptr);
+
+  // Program counter + 1; 0 (and the counter on the line count) when no line is left.
+  int NextLine();
+  // Program counters are cut to 0 .. the line count (the count itself means past the end).
+  void Jump(int32_t line);
+  void Call(int32_t line);
+  // 1 when no call is waiting; else back to the line after the call and 0.
+  int Return();
+
+  // The block operations, with the call depth of the line stack.
+  void SkipBlock();
+  void BlockHead();
+  void PushBlock(int32_t value);
+  // The value of the last block closed (1: a taken "if"), 0 when none was closed.
+  int32_t PopBlocks();
+  int IsBlockEnded();
+
+  // Makes the token list hold the tokens of the current line; 0 when there is no such line.
+  int FetchLine();
+  // The current line from its first byte to the end of its first token (its end when that
+  // token is an expression); the empty string without a current line.
+  uustring* GetCurrentLine();
+  int32_t GetTokenCount() const { return tokens_.Used(); }
+  int IsCommand(const char* word);
+  int IsCommandPrefix(const char* word);
+  int IsToken(int32_t n, const char* word);
+  // Token n (from 0, the command word); the empty string when there is none.
+  uustring* GetToken(int32_t n);
+  // 1 word, 2 quoted text, 3 expression; 0 when there is no token n.
+  int32_t GetTokenKind(int32_t n);
+  int32_t GetNumber(int32_t n);
+  // The text token n stands for: a word naming a string variable stands for its text. For an
+  // expression or a missing token the empty text, and length is left alone.
+  const char* GetString(int32_t n, int32_t* length = nullptr);
+  // The line of the label named by token n; -1 without token or label.
+  int32_t GetLabelLine(int32_t n);
+
+  // The first file name of the last successful load ("" before any); game thread only.
+  const char* ScriptName() const { return name_.Data() ? name_.Data() : ""; }
+  // The same copied into out (size bytes with its terminator); safe from any thread.
+  void CopyScriptName(char* out, int32_t size) const;
+  int32_t GetProgramCounter() const { return pc_; }
+  int32_t GetLineCount() const { return static_cast<int32_t>(line_index_.size()); }
+  // Line i as split (its whole length); none when there is no such line.
+  uustring* GetLine(int32_t i);
+  // Token records in use since the last load.
+  int32_t GetTokenRecordFill() const { return static_cast<int32_t>(token_records_.size()); }
+
+ private:
+  struct LineRecord {
+    int32_t tokenized = 0;
+    int32_t first = 0;
+    int32_t count = 0;
+  };
+  struct TokenRecord {
+    char* text = nullptr;
+    int32_t length = 0;
+    int32_t kind = 0;
+  };
+
+  int32_t Cut(int32_t line) const;
+  uustrcell* TokenCell(int32_t n);
+
+  uustring empty_;
+  uustrlist lines_;
+  // The running text and the one the next load reads into; they change places on success.
+  uububffer buffers_[2];
+  int32_t active_ = 0;
+  uustring name_;
+  mutable std::mutex name_mutex_;  // the window thread reads the name for its debug title
+  uustrlist tokens_;
+  std::vector<LineRecord> line_records_;
+  std::vector<TokenRecord> token_records_;  // grows on demand: every line caches its tokens
+  std::vector<uustring*> line_index_;
+  int32_t pc_ = 0;
 };
 
 extern mytext01 g_mytext01;

@@ -1,0 +1,275 @@
+#include "script/mytext01.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/uufile.h"
+#include "engine/uuini.h"
+#include "engine/uulibfile.h"
+#include "script/linenumberstack.h"
+#include "script/mycalculate.h"
+#include "script/myerror.h"
+#include "script/myireko.h"
+#include "script/myjump.h"
+#include "script/myparameter.h"
+
+mytext01 g_mytext01;
+
+mytext01::mytext01() : empty_(1), name_(256) {}
+
+int mytext01::Init() {
+  Release();
+  empty_.Create(1);
+  {
+    std::lock_guard<std::mutex> lock(name_mutex_);
+    name_.Create(256);
+  }
+  lines_.Reserve(kLineRecords);
+  tokens_.ReserveTokens(kTokenCells);
+  tokens_.KeepCopies(1);
+  line_records_.assign(kLineRecords, LineRecord{});
+  token_records_.reserve(kLineRecords);
+  line_index_.reserve(kLineRecords);
+  // One byte more than the text: the split ends a full text's last line there.
+  for (uububffer& buffer : buffers_) {
+    if (buffer.create(kTextBytes + 1) != 0) {
+      Release();
+      return 1;
+    }
+  }
+  active_ = 0;
+  return 0;
+}
+
+void mytext01::Release() {
+  tokens_.DeleteAll();
+  line_records_.clear();
+  line_records_.shrink_to_fit();
+  token_records_.clear();
+  token_records_.shrink_to_fit();
+  line_index_.clear();
+  line_index_.shrink_to_fit();
+  lines_.DeleteAll();
+  for (uububffer& buffer : buffers_) buffer.Release();
+  {
+    std::lock_guard<std::mutex> lock(name_mutex_);
+    name_.Free();
+  }
+  pc_ = 0;
+}
+
+int mytext01::Load(const char* name1, const char* name2, const char* name3) {
+  uububffer& scratch = buffers_[1 - active_];
+  if (!name1 || !name1[0] || scratch.Size() < 1) return 1;
+  int result;
+  int32_t bytes;
+  if (TEXT == 1) {
+    uulibfile lib;
+    result = lib.LoadParts(scratch, name1, name2, name3);
+    bytes = lib.Bytes();
+  } else {
+    uufile file;
+    result = file.ReadParts(scratch, name1, name2, name3);
+    bytes = static_cast<int32_t>(file.Bytes());
+  }
+  // The scratch buffer holds one byte more than a script may have.
+  if (result == uufile::kPartCut || (result == 0 && bytes > kTextBytes)) {
+    myerror::TextCharTable(name1, name2);
+    return 1;
+  }
+  if (result != 0) {
+    const char* const names[3] = {name1, name2, name3};
+    int i = -1;
+    if (result <= uufile::PartNotOpened(0) && result >= uufile::PartNotOpened(2)) {
+      i = uufile::PartNotOpened(0) - result;
+    } else if (result <= uufile::PartReadFailed(0) && result >= uufile::PartReadFailed(2)) {
+      i = uufile::PartReadFailed(0) - result;
+    }
+    if (i >= 0) myerror::FileNotFound(names[i] ? names[i] : "");
+    return 1;
+  }
+
+  // Only now the running script is replaced.
+  active_ = 1 - active_;
+  {
+    std::lock_guard<std::mutex> lock(name_mutex_);
+    name_.Set(name1);
+  }
+  g_LineNumberStack.Clear();
+  std::fill(line_records_.begin(), line_records_.end(), LineRecord{});
+  token_records_.clear();
+  tokens_.ClearTokens();  // no token may still view the old text
+  tokens_.DropCopies();
+
+  const int32_t count = lines_.SplitLines(buffers_[active_]);
+  line_index_.clear();
+  for (uustring* line = lines_.GetFirst(); line && GetLineCount() < count;
+       line = lines_.GetNext()) {
+    line_index_.push_back(line);
+  }
+  if (count > kLineRecords) myerror::TextLineTable(count);
+
+  g_myjump.Build(lines_);
+  g_myparameter.DeclareFromText(lines_);
+  g_myireko.Build(lines_);
+  pc_ = 0;
+  return 0;
+}
+
+int32_t mytext01::Cut(int32_t line) const {
+  return std::clamp(line, 0, GetLineCount());
+}
+
+int mytext01::NextLine() {
+  const int32_t count = GetLineCount();
+  if (pc_ >= count - 1) {
+    pc_ = count;
+    return 0;
+  }
+  ++pc_;
+  return 1;
+}
+
+void mytext01::Jump(int32_t line) {
+  pc_ = Cut(line);
+}
+
+void mytext01::Call(int32_t line) {
+  g_LineNumberStack.Push(pc_);
+  pc_ = Cut(line);
+}
+
+int mytext01::Return() {
+  int32_t saved = 0;
+  if (g_LineNumberStack.Pop(saved) != 0) return 1;
+  // The blocks opened in the called code and those that ended before the call are closed
+  // from the call's own line.
+  pc_ = Cut(saved);
+  g_myireko.PopTo(pc_, g_LineNumberStack.Depth());
+  pc_ = Cut(saved < INT32_MAX ? saved + 1 : saved);
+  return 0;
+}
+
+void mytext01::SkipBlock() {
+  const int32_t end = g_myireko.FindBlockEnd(pc_);
+  pc_ = end < 0 ? GetLineCount() : Cut(end);
+}
+
+void mytext01::BlockHead() {
+  const int32_t head = g_myireko.FindBlockStart(pc_);
+  pc_ = head > 0 ? Cut(head) : 0;
+}
+
+void mytext01::PushBlock(int32_t value) {
+  g_myireko.Push(pc_ + 1, value, g_LineNumberStack.Depth());
+}
+
+int32_t mytext01::PopBlocks() {
+  return g_myireko.PopTo(pc_, g_LineNumberStack.Depth());
+}
+
+int mytext01::IsBlockEnded() {
+  return g_myireko.IsBelowTop(pc_);
+}
+
+int mytext01::FetchLine() {
+  if (pc_ < 0 || pc_ >= GetLineCount() || pc_ >= kLineRecords) return 0;
+  LineRecord& record = line_records_[static_cast<size_t>(pc_)];
+  const auto fill = static_cast<int32_t>(token_records_.size());
+  if (record.tokenized) {
+    tokens_.ClearTokens();
+    if (record.first < 0 || record.count < 0 || record.first > fill - record.count) {
+      myerror::TextLineTable(record.first);
+      return 0;
+    }
+    for (int32_t k = 0; k < record.count; ++k) {
+      const TokenRecord& t = token_records_[static_cast<size_t>(record.first + k)];
+      tokens_.AppendToken(t.text, t.length, t.kind);
+    }
+    return 1;
+  }
+  uustring* line = line_index_[static_cast<size_t>(pc_)];
+  if (line->Data()[0] == '.') {
+    // Declarations took effect at load time; their text stays untouched for the variables.
+    tokens_.ClearTokens();
+    return 1;
+  }
+  const int32_t n = tokens_.Tokenize(*line);
+  for (int32_t k = 0; k < n; ++k) {
+    uustrcell* cell = tokens_.SeekTo(k);
+    if (!cell) break;
+    token_records_.push_back({cell->text.Data(), cell->text.GetLength(), cell->kind});
+  }
+  record = {1, fill, static_cast<int32_t>(token_records_.size()) - fill};
+  return 1;
+}
+
+uustring* mytext01::GetLine(int32_t i) {
+  if (i < 0 || i >= GetLineCount()) return nullptr;
+  return line_index_[static_cast<size_t>(i)];
+}
+
+uustring* mytext01::GetCurrentLine() {
+  uustring* line = GetLine(pc_);
+  return line ? line : &empty_;
+}
+
+uustrcell* mytext01::TokenCell(int32_t n) {
+  if (n < 0 || n >= tokens_.Used()) return nullptr;
+  return tokens_.SeekTo(n);
+}
+
+int mytext01::IsCommand(const char* word) {
+  return IsToken(0, word);
+}
+
+int mytext01::IsCommandPrefix(const char* word) {
+  uustrcell* cell = TokenCell(0);
+  if (!cell || !word) return 0;
+  return std::strncmp(cell->text.Data(), word, std::strlen(word)) == 0 ? 1 : 0;
+}
+
+int mytext01::IsToken(int32_t n, const char* word) {
+  uustrcell* cell = TokenCell(n);
+  if (!cell || !word) return 0;
+  return std::strcmp(cell->text.Data(), word) == 0 ? 1 : 0;
+}
+
+uustring* mytext01::GetToken(int32_t n) {
+  uustrcell* cell = TokenCell(n);
+  return cell ? &cell->text : &empty_;
+}
+
+int32_t mytext01::GetTokenKind(int32_t n) {
+  uustrcell* cell = TokenCell(n);
+  return cell ? cell->kind : 0;
+}
+
+int32_t mytext01::GetNumber(int32_t n) {
+  uustrcell* cell = TokenCell(n);
+  return cell ? g_mycalculate.Evaluate(cell->text.Data()) : 0;
+}
+
+const char* mytext01::GetString(int32_t n, int32_t* length) {
+  uustrcell* cell = TokenCell(n);
+  const int32_t kind = cell ? cell->kind : 0;
+  if (kind != 1 && kind != 2) return "";
+  const char* text = kind == 1 ? g_mycalculate.GetString(cell->text.Data()) : cell->text.Data();
+  if (!text) text = "";
+  if (length) *length = static_cast<int32_t>(std::strlen(text));
+  return text;
+}
+
+int32_t mytext01::GetLabelLine(int32_t n) {
+  uustrcell* cell = TokenCell(n);
+  return cell ? g_myjump.Find(cell->text.Data()) : -1;
+}
+
+void mytext01::CopyScriptName(char* out, int32_t size) const {
+  if (!out || size < 1) return;
+  std::lock_guard<std::mutex> lock(name_mutex_);
+  const char* name = name_.Data() ? name_.Data() : "";
+  const size_t n = std::min(std::strlen(name), static_cast<size_t>(size) - 1);
+  std::memcpy(out, name, n);
+  out[n] = '\0';
+}
