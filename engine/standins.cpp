@@ -14,9 +14,9 @@
 #include "engine/uuddraw.h"
 #include "engine/uuinput.h"
 #include "engine/uuinputdlg.h"
+#include "engine/uulibfile.h"
 #include "engine/uusprite.h"
 #include "engine/vvsound.h"
-#include "engine/uulibfile.h"
 #include "game/frmalbum.h"
 #include "game/frmbattle.h"
 #include "game/frmcalendar.h"
@@ -84,12 +84,11 @@ void ShowJoined(const char* a, const char* b, const char* c, const char* d) {
 }  // namespace
 
 void myerror::TextLineTable(int32_t n) {
-  const std::string number = " (" + std::to_string(n) + ")";
   // 文字行數內部ｔａｂｌｅ超過上限(mytext01)
-  ShowJoined(
+  ErrorBoxNum(
       "\xa4\xe5\xa6r\xa6\xe6\xbc\xc6\xa4\xba\xb3\xa1\xa2\xfc\xa2\xe9\xa2\xea\xa2\xf4\xa2\xed\xb6W"
       "\xb9L\xa4W\xad\xad(mytext01)",
-      number.c_str(), "", "");
+      n);
 }
 
 void myerror::TextCharTable(const char* name1, const char* name2) {
