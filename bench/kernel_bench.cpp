@@ -5,6 +5,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -70,6 +71,28 @@ void Kernel(benchmark::State& state, int bits, const KernelFn& run) {
   int i = 0;
   for (auto _ : state) {
     run(f, i++);
+    benchmark::ClobberMemory();
+  }
+  Bytes(state, bits);
+}
+
+// MaskBlend through a mask like a sprite's: round shapes of source with a soft rim on a
+// destination-white ground, so most vectors hold only the two extremes.
+void MaskBlendSprite(benchmark::State& state, int bits) {
+  const Frame f(bits);
+  const pf::PixelFormat fmt = FormatOf(bits);
+  for (int32_t y = 0; y < kH; ++y) {
+    for (int32_t x = 0; x < kW; ++x) {
+      const int dx = x % 100 - 50, dy = y % 100 - 50;
+      const int r = static_cast<int>(std::sqrt(dx * dx + dy * dy));
+      const uint32_t grey = r < 38 ? 0 : r > 41 ? 255 : static_cast<uint32_t>((r - 37) * 255 / 5);
+      const uint32_t rgb = grey * 0x010101u;
+      pf::StorePixel(f.t().bits + y * f.t().pitch + x * (bits / 8), bits / 8,
+                     pf::RgbToPixel(fmt, pf::SystemPalette(), rgb));
+    }
+  }
+  for (auto _ : state) {
+    uukernel::MaskBlend(f.d(), 0, 0, f.s(), 0, 0, f.t(), 0, 0, kW, kH, -1);
     benchmark::ClobberMemory();
   }
   Bytes(state, bits);
@@ -188,6 +211,8 @@ double Min(const std::vector<double>& v) {
       all.push_back(benchmark::RegisterBenchmark((std::string("Pixman_") + c.name + b).c_str(),
                                                  Pixman, bits, c.twin));
     }
+    all.push_back(benchmark::RegisterBenchmark(("Kernel_MaskBlend_SpriteMask" + b).c_str(),
+                                               MaskBlendSprite, bits));
     all.push_back(benchmark::RegisterBenchmark(("Sdl_BlendAlpha" + b).c_str(), Sdl, bits,
                                                pf::BlitReference::kBlend));
     all.push_back(

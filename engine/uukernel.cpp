@@ -16,11 +16,9 @@
 // on any x86-64.
 #define UU_AVX2 __attribute__((target("avx2")))
 #define UU_AVX2_FLATTEN __attribute__((target("avx2"), flatten))
+#define UUKERNEL_AVX512 1
 #define UU_AVX512 __attribute__((target("avx512bw")))
 #define UU_AVX512_FLATTEN __attribute__((target("avx512bw"), flatten))
-// The generic helpers pass wide vectors by value; they are only ever inlined into the wide
-// loops, so no call with the non-AVX convention exists.
-#pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 #endif
 
@@ -169,51 +167,55 @@ struct Sse2 {
 #endif
 
 #if UUKERNEL_AVX2
+// Wide vectors travel wrapped in a struct: compilers then accept them as values in the generic
+// helpers (which are only ever inlined into the functions built for the wide instruction set).
 struct Avx2 {
-  using V = __m256i;
+  struct V {
+    __m256i v;
+  };
   static constexpr bool kSimd = true;
   static constexpr int kBytes = 32;
   UU_AVX2 static V Load(const uint8_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))};
   }
-  UU_AVX2 static void Store(uint8_t* p, V v) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+  UU_AVX2 static void Store(uint8_t* p, V a) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a.v);
   }
   UU_AVX2 static void StoreKeep3(uint8_t* p, V d, V r) {
     Store(p, Blend(Set32(0xFF000000u), d, r));
   }
-  UU_AVX2 static V Zero() { return _mm256_setzero_si256(); }
-  UU_AVX2 static V Set16(uint32_t v) { return _mm256_set1_epi16(static_cast<int16_t>(v)); }
-  UU_AVX2 static V Set32(uint32_t v) { return _mm256_set1_epi32(static_cast<int32_t>(v)); }
+  UU_AVX2 static V Zero() { return {_mm256_setzero_si256()}; }
+  UU_AVX2 static V Set16(uint32_t x) { return {_mm256_set1_epi16(static_cast<int16_t>(x))}; }
+  UU_AVX2 static V Set32(uint32_t x) { return {_mm256_set1_epi32(static_cast<int32_t>(x))}; }
   UU_AVX2 static __m128i Count(int n) { return _mm_cvtsi32_si128(n); }
-  UU_AVX2 static V And(V a, V b) { return _mm256_and_si256(a, b); }
-  UU_AVX2 static V Or(V a, V b) { return _mm256_or_si256(a, b); }
-  UU_AVX2 static V Blend(V m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
-  UU_AVX2 static bool All(V m) { return _mm256_movemask_epi8(m) == -1; }
-  UU_AVX2 static V AddSat8(V a, V b) { return _mm256_adds_epu8(a, b); }
-  UU_AVX2 static V Max8(V a, V b) { return _mm256_max_epu8(a, b); }
+  UU_AVX2 static V And(V a, V b) { return {_mm256_and_si256(a.v, b.v)}; }
+  UU_AVX2 static V Or(V a, V b) { return {_mm256_or_si256(a.v, b.v)}; }
+  UU_AVX2 static V Blend(V m, V a, V b) { return {_mm256_blendv_epi8(b.v, a.v, m.v)}; }
+  UU_AVX2 static bool All(V m) { return _mm256_movemask_epi8(m.v) == -1; }
+  UU_AVX2 static V AddSat8(V a, V b) { return {_mm256_adds_epu8(a.v, b.v)}; }
+  UU_AVX2 static V Max8(V a, V b) { return {_mm256_max_epu8(a.v, b.v)}; }
   // Widening and packing both stay within 128-bit lanes, so they undo each other.
-  UU_AVX2 static V Lo(V a) { return _mm256_unpacklo_epi8(a, _mm256_setzero_si256()); }
-  UU_AVX2 static V Hi(V a) { return _mm256_unpackhi_epi8(a, _mm256_setzero_si256()); }
-  UU_AVX2 static V Pack(V lo, V hi) { return _mm256_packus_epi16(lo, hi); }
-  UU_AVX2 static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
-  UU_AVX2 static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
-  UU_AVX2 static V Mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
-  UU_AVX2 static V MulHi16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
-  UU_AVX2 static V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
-  UU_AVX2 static V Max16(V a, V b) { return _mm256_max_epi16(a, b); }
+  UU_AVX2 static V Lo(V a) { return {_mm256_unpacklo_epi8(a.v, _mm256_setzero_si256())}; }
+  UU_AVX2 static V Hi(V a) { return {_mm256_unpackhi_epi8(a.v, _mm256_setzero_si256())}; }
+  UU_AVX2 static V Pack(V lo, V hi) { return {_mm256_packus_epi16(lo.v, hi.v)}; }
+  UU_AVX2 static V Add16(V a, V b) { return {_mm256_add_epi16(a.v, b.v)}; }
+  UU_AVX2 static V Sub16(V a, V b) { return {_mm256_sub_epi16(a.v, b.v)}; }
+  UU_AVX2 static V Mul16(V a, V b) { return {_mm256_mullo_epi16(a.v, b.v)}; }
+  UU_AVX2 static V MulHi16(V a, V b) { return {_mm256_mulhi_epu16(a.v, b.v)}; }
+  UU_AVX2 static V Min16(V a, V b) { return {_mm256_min_epi16(a.v, b.v)}; }
+  UU_AVX2 static V Max16(V a, V b) { return {_mm256_max_epi16(a.v, b.v)}; }
   template <int n>
   UU_AVX2 static V Srl16(V a) {
-    return _mm256_srli_epi16(a, n);
+    return {_mm256_srli_epi16(a.v, n)};
   }
   template <int n>
   UU_AVX2 static V Sll16(V a) {
-    return _mm256_slli_epi16(a, n);
+    return {_mm256_slli_epi16(a.v, n)};
   }
-  UU_AVX2 static V Srl16(V a, __m128i n) { return _mm256_srl_epi16(a, n); }
-  UU_AVX2 static V Sll16(V a, __m128i n) { return _mm256_sll_epi16(a, n); }
-  UU_AVX2 static V Eq16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
-  UU_AVX2 static V Eq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+  UU_AVX2 static V Srl16(V a, __m128i n) { return {_mm256_srl_epi16(a.v, n)}; }
+  UU_AVX2 static V Sll16(V a, __m128i n) { return {_mm256_sll_epi16(a.v, n)}; }
+  UU_AVX2 static V Eq16(V a, V b) { return {_mm256_cmpeq_epi16(a.v, b.v)}; }
+  UU_AVX2 static V Eq32(V a, V b) { return {_mm256_cmpeq_epi32(a.v, b.v)}; }
   // Interleaved byte pairs (a, b) against (wa, wb): one multiply-add per half.
   struct Weights {
     V pair;
@@ -222,54 +224,64 @@ struct Avx2 {
     return {Set16(static_cast<uint32_t>(wa) | static_cast<uint32_t>(wb) << 8)};
   }
   UU_AVX2 static void MulAdd(V a, V b, const Weights& w, V* lo, V* hi) {
-    *lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), w.pair);
-    *hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), w.pair);
+    *lo = {_mm256_maddubs_epi16(_mm256_unpacklo_epi8(a.v, b.v), w.pair.v)};
+    *hi = {_mm256_maddubs_epi16(_mm256_unpackhi_epi8(a.v, b.v), w.pair.v)};
   }
 };
+#endif
 
+#if UUKERNEL_AVX512
 struct Avx512 {
-  using V = __m512i;
+  struct V {
+    __m512i v;
+  };
   static constexpr bool kSimd = true;
   static constexpr int kBytes = 64;
-  UU_AVX512 static V Load(const uint8_t* p) { return _mm512_loadu_si512(p); }
-  UU_AVX512 static void Store(uint8_t* p, V v) { _mm512_storeu_si512(p, v); }
+  UU_AVX512 static V Load(const uint8_t* p) { return {_mm512_loadu_si512(p)}; }
+  UU_AVX512 static void Store(uint8_t* p, V a) { _mm512_storeu_si512(p, a.v); }
   // Byte 3 is simply not written, so a kernel that needs no old pixel reads none.
   UU_AVX512 static void StoreKeep3(uint8_t* p, V, V r) {
-    _mm512_mask_storeu_epi8(p, 0x7777777777777777ull, r);
+    _mm512_mask_storeu_epi8(p, 0x7777777777777777ull, r.v);
   }
-  UU_AVX512 static V Zero() { return _mm512_setzero_si512(); }
-  UU_AVX512 static V Set16(uint32_t v) { return _mm512_set1_epi16(static_cast<int16_t>(v)); }
-  UU_AVX512 static V Set32(uint32_t v) { return _mm512_set1_epi32(static_cast<int32_t>(v)); }
+  UU_AVX512 static V Zero() { return {_mm512_setzero_si512()}; }
+  UU_AVX512 static V Set16(uint32_t x) { return {_mm512_set1_epi16(static_cast<int16_t>(x))}; }
+  UU_AVX512 static V Set32(uint32_t x) { return {_mm512_set1_epi32(static_cast<int32_t>(x))}; }
   UU_AVX512 static __m128i Count(int n) { return _mm_cvtsi32_si128(n); }
-  UU_AVX512 static V And(V a, V b) { return _mm512_and_si512(a, b); }
-  UU_AVX512 static V Or(V a, V b) { return _mm512_or_si512(a, b); }
+  UU_AVX512 static V And(V a, V b) { return {_mm512_and_si512(a.v, b.v)}; }
+  UU_AVX512 static V Or(V a, V b) { return {_mm512_or_si512(a.v, b.v)}; }
   // The bitwise select m ? a : b as one three-input logic operation.
-  UU_AVX512 static V Blend(V m, V a, V b) { return _mm512_ternarylogic_epi32(m, a, b, 0xCA); }
-  UU_AVX512 static bool All(V m) { return _mm512_cmpneq_epi32_mask(m, Set32(~0u)) == 0; }
-  UU_AVX512 static V AddSat8(V a, V b) { return _mm512_adds_epu8(a, b); }
-  UU_AVX512 static V Max8(V a, V b) { return _mm512_max_epu8(a, b); }
-  UU_AVX512 static V Lo(V a) { return _mm512_unpacklo_epi8(a, _mm512_setzero_si512()); }
-  UU_AVX512 static V Hi(V a) { return _mm512_unpackhi_epi8(a, _mm512_setzero_si512()); }
-  UU_AVX512 static V Pack(V lo, V hi) { return _mm512_packus_epi16(lo, hi); }
-  UU_AVX512 static V Add16(V a, V b) { return _mm512_add_epi16(a, b); }
-  UU_AVX512 static V Sub16(V a, V b) { return _mm512_sub_epi16(a, b); }
-  UU_AVX512 static V Mul16(V a, V b) { return _mm512_mullo_epi16(a, b); }
-  UU_AVX512 static V MulHi16(V a, V b) { return _mm512_mulhi_epu16(a, b); }
-  UU_AVX512 static V Min16(V a, V b) { return _mm512_min_epi16(a, b); }
-  UU_AVX512 static V Max16(V a, V b) { return _mm512_max_epi16(a, b); }
+  UU_AVX512 static V Blend(V m, V a, V b) {
+    return {_mm512_ternarylogic_epi32(m.v, a.v, b.v, 0xCA)};
+  }
+  UU_AVX512 static bool All(V m) {
+    return _mm512_cmpneq_epi32_mask(m.v, _mm512_set1_epi32(-1)) == 0;
+  }
+  UU_AVX512 static V AddSat8(V a, V b) { return {_mm512_adds_epu8(a.v, b.v)}; }
+  UU_AVX512 static V Max8(V a, V b) { return {_mm512_max_epu8(a.v, b.v)}; }
+  UU_AVX512 static V Lo(V a) { return {_mm512_unpacklo_epi8(a.v, _mm512_setzero_si512())}; }
+  UU_AVX512 static V Hi(V a) { return {_mm512_unpackhi_epi8(a.v, _mm512_setzero_si512())}; }
+  UU_AVX512 static V Pack(V lo, V hi) { return {_mm512_packus_epi16(lo.v, hi.v)}; }
+  UU_AVX512 static V Add16(V a, V b) { return {_mm512_add_epi16(a.v, b.v)}; }
+  UU_AVX512 static V Sub16(V a, V b) { return {_mm512_sub_epi16(a.v, b.v)}; }
+  UU_AVX512 static V Mul16(V a, V b) { return {_mm512_mullo_epi16(a.v, b.v)}; }
+  UU_AVX512 static V MulHi16(V a, V b) { return {_mm512_mulhi_epu16(a.v, b.v)}; }
+  UU_AVX512 static V Min16(V a, V b) { return {_mm512_min_epi16(a.v, b.v)}; }
+  UU_AVX512 static V Max16(V a, V b) { return {_mm512_max_epi16(a.v, b.v)}; }
   template <int n>
   UU_AVX512 static V Srl16(V a) {
-    return _mm512_srli_epi16(a, n);
+    return {_mm512_srli_epi16(a.v, n)};
   }
   template <int n>
   UU_AVX512 static V Sll16(V a) {
-    return _mm512_slli_epi16(a, n);
+    return {_mm512_slli_epi16(a.v, n)};
   }
-  UU_AVX512 static V Srl16(V a, __m128i n) { return _mm512_srl_epi16(a, n); }
-  UU_AVX512 static V Sll16(V a, __m128i n) { return _mm512_sll_epi16(a, n); }
-  UU_AVX512 static V Eq16(V a, V b) { return _mm512_movm_epi16(_mm512_cmpeq_epi16_mask(a, b)); }
+  UU_AVX512 static V Srl16(V a, __m128i n) { return {_mm512_srl_epi16(a.v, n)}; }
+  UU_AVX512 static V Sll16(V a, __m128i n) { return {_mm512_sll_epi16(a.v, n)}; }
+  UU_AVX512 static V Eq16(V a, V b) {
+    return {_mm512_movm_epi16(_mm512_cmpeq_epi16_mask(a.v, b.v))};
+  }
   UU_AVX512 static V Eq32(V a, V b) {
-    return _mm512_maskz_mov_epi32(_mm512_cmpeq_epi32_mask(a, b), Set32(~0u));
+    return {_mm512_maskz_mov_epi32(_mm512_cmpeq_epi32_mask(a.v, b.v), _mm512_set1_epi32(-1))};
   }
   struct Weights {
     V pair;
@@ -278,8 +290,8 @@ struct Avx512 {
     return {Set16(static_cast<uint32_t>(wa) | static_cast<uint32_t>(wb) << 8)};
   }
   UU_AVX512 static void MulAdd(V a, V b, const Weights& w, V* lo, V* hi) {
-    *lo = _mm512_maddubs_epi16(_mm512_unpacklo_epi8(a, b), w.pair);
-    *hi = _mm512_maddubs_epi16(_mm512_unpackhi_epi8(a, b), w.pair);
+    *lo = {_mm512_maddubs_epi16(_mm512_unpacklo_epi8(a.v, b.v), w.pair.v)};
+    *hi = {_mm512_maddubs_epi16(_mm512_unpackhi_epi8(a.v, b.v), w.pair.v)};
   }
 };
 #endif
@@ -318,7 +330,7 @@ struct Chans {
   V max[3];
   V green;
   __m128i shift[3], bits[3];
-  explicit Chans(const Masks16& m) : green(S::Set16(m.green)) {
+  UU_INLINE explicit Chans(const Masks16& m) : green(S::Set16(m.green)) {
     for (int i = 0; i < 3; ++i) {
       max[i] = S::Set16(m.c[i].max);
       shift[i] = S::Count(m.c[i].shift);
@@ -795,6 +807,9 @@ UU_AVX2_FLATTEN void Rows16Avx2(Plane d, Plane s, Plane t, int32_t w, int32_t h,
                                 const Masks16& m) {
   Rows16<Avx2>(d, s, t, w, h, op, m);
 }
+#endif
+
+#if UUKERNEL_AVX512
 template <class Op>
 UU_AVX512_FLATTEN void Rows32Avx512(Plane d, Plane s, Plane t, int32_t w, int32_t h, const Op& op) {
   Rows32<Avx512>(d, s, t, w, h, op);
@@ -825,8 +840,10 @@ void Run(const pf::PixelFormat& f, Plane d, Plane s, Plane t, int32_t w, int32_t
     case 16: {
       const Masks16 m = MakeMasks16(f);
       if (!m.ok) return;
-#if UUKERNEL_AVX2
+#if UUKERNEL_AVX512
       if (level >= 3) return Rows16Avx512(d, s, t, w, h, op, m);
+#endif
+#if UUKERNEL_AVX2
       if (level >= 2) return Rows16Avx2(d, s, t, w, h, op, m);
 #endif
 #if UUKERNEL_SSE2
@@ -837,8 +854,10 @@ void Run(const pf::PixelFormat& f, Plane d, Plane s, Plane t, int32_t w, int32_t
     case 24:
       return Rows24(d, s, t, w, h, op);
     case 32:
-#if UUKERNEL_AVX2
+#if UUKERNEL_AVX512
       if (level >= 3) return Rows32Avx512(d, s, t, w, h, op);
+#endif
+#if UUKERNEL_AVX2
       if (level >= 2) return Rows32Avx2(d, s, t, w, h, op);
 #endif
 #if UUKERNEL_SSE2
@@ -1074,7 +1093,9 @@ void uukernel::EffectBlt(const pf::SurfaceDesc& dst, int32_t dx, int32_t dy,
 int uukernel::BestLevel() {
 #if UUKERNEL_AVX2
   __builtin_cpu_init();
+#if UUKERNEL_AVX512
   if (__builtin_cpu_supports("avx512bw")) return 3;
+#endif
   if (__builtin_cpu_supports("avx2")) return 2;
 #endif
 #if UUKERNEL_SSE2
