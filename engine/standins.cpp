@@ -13,7 +13,6 @@
 #include "engine/uubmp02.h"
 #include "engine/uuddraw.h"
 #include "engine/uuinput.h"
-#include "engine/uuinputdlg.h"
 #include "engine/uulibfile.h"
 #include "engine/uusprite.h"
 #include "engine/vvsound.h"
@@ -28,7 +27,6 @@
 #include "game/frmschedule.h"
 #include "game/frmshopbotton.h"
 #include "game/frmstatus.h"
-#include "platform/pf_dialog.h"
 #include "screens/frmeffect.h"
 #include "screens/frmevent.h"
 #include "screens/frmface.h"
@@ -50,30 +48,6 @@
 #include "script/myrandom.h"
 #include "script/myscript.h"
 #include "script/mytext01.h"
-
-// --- error box: the platform's box captioned "エラー"; Abort ends the game.
-int ErrorBox(const char* text) {
-  static constexpr char kCaption[] = "\x83G\x83\x89\x81[";  // エラー
-  int answer = pf::MessageBox(text, kCaption, pf::CodePage::kShiftJis,
-                              pf::kMbAbortRetryIgnore | pf::kMbIconWarning | pf::kMbSystemModal);
-  if (answer == kIdAbort) g_mygameloop.Abort();
-  return answer;
-}
-
-void ErrorBoxNum(const char* text, int number) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, "%s (%d)", text, number);
-  ErrorBox(buf);
-}
-
-// --- debug input dialog: nothing to enter yet.
-uuinputdlg g_uuinputdlg;
-int uuinputdlg::ShowModal(pf::Hwnd, char* target, int n) {
-  if (target && n > 0) std::memset(target, 0, static_cast<size_t>(n));
-  evInputDlgClosed.Set();
-  return n;
-}
-void uuinputdlg::ShowModeless(pf::Hwnd) {}
 
 // --- script error reports: the message and its argument, without the script location.
 namespace {
@@ -226,6 +200,9 @@ int mygameloop::Run() {
 void mygameloop::Abort() {
   PostQuit();
   g_abort = 1;
+}
+int mygameloop::IsAborted() {
+  return g_abort.load();
 }
 void mygameloop::PlaceWindows() {
   g_frmevent1.Locate(400, 100);

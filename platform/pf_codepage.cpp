@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace pf {
 namespace {
@@ -108,6 +109,46 @@ std::string FromUtf8(CodePage cp, std::string_view utf8) {
     std::string enc = c == kReplacementChar ? std::string() : EncodeChar(cp, c);
     out += enc.empty() ? std::string("?") : enc;
     utf8.remove_prefix(static_cast<size_t>(n));
+  }
+  return out;
+}
+
+std::string MixedToUtf8(std::string_view text, CodePage lean) {
+  struct Read {
+    char32_t big5;
+    char32_t sjis;
+    bool two_bytes;
+  };
+  std::vector<Read> reads;
+  while (!text.empty()) {
+    int n = 0;
+    char32_t big5 = DecodeChar(CodePage::kBig5, text, &n);
+    char32_t sjis = n == 2 ? DecodeChar(CodePage::kShiftJis, text, nullptr) : big5;
+    reads.push_back({big5, sjis, n == 2});
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  auto decided = [](const Read& r, CodePage* cp) {
+    bool big5 = r.big5 != kReplacementChar, sjis = r.sjis != kReplacementChar;
+    if (big5 == sjis) return false;
+    *cp = big5 ? CodePage::kBig5 : CodePage::kShiftJis;
+    return true;
+  };
+  std::string out;
+  out.reserve(reads.size() * 3);
+  for (size_t i = 0; i < reads.size();) {
+    if (!reads[i].two_bytes) {
+      AppendUtf8(out, reads[i++].big5);
+      continue;
+    }
+    size_t end = i;
+    while (end < reads.size() && reads[end].two_bytes) ++end;
+    CodePage cp = lean;
+    for (size_t k = i; k < end && !decided(reads[k], &cp); ++k) {
+    }
+    for (; i < end; ++i) {
+      decided(reads[i], &cp);
+      AppendUtf8(out, cp == CodePage::kBig5 ? reads[i].big5 : reads[i].sjis);
+    }
   }
   return out;
 }

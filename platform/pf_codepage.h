@@ -31,6 +31,11 @@ std::string EncodeChar(CodePage cp, char32_t c);
 // without a mapping, and each byte of malformed UTF-8, into '?'.
 std::string ToUtf8(CodePage cp, std::string_view text);
 std::string FromUtf8(CodePage cp, std::string_view utf8);
+// Text that may hold both code pages, as error messages do (a Shift-JIS message around Big5
+// script text or file names). A two-byte character that reads in one code page only is taken
+// in it; one that reads in both follows the nearest character of its run of two-byte characters
+// that decided (before it, else after it), and lean when none did.
+std::string MixedToUtf8(std::string_view text, CodePage lean);
 
 // The first code point of UTF-8 text (U+FFFD for a malformed sequence) and its length in bytes.
 char32_t DecodeUtf8(std::string_view utf8, int* bytes);

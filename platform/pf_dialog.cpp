@@ -3,23 +3,32 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/pf_env.h"
 #include "platform/pf_system.h"
+#include "platform/pf_window_internal.h"
 
 namespace pf {
 
 struct DialogImpl {
   bool ended = false;
   intptr_t result = -1;
+  int edit_id = 0;
+  std::string edit_text;  // Big5
+  int x = 0;
+  int y = 0;
 };
 
 namespace {
 
 std::mutex g_stderr_mu;
+// SDL's box reaches into the video subsystem's shared state: one at a time.
+std::mutex g_box_mu;
 
 void ToStderr(const std::string& caption, const std::string& text) {
   std::lock_guard<std::mutex> lock(g_stderr_mu);
@@ -40,8 +49,54 @@ int ShowSdlBox(const std::string& caption, const std::string& text, uint32_t fla
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
   int pressed = -1;
+  std::lock_guard<std::mutex> lock(g_box_mu);
   if (SDL_ShowMessageBox(&data, &pressed) != 0) return kNotShown;
   return pressed;
+}
+
+std::unique_ptr<DialogImpl> NewDialog(const DialogTemplate& dialog) {
+  auto dlg = std::make_unique<DialogImpl>();
+  dlg->edit_id = dialog.edit_id;
+  if (dlg->edit_id != 0) dlg->edit_text = FromUtf8(CodePage::kBig5, Env("VELL02_INPUTDLG"));
+  return dlg;
+}
+
+// The button a headless run presses.
+int HeadlessPress(const DialogImpl& dlg, const DialogTemplate& dialog) {
+  if (dlg.edit_id == 0) return dialog.headless_ids[static_cast<int>(HeadlessAnswer())];
+  if (Env("VELL02_INPUTDLG").empty()) return dialog.close_id;
+  for (int i = 0; i < dialog.button_count; ++i) {
+    if (dialog.buttons[i].is_default) return dialog.buttons[i].id;
+  }
+  return dialog.button_count > 0 ? dialog.buttons[0].id : dialog.close_id;
+}
+
+// Shows the dialog until a button ends it; a headless run presses its one answer.
+void RunDialog(DialogImpl& dlg, const DialogTemplate& dialog, DlgProc proc) {
+  std::string caption = ToUtf8(dialog.cp, dialog.caption ? dialog.caption : "");
+  std::string text = ToUtf8(dialog.cp, dialog.text ? dialog.text : "");
+  std::vector<std::string> labels;
+  std::vector<SDL_MessageBoxButtonData> buttons;
+  labels.reserve(static_cast<size_t>(dialog.button_count));
+  for (int i = 0; i < dialog.button_count; ++i) {
+    labels.push_back(ToUtf8(dialog.cp, dialog.buttons[i].label));
+  }
+  for (int i = 0; i < dialog.button_count; ++i) {
+    uint32_t flags = dialog.buttons[i].is_default ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
+    buttons.push_back({flags, dialog.buttons[i].id, labels[static_cast<size_t>(i)].c_str()});
+  }
+  for (int round = 0; round < 1000 && !dlg.ended; ++round) {
+    // What the edit control holds is shown under the text, since nobody can type into it yet.
+    std::string shown = text;
+    if (dlg.edit_id != 0) shown += "\n" + ToUtf8(CodePage::kBig5, dlg.edit_text);
+    ToStderr(caption, shown);
+    int pressed = ShowSdlBox(caption, shown, SDL_MESSAGEBOX_INFORMATION, buttons);
+    bool headless = pressed == kNotShown;
+    if (headless) pressed = HeadlessPress(dlg, dialog);
+    if (pressed == -1) pressed = dialog.close_id;
+    proc(&dlg, kWmCommand, MakeWParam(static_cast<uint32_t>(pressed), 0), 0);
+    if (headless) break;
+  }
 }
 
 }  // namespace
@@ -54,8 +109,8 @@ BoxAnswer HeadlessAnswer() {
 }
 
 int MessageBox(const char* text, const char* caption, CodePage cp, uint32_t type) {
-  std::string t = ToUtf8(cp, text ? text : "");
-  std::string c = ToUtf8(cp, caption ? caption : "");
+  std::string t = MixedToUtf8(text ? text : "", cp);
+  std::string c = MixedToUtf8(caption ? caption : "", cp);
   ToStderr(c, t);
   bool ari = (type & 0xF) == kMbAbortRetryIgnore;
   std::vector<SDL_MessageBoxButtonData> buttons;
@@ -85,32 +140,21 @@ int MessageBox(const char* text, const char* caption, CodePage cp, uint32_t type
 
 intptr_t DialogBox(Hwnd, const DialogTemplate& dialog, DlgProc proc) {
   if (!proc) return -1;
-  DialogImpl dlg;
-  proc(&dlg, kWmInitDialog, 0, 0);
-  if (dlg.ended) return dlg.result;
-  std::string caption = ToUtf8(dialog.cp, dialog.caption ? dialog.caption : "");
-  std::string text = ToUtf8(dialog.cp, dialog.text ? dialog.text : "");
-  std::vector<std::string> labels;
-  std::vector<SDL_MessageBoxButtonData> buttons;
-  labels.reserve(static_cast<size_t>(dialog.button_count));
-  for (int i = 0; i < dialog.button_count; ++i) {
-    labels.push_back(ToUtf8(dialog.cp, dialog.buttons[i].label));
-  }
-  for (int i = 0; i < dialog.button_count; ++i) {
-    uint32_t flags = dialog.buttons[i].is_default ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
-    buttons.push_back({flags, dialog.buttons[i].id, labels[static_cast<size_t>(i)].c_str()});
-  }
-  // A box shows until a button ends the dialog; a headless run presses its one answer.
-  for (int round = 0; round < 1000 && !dlg.ended; ++round) {
-    ToStderr(caption, text);
-    int pressed = ShowSdlBox(caption, text, SDL_MESSAGEBOX_INFORMATION, buttons);
-    bool headless = pressed == kNotShown;
-    if (headless) pressed = dialog.headless_ids[static_cast<int>(HeadlessAnswer())];
-    if (pressed == -1) pressed = dialog.close_id;
-    proc(&dlg, kWmCommand, MakeWParam(static_cast<uint32_t>(pressed), 0), 0);
-    if (headless) break;
-  }
-  return dlg.ended ? dlg.result : -1;
+  std::unique_ptr<DialogImpl> dlg = NewDialog(dialog);
+  proc(dlg.get(), kWmInitDialog, 0, 0);
+  if (!dlg->ended) RunDialog(*dlg, dialog, proc);
+  return dlg->ended ? dlg->result : -1;
+}
+
+Hdlg CreateDialog(Hwnd owner, const DialogTemplate& dialog, DlgProc proc) {
+  if (!proc || !IsWindow(owner)) return nullptr;
+  std::shared_ptr<DialogImpl> dlg = NewDialog(dialog);
+  proc(dlg.get(), kWmInitDialog, 0, 0);
+  // The dialog lives in its queued answer: it goes with it, answered or refused at shutdown.
+  bool queued = PostWindowCall(owner, [dlg, dialog, proc] {
+    if (!dlg->ended) RunDialog(*dlg, dialog, proc);
+  });
+  return queued ? dlg.get() : nullptr;
 }
 
 void EndDialog(Hdlg dlg, intptr_t result) {
@@ -119,9 +163,32 @@ void EndDialog(Hdlg dlg, intptr_t result) {
   dlg->result = result;
 }
 
-bool SetDlgItemText(Hdlg, int, const char*) {
-  // The dialogs hold one fixed text and their buttons; no control takes a text.
-  return false;
+bool SetDlgItemText(Hdlg dlg, int id, const char* text) {
+  if (!dlg || id == 0 || id != dlg->edit_id) return false;
+  dlg->edit_text = text ? text : "";
+  return true;
+}
+
+int GetDlgItemText(Hdlg dlg, int id, char* out, int n) {
+  if (!out || n <= 0) return 0;
+  out[0] = '\0';
+  if (!dlg || id == 0 || id != dlg->edit_id) return 0;
+  std::string_view text = dlg->edit_text;
+  size_t len = 0;
+  while (len < text.size()) {
+    size_t step = static_cast<size_t>(CharBytes(text.substr(len)));
+    if (len + step > static_cast<size_t>(n - 1)) break;
+    len += step;
+  }
+  std::memcpy(out, text.data(), len);
+  out[len] = '\0';
+  return static_cast<int>(len);
+}
+
+void MoveDialog(Hdlg dlg, int x, int y) {
+  if (!dlg) return;
+  dlg->x = x;
+  dlg->y = y;
 }
 
 }  // namespace pf

@@ -1,6 +1,7 @@
-// Message boxes and small modal dialogs. Until the program draws its own, they use SDL's box;
-// their text also goes to standard error as UTF-8. Headless runs show nothing and answer from
-// VELL02_ERRORBOX=abort|retry|ignore (default ignore).
+// Message boxes and small dialogs. Until the program draws its own, they use SDL's box; their
+// text also goes to standard error as UTF-8. Headless runs show nothing and answer from
+// VELL02_ERRORBOX=abort|retry|ignore (default ignore), a dialog with an edit control from
+// VELL02_INPUTDLG.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,9 @@ enum class BoxAnswer { kAbort, kRetry, kIgnore };
 // The answer VELL02_ERRORBOX asks for.
 BoxAnswer HeadlessAnswer();
 
-// Shows text under caption, both in the code page cp; returns the id of the button pressed.
-// Headless, an Abort/Retry/Ignore box gives the VELL02_ERRORBOX answer, an OK box kIdOk.
+// Any thread (it never waits for the window thread): shows text under caption and returns the id
+// of the button pressed. Both may mix the code pages, cp deciding where a character reads in
+// either. Headless, an Abort/Retry/Ignore box gives the VELL02_ERRORBOX answer, an OK box kIdOk.
 int MessageBox(const char* text, const char* caption, CodePage cp, uint32_t type);
 
 struct DialogImpl;
@@ -41,7 +43,7 @@ struct DialogButton {
   bool is_default;
 };
 
-// A dialog resource: a caption, one static text and push buttons.
+// A dialog resource: a caption, one static text, push buttons and at most one edit control.
 struct DialogTemplate {
   const char* caption;
   const char* text;
@@ -51,13 +53,26 @@ struct DialogTemplate {
   int close_id;  // what closing the box without a button presses (kIdCancel)
   // The button that each headless answer presses, by BoxAnswer.
   int headless_ids[3];
+  // The edit control's id, 0 for none; its text is Big5, as the window's characters are. Until
+  // the program draws its dialogs nobody types into it: it gets VELL02_INPUTDLG, and a headless
+  // run then presses the default button, or close_id when that is unset.
+  int edit_id = 0;
 };
 
 // Runs the dialog modally: the procedure gets kWmInitDialog, then kWmCommand with each button
 // pressed until it calls EndDialog, whose value is returned (-1 when it never does).
 intptr_t DialogBox(Hwnd owner, const DialogTemplate& dialog, DlgProc proc);
+// Window thread: creates the dialog modeless and shows it. The procedure gets kWmInitDialog now
+// and kWmCommand for the button pressed later, from the owner's message loop; the dialog is gone
+// once it has ended. Null when owner is not the window.
+Hdlg CreateDialog(Hwnd owner, const DialogTemplate& dialog, DlgProc proc);
 void EndDialog(Hdlg dlg, intptr_t result);
 // Sets the text of the dialog's control id; false when the dialog has no such control.
 bool SetDlgItemText(Hdlg dlg, int id, const char* text);
+// At most n - 1 bytes of the control's text, cut before a character that would not fit, and a
+// terminating zero (n > 0); the number of bytes copied, 0 when there is no such control.
+int GetDlgItemText(Hdlg dlg, int id, char* out, int n);
+// Moves the dialog's top-left corner to (x, y) in screen coordinates; the size stays.
+void MoveDialog(Hdlg dlg, int x, int y);
 
 }  // namespace pf

@@ -37,6 +37,7 @@ namespace {
 struct Call {
   enum State { kQueued, kRunning, kDone, kRefused };
   const std::function<void()>* fn = nullptr;
+  std::function<void()> owned;  // a posted call's function
   uint64_t seq = 0;
   State state = kQueued;  // guarded by WindowState::mu
   Event finished{false};
@@ -414,6 +415,41 @@ WindowRect GetClientRectOnScreen(Hwnd hwnd) {
   return r;
 }
 
+namespace {
+
+// The frame around the client area: left, top (title bar included), right and bottom.
+void FrameSizes(WindowImpl* w, int* left, int* top, int* right, int* bottom) {
+  *left = *top = *right = *bottom = 0;
+  if (!w || w->fullscreen) return;
+  if (SDL_GetWindowBordersSize(w->sdl, top, left, bottom, right) != 0) {
+    *left = *top = *right = *bottom = 0;
+  }
+}
+
+}  // namespace
+
+WindowRect GetWindowRect(Hwnd hwnd) {
+  WindowRect r = GetClientRectOnScreen(hwnd);
+  int left = 0, top = 0, right = 0, bottom = 0;
+  FrameSizes(Live(hwnd), &left, &top, &right, &bottom);
+  return WindowRect{r.left - left, r.top - top, r.right + right, r.bottom + bottom};
+}
+
+int GetSystemMetrics(int index) {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  FrameSizes(g.window.get(), &left, &top, &right, &bottom);
+  switch (index) {
+    case kSmCxDlgFrame:
+      return left;
+    case kSmCyDlgFrame:
+      return bottom;
+    case kSmCyCaption:
+      return top - bottom;
+    default:
+      return 0;
+  }
+}
+
 bool SetFullscreen(Hwnd hwnd, bool on) {
   WindowImpl* w = Live(hwnd);
   if (!w) return false;
@@ -514,6 +550,21 @@ bool RunOnWindowThread(Hwnd hwnd, const std::function<void()>& fn, int timeout_m
   call->finished.Wait(kInfinite);
   std::lock_guard<std::mutex> lock(g.mu);
   return call->state == Call::kDone;
+}
+
+bool PostWindowCall(Hwnd hwnd, std::function<void()> fn) {
+  auto call = std::make_shared<Call>();
+  call->owned = std::move(fn);
+  call->fn = &call->owned;
+  std::lock_guard<std::mutex> lock(g.mu);
+  if (g.refusing || !Live(hwnd)) return false;
+  call->seq = g.next_seq++;
+  g.calls.push_back(call);
+  if (!PushWake(call->seq)) {
+    g.calls.pop_back();
+    return false;
+  }
+  return true;
 }
 
 void RefuseWindowCalls(Hwnd hwnd) {

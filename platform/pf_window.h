@@ -153,6 +153,14 @@ void MoveWindowTo(Hwnd hwnd, int x, int y);
 void SetClientSize(Hwnd hwnd, int width, int height);
 // The client area in screen coordinates (the picture's place in full screen).
 WindowRect GetClientRectOnScreen(Hwnd hwnd);
+// Window thread: the whole window, frame and title bar included, in screen coordinates.
+WindowRect GetWindowRect(Hwnd hwnd);
+// Window thread: the frame of a captioned window, as the program's window has it now (0 where
+// it has none).
+inline constexpr int kSmCyCaption = 4;
+inline constexpr int kSmCxDlgFrame = 7;
+inline constexpr int kSmCyDlgFrame = 8;
+int GetSystemMetrics(int index);
 // Full screen at 800x600 where the display can show it, else the desktop's size with the picture
 // centred; false when the switch failed (the window keeps its mode).
 bool SetFullscreen(Hwnd hwnd, bool on);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/pf_window.h"
 
@@ -18,6 +19,10 @@ void ForgetEdit(Edit* edit);
 // Any thread: the SDL window id and the picture's origin in the window, for events pushed as
 // input; false when there is no such window.
 bool WindowInputTarget(Hwnd hwnd, uint32_t* id, int* origin_x, int* origin_y);
+
+// Queues fn to run on the window thread in its turn among the messages and returns at once;
+// false, and fn dropped, when the window refuses calls. A refused fn is dropped unrun.
+bool PostWindowCall(Hwnd hwnd, std::function<void()> fn);
 
 // Virtual keys and SDL key codes (SDL_Keycode values); 0 where there is no counterpart.
 int VkFromSdlKey(int32_t key);

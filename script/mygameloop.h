@@ -7,6 +7,8 @@ class mygameloop {
   int Run();
   // Posts the quit and ends Run before its next line. Any thread.
   void Abort();
+  // 1 once Abort was called.
+  int IsAborted();
   // The default positions of the four event windows.
   void PlaceWindows();
 };

@@ -85,3 +85,28 @@ TEST(CodePage, RoundTripsEveryBig5PairItDecodes) {
   }
   EXPECT_GT(decoded, 13000);
 }
+
+TEST(CodePage, ReadsTextMixingBothCodePagesCharacterByCharacter) {
+  // E0 40 reads as 漾 in Shift-JIS and as 觡 in Big5; the others read in one code page only.
+  struct Case {
+    std::string in;
+    CodePage lean;
+    std::string utf8;
+  } cases[] = {
+      // エラー: 發生
+      {"\x83G\x83\x89\x81[: \xb5o\xa5\xcd", CodePage::kShiftJis,
+       "\xe3\x82\xa8\xe3\x83\xa9\xe3\x83\xbc: \xe7\x99\xbc\xe7\x94\x9f"},
+      // The character before decides, else the one after, else the lean.
+      {"\x83G\xe0@", CodePage::kBig5, "\xe3\x82\xa8\xe6\xbc\xbe"},
+      {"\xe0@\xbd\xd0", CodePage::kShiftJis, "\xe8\xa7\xa1\xe8\xab\x8b"},
+      {"\xe0@", CodePage::kBig5, "\xe8\xa7\xa1"},
+      {"\xe0@", CodePage::kShiftJis, "\xe6\xbc\xbe"},
+      // A one-byte character ends the run: the message does not decide for the text after it.
+      {"\x83G \xe0@", CodePage::kBig5, "\xe3\x82\xa8 \xe8\xa7\xa1"},
+      {"a\xff\xffz", CodePage::kShiftJis, "a\xef\xbf\xbdz"},
+      {"ab\xa4", CodePage::kBig5, "ab\xef\xbf\xbd"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pf::MixedToUtf8(c.in, c.lean), c.utf8) << c.in;
+  }
+}
