@@ -1,5 +1,5 @@
-// The blend and effect loops on whole 800x600 frames at 32 and 16 bits, beside the floor (a
-// memcpy of one frame) and what one would otherwise reach for: pixman's nearest compositing
+// The blend and effect loops on whole 800x600 frames at 32 and 16 bits, beside the floor (memcpy
+// of the frames) and what one would otherwise reach for: pixman's nearest compositing
 // operation for each kernel and SDL's blended blit.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -53,12 +53,16 @@ void Bytes(benchmark::State& state, int bits) {
   state.SetBytesProcessed(state.iterations() * kW * kH * (bits / 8));
 }
 
-void Floor(benchmark::State& state, int bits) {
+// The floor: memcpy of one frame into the destination, or of two frames one after the other
+// into it (as many bytes as a blend that reads two pictures besides the destination moves).
+void Floor(benchmark::State& state, int bits, int frames) {
   const size_t n = static_cast<size_t>(kW) * kH * (bits / 8);
-  std::vector<uint8_t> a(n), b(n);
+  std::vector<uint8_t> a(n), b(n), dst(n);
   Noise(a.data(), n, 1);
+  Noise(b.data(), n, 2);
   for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), n);
+    std::memcpy(dst.data(), a.data(), n);
+    if (frames == 2) std::memcpy(dst.data(), b.data(), n);
     benchmark::ClobberMemory();
   }
   Bytes(state, bits);
@@ -204,7 +208,9 @@ double Min(const std::vector<double>& v) {
   for (int bits : {32, 16}) {
     const std::string b = "/" + std::to_string(bits);
     std::vector<benchmark::internal::Benchmark*> all;
-    all.push_back(benchmark::RegisterBenchmark(("Floor_Memcpy" + b).c_str(), Floor, bits));
+    all.push_back(benchmark::RegisterBenchmark(("Floor_Memcpy" + b).c_str(), Floor, bits, 1));
+    all.push_back(
+        benchmark::RegisterBenchmark(("Floor_Memcpy2Frames" + b).c_str(), Floor, bits, 2));
     for (const Case& c : Cases()) {
       all.push_back(benchmark::RegisterBenchmark((std::string("Kernel_") + c.name + b).c_str(),
                                                  Kernel, bits, c.run));
