@@ -49,36 +49,6 @@
 #include "script/myscript.h"
 #include "script/mytext01.h"
 
-// --- script error reports: the message and its argument, without the script location.
-namespace {
-void ShowJoined(const char* a, const char* b, const char* c, const char* d) {
-  std::string text = std::string(a) + b + c + d;
-  ErrorBox(text.c_str());
-}
-}  // namespace
-
-void myerror::TextLineTable(int32_t n) {
-  // 文字行數內部ｔａｂｌｅ超過上限(mytext01)
-  ErrorBoxNum(
-      "\xa4\xe5\xa6r\xa6\xe6\xbc\xc6\xa4\xba\xb3\xa1\xa2\xfc\xa2\xe9\xa2\xea\xa2\xf4\xa2\xed\xb6W"
-      "\xb9L\xa4W\xad\xad(mytext01)",
-      n);
-}
-
-void myerror::TextCharTable(const char* name1, const char* name2) {
-  const bool two = name2 && name2[0];
-  // 文字字數超過ｔａｂｌｅ上限 (Big5), then the Shift-JIS full stop
-  ShowJoined(
-      "\xa4\xe5\xa6r\xa6r\xbc\xc6\xb6W\xb9L\xa2\xfc\xa2\xe9\xa2\xea\xa2\xf4\xa2\xed\xa4W\xad\xad"
-      "\x81\x42(mytext01)",
-      name1 ? name1 : "", two ? "," : "", two ? name2 : "");
-}
-
-void myerror::FileNotFound(const char* name) {
-  // 找不到檔案
-  ShowJoined("\xa7\xe4\xa4\xa3\xa8\xec\xc0\xc9\xae\xd7", name ? name : "", "\n", "");
-}
-
 // --- labels and indentation blocks: no labels, no blocks.
 myjump g_myjump;
 int myjump::Build(uustrlist&) {
@@ -212,7 +182,7 @@ void mygameloop::PlaceWindows() {
 }
 myscript g_myscript;
 int myscript::Init() {
-  return 0;
+  return g_myparameter.Init();
 }
 void myscript::Term() {}
 namespace {
@@ -306,74 +276,3 @@ void frmkanapad01::Release() {}
 
 frmvisual g_frmvisual;
 void frmvisual::Release() {}
-
-// --- script variables: only the built-ins that the settings file fills.
-namespace {
-struct StandinVariable {
-  const char* name;
-  int is_string;
-  int32_t ints[5];
-  char text[257];  // 256 bytes of text
-};
-StandinVariable g_standin_variables[4];
-int g_standin_count = 0;
-StandinVariable* g_standin_selected = nullptr;
-
-bool SameNoCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    const auto x = static_cast<unsigned char>(*a >= 'A' && *a <= 'Z' ? *a + 32 : *a);
-    const auto y = static_cast<unsigned char>(*b >= 'A' && *b <= 'Z' ? *b + 32 : *b);
-    if (x != y) return false;
-    if (x == 0) return true;
-  }
-}
-}  // namespace
-
-myparameter g_myparameter;
-
-int myparameter::LoadBuiltins() {
-  const StandinVariable builtins[4] = {{"user", 1, {}, {}},
-                                       {"firstname", 1, {}, {}},
-                                       {"family", 1, {}, {}},
-                                       {"corvane.ini", 0, {}, {}}};
-  std::memcpy(g_standin_variables, builtins, sizeof builtins);
-  g_standin_count = 4;
-  g_standin_selected = nullptr;
-  return 0;
-}
-
-int myparameter::DeclareFromText(uustrlist&) {
-  return 0;
-}
-
-int myparameter::Find(const char* name) {
-  for (int i = 0; i < g_standin_count; ++i) {
-    if (name && SameNoCase(g_standin_variables[i].name, name)) {
-      g_standin_selected = &g_standin_variables[i];
-      return 1;
-    }
-  }
-  return 0;
-}
-
-int32_t myparameter::GetInt(int32_t i) {
-  StandinVariable* v = g_standin_selected;
-  return v && !v->is_string && i >= 0 && i < 5 ? v->ints[i] : 0;
-}
-
-void myparameter::SetInt(int32_t value, int32_t i) {
-  StandinVariable* v = g_standin_selected;
-  if (v && !v->is_string && i >= 0 && i < 5) v->ints[i] = value;
-}
-
-const char* myparameter::GetString(int32_t i) {
-  StandinVariable* v = g_standin_selected;
-  return v && v->is_string && i == 0 ? v->text : nullptr;
-}
-
-void myparameter::SetString(const char* text, int32_t i) {
-  StandinVariable* v = g_standin_selected;
-  if (!v || !v->is_string || i != 0 || !text) return;
-  std::memset(v->text, 0, sizeof v->text);
-  std::strncpy(v->text, text, sizeof v->text - 1);
-}

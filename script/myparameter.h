@@ -1,24 +1,152 @@
-// The script variable store. Find selects a variable; the getters and setters then work on the
-// selected one, element i of an array (element 0 of a plain variable).
+// The script variable store: named integers, integer arrays, strings and string arrays. The
+// built-ins keep their values for the whole run; a script's own variables are declared afresh
+// from its lines at every load. Find selects a variable (any letter case); the getters and
+// setters then work on the selected one, element i of an array (a plain variable ignores i).
+//
+// Every string owns a zero-filled buffer of at least capacity + 1 bytes, so its text always ends
+// inside it; a literal that gives a variable its text is copied, and its length becomes the
+// capacity to which later values are cut. Nothing here writes into the script text.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "engine/uustring.h"
+
+class uufile;
 class uustrlist;
 
 class myparameter {
  public:
-  // Empties the store and defines the built-in variables.
+  static constexpr int32_t kVariables = 200;
+  static constexpr int32_t kBuiltins = 94;
+  static constexpr int32_t kIntCells = 1500;
+  static constexpr int32_t kStringPoolBytes = 20000;
+
+  myparameter();
+  myparameter(const myparameter&) = delete;
+  myparameter& operator=(const myparameter&) = delete;
+
+  // LoadBuiltins' result.
+  int Init();
+  // Empties the store and defines the built-ins with their initial values: 0, or -2/-3 when the
+  // int cells or the string pool ran out.
   int LoadBuiltins();
-  // Back to the built-ins, then declares the script's own variables from its lines.
+  // Back to the built-ins (their values kept), then declares the variables of the lines: 0, or
+  // 1 (too many variables) / -2 (a bad or too large array) when declaring stopped.
   int DeclareFromText(uustrlist& lines);
-  // Selects the variable of that name (any letter case); 1, or 0 when there is none.
+  // Reports every name that an earlier variable already has (any letter case); 1 when any.
+  int CheckDuplicates();
+
+  // 1 and selects the first variable of that name, any letter case; 0 (nothing selected) when
+  // there is none.
   int Find(const char* name);
+  // Integer: its value; integer array: element i; string: its value field; string array: the
+  // capacity of element i. An array index out of range is reported and reads 0.
   int32_t GetInt(int32_t i);
   void SetInt(int32_t v, int32_t i);
+  // The text of a string (element i of a string array); the empty text for anything else.
   const char* GetString(int32_t i);
-  // Copies text into element i of the selected string variable, cut to its capacity.
+  // Integer 0; integer array element i; string (array element) its capacity.
+  int32_t GetSize(int32_t i);
+  int IsString();
+  // Copies text into the string (element i), cut to the capacity; an empty text clears it.
   void SetString(const char* text, int32_t i);
+  void ClearString(int32_t i);
+  // Gives the variable (element i) the n bytes at text as its value and n as its capacity; a
+  // built-in string keeps its own capacity. The variable becomes a string.
+  void SetTextRef(const char* text, int32_t n, int32_t i);
+  // Runs a string assignment statement: name (or name[index]) = "text".
+  void AssignString(const char* statement);
+
+  // month + "月" + day + "日(" + weekday name + ")" into out (made for 128 characters when it has
+  // no buffer); returns the text.
+  static const char* FormatDate(uustring& out, int32_t month, int32_t day, int32_t weekday);
+  // Sets the string variable, when it exists, to that date.
+  void SetDateText(const char* name, int32_t month, int32_t day, int32_t weekday);
+  // Element index of the variable; 0 when there is no such variable.
+  int32_t GetIntIfExists(const char* name, int32_t index);
+
+  // The variable dump: "ParamMax=" and the count, then one line per variable, complemented.
+  // 1 when a write failed, else 0.
+  int WriteDump(uufile& file);
+  // Reads dump lines to the end of the file (plain: not complemented) into the variables that
+  // exist; other variables keep their values.
+  void LoadDump(uufile& file, int plain);
+  // Every byte of the text up to its terminator complemented.
+  static void InvertLine(uustring& string);
+
+  // Complemented lines: every byte complemented, then CR LF. A complemented byte that is CR, LF
+  // or 0xFF is written as 0xFF followed by the byte before complementing, so the line end is
+  // unambiguous; 0xFF never comes from text (it would be a complemented NUL), so lines written
+  // without this framing read the same. 0, or 1 when the write failed.
+  static int WriteComplementedLine(uufile& file, const char* text, int32_t n);
+  // The next complemented line (of any length) back as text: its length, -1 at the end of file.
+  static int32_t ReadComplementedLine(uufile& file, std::string& text);
+  // The next CR LF line (of any length) as it is: its length, -1 at the end of the file.
+  static int32_t ReadPlainLine(uufile& file, std::string& text);
+
+  int32_t GetVariableCount() const { return count_; }
+
+ private:
+  struct Descriptor {
+    int32_t value = 0;
+    int32_t is_array = 0;
+    int32_t first = 0;
+    int32_t count = 0;
+    int32_t is_string = 0;
+    int32_t owns_buffer = 0;  // a built-in string's buffer in the string pool
+    char* text = nullptr;
+    int32_t capacity = 0;
+    int32_t room = 0;  // bytes of the text buffer, its terminator included; 0 without one
+    uustring name;
+  };
+  // One string: where its text is and how much of the buffer the value may use.
+  struct Text {
+    char** text;
+    int32_t* capacity;
+    int32_t* room;
+  };
+
+  void ClearDescriptor(Descriptor& d);
+  Descriptor* Selected();
+  // Element i of the selected array, reported when out of range.
+  bool InRange(const Descriptor& d, int32_t i);
+  // The string or element i of the selected string array; none (reported when out of range).
+  bool TextOf(Descriptor& d, int32_t i, Text& out);
+  void SetIntOf(Descriptor& d, int32_t v, int32_t i);
+  void SetTextOf(Descriptor& d, const char* text, int32_t n, int32_t i);
+  // Makes the buffer hold at least n + 1 bytes, taken from the text pool; false when full.
+  bool Reserve(Text t, int32_t n);
+  static void CopyText(Text t, const char* text, int32_t n);
+  // Drops the texts that built-ins took from the text pool, before the pool is reused.
+  void DropPoolTexts();
+  // A declaration line; false when declaring stops (result set).
+  bool Declare(uustrlist& lines, int32_t& seen, uustring& line, int32_t start, int& result);
+  void DumpLine(Descriptor& d, std::string& out);
+  void AssignDumpLine(const std::string& line);
+
+  Descriptor vars_[kVariables];
+  int32_t selected_ = -1;
+  int32_t string_mark_ = 0;
+  int32_t int_mark_ = 0;
+  int32_t builtin_count_ = 0;
+  int32_t count_ = 0;
+
+  // Int cells: integer array elements, or string array element capacities with their texts.
+  int32_t ints_[kIntCells] = {};
+  char* cell_texts_[kIntCells] = {};
+  int32_t cell_rooms_[kIntCells] = {};
+  int32_t ints_used_ = 0;
+  std::unique_ptr<char[]> string_pool_;  // the built-in strings' buffers
+  int32_t string_used_ = 0;
+  // Texts that declarations and assignments give: every literal of a script grows at most one
+  // buffer once, so a pool the size of the script text is enough until the next load.
+  std::unique_ptr<char[]> text_pool_;
+  int32_t text_pool_bytes_ = 0;
+  int32_t text_used_ = 0;
+  std::string line_;  // the dump line being built or read
 };
 
 extern myparameter g_myparameter;
