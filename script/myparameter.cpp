@@ -406,8 +406,15 @@ void myparameter::SetIntOf(Descriptor& d, int32_t v, int32_t i) {
     d.value = v;
   } else if (InRange(d, i)) {
     const int32_t c = d.first + i;
-    // A string element's capacity never passes its buffer.
-    ints_[c] = d.is_string ? std::clamp(v, 0, std::max(cell_rooms_[c] - 1, 0)) : v;
+    if (!d.is_string) {
+      ints_[c] = v;
+      return;
+    }
+    // A string element's capacity stays within its buffer, and its text within the capacity.
+    ints_[c] = std::clamp(v, 0, std::max(cell_rooms_[c] - 1, 0));
+    if (cell_texts_[c]) {
+      std::memset(cell_texts_[c] + ints_[c], 0, static_cast<size_t>(cell_rooms_[c] - ints_[c]));
+    }
   }
 }
 

@@ -190,7 +190,7 @@ int mytext01::FetchLine() {
   }
   uustring* line = line_index_[static_cast<size_t>(pc_)];
   if (line->Data()[0] == '.') {
-    // Declarations took effect at load time; their text stays untouched for the variables.
+    // Declarations took effect at load time.
     tokens_.ClearTokens();
     return 1;
   }

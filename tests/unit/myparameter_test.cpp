@@ -219,6 +219,14 @@ TEST_F(Variables, RedefinitionsAndLimitsAreReported) {
     EXPECT_EQ(g_myparameter.GetVariableCount(), c.count);
     EXPECT_EQ(reports_.TakeHeads(), c.reports);
   }
+  // Literals beyond what any script text holds: the one that no longer fits stays empty.
+  EXPECT_EQ(Declare(".a = \"" + std::string(70000, 'x') + "\"\r\n.b = \"" +
+                    std::string(60000, 'y') + "\"\r\n"),
+            0);
+  EXPECT_EQ(reports_.TakeHeads(), std::vector<std::string>{"num:(myparameter) (120001)"});
+  EXPECT_EQ(Str("a").size(), 70000u);
+  EXPECT_EQ(Str("b"), "");
+  EXPECT_EQ(g_myparameter.GetSize(0), 0);
   // A lookup finds the first of the same name: the built-in before the declaration.
   Declare(".Month = 5\r\n.aa = 1\r\n.AA = 2\r\n");
   EXPECT_EQ(Int("MONTH"), 4);
@@ -269,6 +277,8 @@ TEST_F(Variables, StringsAreCutToTheirCapacityAndAlwaysEnd) {
   // A capacity set as a number never passes the element's buffer.
   SetInt("dd", 100, 1);
   EXPECT_EQ(Int("dd", 1), 3);
+  SetInt("dd", 1, 1);
+  EXPECT_EQ(Str("dd", 1), "w");
   g_myparameter.AssignString("dd[1] = \"12345\"");
   EXPECT_EQ(Str("dd", 1), "12345");
   EXPECT_EQ(Str("dd", 0), "k");

@@ -1,0 +1,108 @@
+// Arbitrary bytes read as a variable dump (the first byte chooses plain or complemented lines)
+// into the built-ins and a few declared variables. Every string must still end within its
+// capacity, and the dump written afterwards must read back to the same dump.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "engine/uububffer.h"
+#include "engine/uufile.h"
+#include "engine/uustrlist.h"
+#include "script/myerror.h"
+#include "script/myparameter.h"
+
+namespace {
+
+std::filesystem::path g_folder;
+
+void RemoveFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(g_folder, ec);
+}
+
+int NoBox(const char*) {
+  return 5;
+}
+void NoBoxNum(const char*, int) {}
+void NoBox2(const char*, const char*) {}
+const myerror::Boxes kQuiet = {&NoBox, &NoBoxNum, &NoBox2};
+
+const char kScript[] =
+    ".aa = 3\r\n.bb = \"hello\"\r\n.cc[3] = 1, 2, 3\r\n.dd[3] = \"ab\", \"cde\", \"\"\r\n.ee\r\n";
+
+void Setup() {
+  std::random_device rd;
+  g_folder = std::filesystem::temp_directory_path() /
+             ("vell02-fuzz-" + std::to_string(rd()) + std::to_string(rd()));
+  std::filesystem::create_directories(g_folder);
+  std::atexit(RemoveFolder);
+  myerror::SetBoxes(&kQuiet);
+}
+
+void Fresh() {
+  static uububffer buffer;
+  static uustrlist lines;
+  if (g_myparameter.LoadBuiltins() != 0) std::abort();
+  buffer.create(sizeof kScript);
+  std::memcpy(buffer.Data(), kScript, sizeof kScript - 1);
+  lines.SplitLines(buffer);
+  if (g_myparameter.DeclareFromText(lines) != 0) std::abort();
+}
+
+std::string Path(const char* name) {
+  return (g_folder / name).string();
+}
+
+void Load(const char* name, int plain) {
+  uufile file;
+  if (!file.Handle().Open(Path(name), pf::File::Mode::kRead)) std::abort();
+  g_myparameter.LoadDump(file, plain);
+}
+
+std::string Dump(const char* name) {
+  {
+    uufile file;
+    if (!file.Handle().Open(Path(name), pf::File::Mode::kWrite)) std::abort();
+    if (g_myparameter.WriteDump(file) != 0) std::abort();
+  }
+  std::ifstream in(Path(name), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void CheckStrings() {
+  const char* names[] = {"bb", "dd", "s1", "keyin.word", "family", "schedule.date"};
+  for (const char* name : names) {
+    if (!g_myparameter.Find(name)) std::abort();
+    for (int32_t i = 0; i < 3; ++i) {
+      if (std::strlen(g_myparameter.GetString(i)) > static_cast<size_t>(g_myparameter.GetSize(i))) {
+        std::abort();
+      }
+      if (std::strcmp(name, "dd") != 0) break;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = (Setup(), true);
+  (void)ready;
+  if (size < 1 || size > 200000) return 0;
+  std::ofstream(Path("in.bin"), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+  Fresh();
+  Load("in.bin", data[0] & 1);
+  CheckStrings();
+
+  const std::string first = Dump("first.bin");
+  Fresh();
+  Load("first.bin", 0);
+  CheckStrings();
+  if (Dump("second.bin") != first) std::abort();
+  return 0;
+}
