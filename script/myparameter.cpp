@@ -665,7 +665,7 @@ void myparameter::AssignDumpLine(const std::string& line) {
     if (p[i] == '"') {
       // A plain variable's text runs to the line's last quote, so a quote inside it survives.
       int32_t close = FindByte(p, i + 1, n, '"');
-      if (open < 0 && close < n) close = static_cast<int32_t>(line.rfind('"'));
+      if (!d.is_array && close < n) close = static_cast<int32_t>(line.rfind('"'));
       Text t;
       if (d.is_array && (k < 0 || k >= d.count)) {
         myerror::ParameterCode(k);
