@@ -19,7 +19,7 @@ struct Builtin {
   const char* name;
   Kind kind;
   int16_t size;
-  int8_t initial;
+  int32_t initial;
 };
 
 constexpr int16_t kStringSize = 256;
@@ -221,7 +221,6 @@ int myparameter::LoadBuiltins() {
     }
     ++count_;
   }
-  string_mark_ = string_used_;
   int_mark_ = ints_used_;
   builtin_count_ = count_;
   return 0;
@@ -249,9 +248,6 @@ int myparameter::DeclareFromText(uustrlist& lines) {
   std::fill(cell_texts_ + int_mark_, std::end(cell_texts_), nullptr);
   std::fill(cell_rooms_ + int_mark_, std::end(cell_rooms_), 0);
   ints_used_ = int_mark_;
-  std::memset(string_pool_.get() + string_mark_, 0,
-              static_cast<size_t>(kStringPoolBytes - string_mark_));
-  string_used_ = string_mark_;
   DropPoolTexts();
   for (int32_t i = builtin_count_; i < kVariables; ++i) ClearDescriptor(vars_[i]);
   count_ = builtin_count_;
@@ -290,8 +286,9 @@ bool myparameter::Declare(uustrlist& lines, int32_t& seen, uustring& line, int32
     const int32_t name = SkipBlanks(p, start + 1, open);
     int32_t i = SkipBlanks(p, open + 1, n);
     int64_t cells = 0;
-    for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i)
+    for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i) {
       cells = std::min<int64_t>(cells * 10 + (p[i] - '0'), kIntCells + 1);
+    }
     i = SkipBlanks(p, i, n);
     if (i >= n || p[i] != ']') {
       ClearDescriptor(d);
@@ -312,7 +309,7 @@ bool myparameter::Declare(uustrlist& lines, int32_t& seen, uustring& line, int32
     ints_used_ += d.count;
     values = i + 1;
   }
-  ++count_;  // counted now so that its values reach it through the store's own setters
+  ++count_;
 
   values = SkipBlanks(p, values, n);
   if (values < n && p[values] == '=') ++values;

@@ -129,7 +129,6 @@ class myparameter {
 
   Descriptor vars_[kVariables];
   int32_t selected_ = -1;
-  int32_t string_mark_ = 0;
   int32_t int_mark_ = 0;
   int32_t builtin_count_ = 0;
   int32_t count_ = 0;
