@@ -64,14 +64,16 @@ def close_while_waiting(program, game_dir):
     ok = True
     with tempfile.TemporaryDirectory() as tmp:
         bin_dir = copy_game(game_dir, tmp, {"INSTALLMODE": "1", "PATHVOICE": "no-disc"})
-        # Ticks of 5 ms: during the first tries, right after the first prompt, later on.
-        for quit_tick in (1, 130, 300):
+        # Ticks of 5 ms: during the first tries, about when the first prompt shows, later on.
+        # The tries pause in real time, so only the last run is sure to have met the prompt
+        # even on a loaded machine; every run must end cleanly.
+        for quit_tick in (1, 130, 300, 1000):
             code, err = run(program, bin_dir, {"VELL02_ERRORBOX": "retry"},
                             ["2 altenter", "4 altenter", "%d quit" % quit_tick])
             if code != 0:
                 print("quit at tick %d: status %s\n%s" % (quit_tick, code, err))
                 ok = False
-            elif quit_tick >= 130 and "請插入第２片" not in err:
+            elif quit_tick == 1000 and "請插入第２片" not in err:
                 print("quit at tick %d: the disc prompt never showed\n%s" % (quit_tick, err))
                 ok = False
         # The give-up answer ends the check and the game runs to its end.
