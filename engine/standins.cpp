@@ -39,58 +39,12 @@
 #include "screens/frmtitle.h"
 #include "screens/frmuiimage.h"
 #include "screens/frmvisual.h"
-#include "script/mycalculate.h"
 #include "script/myerror.h"
 #include "script/mygameloop.h"
-#include "script/myireko.h"
-#include "script/myjump.h"
 #include "script/myparameter.h"
 #include "script/myrandom.h"
 #include "script/myscript.h"
 #include "script/mytext01.h"
-
-// --- labels and indentation blocks: no labels, no blocks.
-myjump g_myjump;
-int myjump::Build(uustrlist&) {
-  return 0;
-}
-int32_t myjump::Find(const char*) {
-  return -1;
-}
-
-myireko g_myireko;
-int myireko::Build(uustrlist&) {
-  return 0;
-}
-int32_t myireko::FindBlockEnd(int32_t) {
-  return -1;
-}
-int32_t myireko::FindBlockStart(int32_t) {
-  return -1;
-}
-int32_t myireko::Push(int32_t, int32_t, int32_t) {
-  return 0;
-}
-int32_t myireko::PopTo(int32_t, int32_t) {
-  return 0;
-}
-int myireko::IsBelowTop(int32_t) {
-  return 0;
-}
-
-// --- calculator: a decimal number or a variable's first element.
-mycalculate g_mycalculate;
-int32_t mycalculate::Evaluate(const char* text) {
-  if (!text) return 0;
-  if (g_myparameter.Find(text)) return g_myparameter.GetInt(0);
-  return static_cast<int32_t>(std::strtol(text, nullptr, 10));
-}
-const char* mycalculate::GetString(const char* word) {
-  if (!word) return "";
-  if (!g_myparameter.Find(word)) return word;
-  const char* text = g_myparameter.GetString(0);
-  return text ? text : "";
-}
 
 // --- archives: not read yet, so no entry can be loaded.
 int uulibfile::LoadParts(uububffer& buffer, const char*, const char*, const char*) {

@@ -1,12 +1,17 @@
 // The indentation blocks of the script text: the table of indent changes and the open blocks.
+// Every line with bytes counts, comments and labels too; an empty line changes nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 class uustrlist;
 
 class myireko {
  public:
+  static constexpr int32_t kChanges = 1200;
+  static constexpr int32_t kBlocks = 32;
+
   // Rebuilds the change table from the script's lines; the open blocks stay.
   int Build(uustrlist& lines);
   // The end of the block below line; -1 when it runs to the end of the text.
@@ -20,6 +25,32 @@ class myireko {
   int32_t PopTo(int32_t line, int32_t depth);
   // 1 when line is indented less than the innermost open block.
   int IsBelowTop(int32_t line);
+
+  // The indent of the last change at or before line; 0 before the first.
+  int32_t IndentAt(int32_t line) const;
+  int32_t ChangeCount() const { return change_count_; }
+  int32_t BlockCount() const { return block_count_; }
+
+ private:
+  struct Change {
+    int32_t indent = 0;
+    int32_t previous = 0;
+    int32_t line = 0;
+  };
+  struct Block {
+    int32_t indent = 0;
+    int32_t line = 0;
+    int32_t value = 0;  // 1: a taken "if"
+    int32_t depth = 0;  // the call depth it was opened at
+  };
+
+  // The first change after line.
+  int32_t FirstChangeAfter(int32_t line) const;
+
+  std::array<Change, kChanges> changes_{};
+  std::array<Block, kBlocks> blocks_{};
+  int32_t change_count_ = 0;
+  int32_t block_count_ = 0;
 };
 
 extern myireko g_myireko;

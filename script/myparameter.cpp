@@ -439,6 +439,11 @@ int myparameter::IsString() {
   return d && d->is_string ? 1 : 0;
 }
 
+int myparameter::HasElement(int32_t i) {
+  const Descriptor* d = Selected();
+  return d && (!d->is_array || (i >= 0 && i < d->count)) ? 1 : 0;
+}
+
 void myparameter::CopyText(Text t, const char* text, int32_t n) {
   if (!*t.text) return;
   std::memset(*t.text, 0, static_cast<size_t>(*t.room));

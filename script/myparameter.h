@@ -51,6 +51,9 @@ class myparameter {
   // Integer 0; integer array element i; string (array element) its capacity.
   int32_t GetSize(int32_t i);
   int IsString();
+  // 1 when element i of the selected variable exists (a plain variable has every i); nothing is
+  // reported.
+  int HasElement(int32_t i);
   // Copies text into the string (element i), cut to the capacity; an empty text clears it.
   void SetString(const char* text, int32_t i);
   void ClearString(int32_t i);
