@@ -11,7 +11,6 @@
 #include "engine/errorbox.h"
 #include "engine/shell.h"
 #include "engine/uubmp02.h"
-#include "engine/uuddraw.h"
 #include "engine/uuinput.h"
 #include "engine/uulibfile.h"
 #include "engine/uusprite.h"
@@ -67,31 +66,6 @@ void uuinput::PushRButton(int) {}
 void uuinput::PushMButton(int) {}
 void uuinput::PushWheel(int) {}
 void uuinput::ToggleAutoInput() {}
-
-// --- display: no surfaces yet; the mode switch is the window's.
-namespace {
-pf::Hwnd g_ddraw_window = nullptr;
-std::atomic<int> g_ddraw_ready{0};
-}  // namespace
-uuddraw g_uuddraw;
-int uuddraw::Init(pf::Hwnd window, int) {
-  g_ddraw_window = window;
-  g_ddraw_ready = 1;
-  return 0;
-}
-void uuddraw::Release() {
-  g_ddraw_ready = 0;
-}
-int uuddraw::SwitchMode(int full_screen) {
-  return pf::SetFullscreen(g_ddraw_window, full_screen != 0) ? 0 : 1;
-}
-void uuddraw::Present() {}
-void uuddraw::Suspend(int) {}
-int uuddraw::IsReady() {
-  return g_ddraw_ready.load();
-}
-void uuddraw::FillBack(const uurect&, uint32_t) {}
-void uuddraw::SetClientRect(const uurect&) {}
 
 // --- bitmaps and sprites
 int uubmp02_global_init() {

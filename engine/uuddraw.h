@@ -1,9 +1,16 @@
-// The display: the one 800x600 screen, in a window or full screen, presented once a frame.
+// The display: the one 800x600 screen, in a window or full screen, presented once a frame; the
+// off-screen surfaces of every picture, fills and copies, and colours as pixels.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
+#include "engine/uuevent.h"
 #include "engine/uurect.h"
+#include "platform/pf_ddraw.h"
+#include "platform/pf_surface.h"
 #include "platform/pf_window.h"
 
 class uuddraw {
@@ -16,7 +23,7 @@ class uuddraw {
   // error box.
   int Init(pf::Hwnd window, int full_screen);
   void Release();
-  // Re-creates the display for the other mode; 0 or 1.
+  // Re-creates the display for the given mode; 0 or 1. Success sets the display-ready event.
   int SwitchMode(int full_screen);
   // Shows the back surface; nothing while suspended or not ready.
   void Present();
@@ -24,10 +31,82 @@ class uuddraw {
   // resumes it.
   void Suspend(int flag);
   int IsReady();
-  // Fills a rectangle of the back surface with a 0x00RRGGBB colour.
-  void FillBack(const uurect& rect, uint32_t colour);
+  // Takes the display-ready event: 1 once after each successful mode switch (and at first).
+  int PollReady();
+
+  // An off-screen plain surface in the display's format; null when it cannot be made. caps,
+  // when not 0, replaces the capabilities the flags give.
+  std::unique_ptr<pf::Surface> CreateSurface02(int32_t width, int32_t height, int system_memory,
+                                               int video_memory = 0, int device3d = 0,
+                                               uint32_t caps = 0);
+  // Fast copies, with the source's colour key when keyed; DirectDraw's result.
+  int32_t BltFast(pf::Surface* dst, int32_t x, int32_t y, pf::Surface* src, const uurect& src_rect,
+                  int keyed);
+  int32_t BltFastBack(const uupoint& p, pf::Surface* src, const uurect& src_rect, int keyed);
+  // Colour fills with a 0x00RRGGBB colour (0 is pixel 0 in every format).
+  int32_t FillBack(const uurect& rect, uint32_t colour);
+  int32_t Fill(pf::Surface* surface, const uurect& rect, uint32_t colour);
+
+  // The colour as a pixel of the surface's format.
+  uint32_t ColorToSurfacePixel(pf::Surface* surface, uint32_t colour);
+  // The surface's source colour key, converted by the desktop's depth.
+  int32_t SetColorKey(pf::Surface* surface, uint32_t colour);
+  // The first system palette entry equal to the colour (red in bits 16-23), or -1.
+  int GetPaletteIndex(uint32_t colour);
+  // The colour as a pixel of the masks; also stored in *target when given.
+  static uint32_t ConvertColor(uint32_t colour, uint32_t red_mask, uint32_t green_mask,
+                               uint32_t blue_mask, uint32_t* target);
+
   // The window's client area in screen coordinates, kept up to date by the shell.
   void SetClientRect(const uurect& rect);
+
+ private:
+  using Lock = std::unique_lock<std::timed_mutex>;
+  // The messages of a failed start or switch; shown once the display lock is let go, so an
+  // error box never waits on a game thread that waits on the display.
+  struct Failures {
+    const char* text[2] = {nullptr, nullptr};
+    int n = 0;
+    void Add(const char* t) {
+      if (n < 2) text[n++] = t;
+    }
+  };
+
+  Lock LockDisplay();
+  int CreateMode(Failures& failures);
+  int CreateSurface01(Failures& failures);
+  void ReleaseScreen();
+  void PlaceWindow();
+  static void Report(const Failures& failures);
+
+  pf::Hwnd hWndDD = nullptr;
+  uurect client_rect_;  // guarded by rect_mu_
+  std::atomic<int> ready_{0};
+  std::atomic<int> full_screen_{0};
+  std::atomic<int> suspended_{0};
+  std::unique_ptr<pf::Palette> palette_;  // guarded by palette_mu_
+  std::unique_ptr<pf::DirectDraw> lpDirectDraw2;
+  std::unique_ptr<pf::PrimarySurface> lpDDSPrimary;
+  std::unique_ptr<pf::PrimarySurface> lpDDSFront;
+  pf::Surface* lpDDSBack = nullptr;  // the primary's back buffer, or window_back_
+  std::unique_ptr<pf::Surface> window_back_;
+  std::unique_ptr<pf::Clipper> lpDDClipper;
+
+  uuevent ready_event_;
+  // Held by every call that touches the screen surfaces, so a mode switch never releases what
+  // a blit or a presentation is using.
+  std::timed_mutex display_mu_;
+  std::mutex rect_mu_;
+  std::mutex palette_mu_;
 };
 
 extern uuddraw g_uuddraw;
+
+// The desktop's bits per pixel.
+int GetScreenDepth();
+// Releases the object when there is one; returns null for the caller's pointer.
+template <typename T>
+std::unique_ptr<T> ReleaseSurface(std::unique_ptr<T> object) {
+  object.reset();
+  return nullptr;
+}

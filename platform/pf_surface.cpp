@@ -395,6 +395,23 @@ int32_t Surface::Fill(const Rect* rect, uint32_t pixel) {
   return kDdOk;
 }
 
+int32_t Surface::SwapPixels(Surface& other) {
+  if (&other == this) return kDdOk;
+  if (other.width_ != width_ || other.height_ != height_ || other.pitch_ != pitch_ ||
+      !(other.format_ == format_)) {
+    return kDdErrInvalidParams;
+  }
+  if (!Acquire(kBlitting)) return kDdErrSurfaceBusy;
+  if (!other.Acquire(kBlitting)) {
+    Release();
+    return kDdErrSurfaceBusy;
+  }
+  bits_.swap(other.bits_);
+  other.Release();
+  Release();
+  return kDdOk;
+}
+
 void Surface::SetColorKey(uint32_t pixel) {
   has_key_ = true;
   key_ = pixel;

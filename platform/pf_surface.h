@@ -161,6 +161,10 @@ class Surface {
   void ClearColorKey();
   bool GetColorKey(uint32_t* pixel) const;
 
+  // Exchanges the pixels of two surfaces of one size, pitch and format, as a page flip does;
+  // kDdErrSurfaceBusy while either is in use.
+  int32_t SwapPixels(Surface& other);
+
   // 8-bit surfaces start with the system palette.
   void SetPalette(const Palette& palette);
   const Palette& GetPalette() const;

@@ -29,6 +29,11 @@ struct WindowImpl {
   std::atomic<int> origin_y{0};
   std::string title;  // Big5
   Edit* focus = nullptr;
+  // The drawing surface last shown into; a new one (or a stale flag) is cleared black first.
+  SDL_Surface* shown_surface = nullptr;
+  int shown_w = 0;
+  int shown_h = 0;
+  bool surface_stale = true;
 };
 
 namespace {
@@ -155,6 +160,10 @@ void DispatchSdlEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
+          w->dirty = true;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          w->surface_stale = true;
           w->dirty = true;
           break;
         case SDL_WINDOWEVENT_MOVED: {
@@ -388,7 +397,9 @@ void MoveWindowTo(Hwnd hwnd, int x, int y) {
 
 void SetClientSize(Hwnd hwnd, int width, int height) {
   WindowImpl* w = Live(hwnd);
-  if (w && !w->fullscreen) SDL_SetWindowSize(w->sdl, width, height);
+  if (!w || w->fullscreen) return;
+  SDL_SetWindowSize(w->sdl, width, height);
+  w->surface_stale = true;
 }
 
 WindowRect GetClientRectOnScreen(Hwnd hwnd) {
@@ -450,9 +461,14 @@ int GetSystemMetrics(int index) {
   }
 }
 
+void SetTopmost(Hwnd hwnd, bool on) {
+  if (WindowImpl* w = Live(hwnd)) SDL_SetWindowAlwaysOnTop(w->sdl, on ? SDL_TRUE : SDL_FALSE);
+}
+
 bool SetFullscreen(Hwnd hwnd, bool on) {
   WindowImpl* w = Live(hwnd);
   if (!w) return false;
+  w->surface_stale = true;
   if (!on) {
     if (w->fullscreen && SDL_SetWindowFullscreen(w->sdl, 0) != 0 && !IsHeadlessVideo()) {
       return false;
@@ -514,6 +530,64 @@ void SetWindowTitle(Hwnd hwnd, const char* text) {
 std::string GetWindowTitle(Hwnd hwnd) {
   WindowImpl* w = Live(hwnd);
   return w ? w->title : std::string();
+}
+
+namespace {
+
+Uint32 SdlFormatOf(const PixelFormat& f) {
+  switch (f.bits) {
+    case 8:
+      return SDL_PIXELFORMAT_INDEX8;
+    case 16:
+      return SDL_MasksToPixelFormatEnum(16, f.r_mask, f.g_mask, f.b_mask, 0);
+    case 24:
+      return SDL_PIXELFORMAT_BGR24;  // bytes blue, green, red
+    case 32:
+      return SDL_PIXELFORMAT_RGB888;  // bytes blue, green, red, unused
+    default:
+      return SDL_PIXELFORMAT_UNKNOWN;
+  }
+}
+
+}  // namespace
+
+bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, const Rect& src,
+                 int x, int y) {
+  WindowImpl* w = Live(hwnd);
+  if (!w || !IsWindowThread() || !pixels.bits) return false;
+  Uint32 format = SdlFormatOf(pixels.format);
+  if (format == SDL_PIXELFORMAT_UNKNOWN) return false;
+  // The window's surface may have another format than the picture: the blit converts.
+  SDL_Surface* screen = SDL_GetWindowSurface(w->sdl);
+  if (!screen) return false;
+  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(pixels.bits, pixels.width, pixels.height,
+                                                        pixels.format.bits, pixels.pitch, format);
+  if (!pic) return false;
+  if (pixels.format.bits == 8 && pic->format->palette) {
+    SDL_Color colours[256];
+    for (int i = 0; i < 256; ++i) {
+      colours[i] = SDL_Color{palette[i].red, palette[i].green, palette[i].blue, 255};
+    }
+    SDL_SetPaletteColors(pic->format->palette, colours, 0, 256);
+  }
+  SDL_SetSurfaceBlendMode(pic, SDL_BLENDMODE_NONE);
+  const bool fresh = w->surface_stale || screen != w->shown_surface || screen->w != w->shown_w ||
+                     screen->h != w->shown_h;
+  if (fresh) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+  SDL_Rect from{src.left, src.top, src.right - src.left, src.bottom - src.top};
+  SDL_Rect to{x + w->origin_x.load(), y + w->origin_y.load(), from.w, from.h};
+  bool ok = from.w > 0 && from.h > 0 && SDL_BlitSurface(pic, &from, screen, &to) == 0;
+  SDL_FreeSurface(pic);
+  if (fresh) {
+    SDL_UpdateWindowSurface(w->sdl);
+  } else if (ok && to.w > 0 && to.h > 0) {
+    SDL_UpdateWindowSurfaceRects(w->sdl, &to, 1);
+  }
+  w->shown_surface = screen;
+  w->shown_w = screen->w;
+  w->shown_h = screen->h;
+  w->surface_stale = false;
+  return ok;
 }
 
 bool RunOnWindowThread(Hwnd hwnd, const std::function<void()>& fn, int timeout_ms) {

@@ -161,6 +161,8 @@ inline constexpr int kSmCyCaption = 4;
 inline constexpr int kSmCxDlgFrame = 7;
 inline constexpr int kSmCyDlgFrame = 8;
 int GetSystemMetrics(int index);
+// Whether the window stays above the others.
+void SetTopmost(Hwnd hwnd, bool on);
 // Full screen at 800x600 where the display can show it, else the desktop's size with the picture
 // centred; false when the switch failed (the window keeps its mode).
 bool SetFullscreen(Hwnd hwnd, bool on);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/pf_surface.h"
 #include "platform/pf_window.h"
 
 namespace pf {
@@ -23,6 +24,12 @@ bool WindowInputTarget(Hwnd hwnd, uint32_t* id, int* origin_x, int* origin_y);
 // Queues fn to run on the window thread in its turn among the messages and returns at once;
 // false, and fn dropped, when the window refuses calls. A refused fn is dropped unrun.
 bool PostWindowCall(Hwnd hwnd, std::function<void()> fn);
+
+// Window thread: puts the src rectangle of locked pixels at (x, y) of the picture and shows it.
+// The window's drawing surface is fetched anew each time (size and mode changes replace it) and
+// cleared black first when it is new. False when nothing could be shown.
+bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, const Rect& src,
+                 int x, int y);
 
 // Virtual keys and SDL key codes (SDL_Keycode values); 0 where there is no counterpart.
 int VkFromSdlKey(int32_t key);

@@ -1,0 +1,276 @@
+#include "platform/pf_ddraw.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/pf_env.h"
+#include "platform/pf_gdi.h"
+#include "platform/pf_system.h"
+#include "platform/pf_window_internal.h"
+
+namespace pf {
+
+namespace {
+
+// A game thread waits this long for the window thread to take a picture.
+constexpr int kShowWaitMs = 10000;
+
+std::mutex g_fail_mu;
+std::string g_fail_next;
+
+bool Fails(const char* name) {
+  std::lock_guard<std::mutex> lock(g_fail_mu);
+  if (g_fail_next.empty() || g_fail_next != name) return false;
+  g_fail_next.clear();
+  return true;
+}
+
+// What was shown last, in the pixels' own format (converted only when asked for), for tests
+// and the capture files.
+struct ShownPictures {
+  std::mutex mu;
+  PixelFormat format;
+  Palette palette{};
+  std::vector<uint8_t> pixels;  // kPictureWidth x kPictureHeight, packed rows
+  uint64_t count = 0;
+};
+ShownPictures& g_shown = *new ShownPictures;
+
+bool Keeping() {
+  return IsHeadlessVideo() || !Env("VELL02_CAPTURE").empty();
+}
+
+// Caller holds g_shown.mu.
+std::vector<uint32_t> ShownRgb() {
+  std::vector<uint32_t> rgb(static_cast<size_t>(kPictureWidth) * kPictureHeight, 0);
+  const int bytes = g_shown.format.bits / 8;
+  if (g_shown.pixels.empty() || bytes == 0) return rgb;
+  for (size_t i = 0; i < rgb.size(); ++i) {
+    rgb[i] =
+        PixelToRgb(g_shown.format, g_shown.palette, LoadPixel(&g_shown.pixels[i * bytes], bytes));
+  }
+  return rgb;
+}
+
+void WriteCaptureFile(const std::string& dir, uint64_t number, const std::vector<uint32_t>& rgb) {
+  constexpr int32_t w = kPictureWidth, h = kPictureHeight;
+  const size_t stride = DibStride(w, 24);
+  std::vector<uint8_t> file(kBitmapFileHeaderSize + kBitmapInfoHeaderSize + stride * h);
+  BitmapFileHeader fh;
+  fh.type = 0x4D42;
+  fh.size = static_cast<uint32_t>(file.size());
+  fh.off_bits = static_cast<uint32_t>(kBitmapFileHeaderSize + kBitmapInfoHeaderSize);
+  BitmapInfoHeader ih;
+  ih.size = static_cast<uint32_t>(kBitmapInfoHeaderSize);
+  ih.width = w;
+  ih.height = h;
+  ih.planes = 1;
+  ih.bit_count = 24;
+  ih.compression = kBiRgb;
+  ih.size_image = static_cast<uint32_t>(stride * h);
+  WriteBitmapFileHeader(fh, file.data());
+  WriteBitmapInfoHeader(ih, file.data() + kBitmapFileHeaderSize);
+  uint8_t* bits = file.data() + fh.off_bits;
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* row = bits + stride * static_cast<size_t>(h - 1 - y);  // bottom-up
+    for (int32_t x = 0; x < w; ++x) {
+      const uint32_t c = rgb[static_cast<size_t>(y) * w + x];
+      row[x * 3] = static_cast<uint8_t>(c);
+      row[x * 3 + 1] = static_cast<uint8_t>(c >> 8);
+      row[x * 3 + 2] = static_cast<uint8_t>(c >> 16);
+    }
+  }
+  char name[32];
+  std::snprintf(name, sizeof name, "/%06llu.bmp", static_cast<unsigned long long>(number));
+  const std::string path = dir + name;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f && std::fwrite(file.data(), 1, file.size(), f) == file.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok) std::fprintf(stderr, "vell02: cannot write %s\n", path.c_str());
+}
+
+// Records the src rectangle of locked pixels as shown at (x, y) of the picture.
+void KeepShown(const SurfaceDesc& d, const Palette& palette, const Rect& src, int x, int y) {
+  if (!Keeping()) return;
+  constexpr int32_t w = kPictureWidth, h = kPictureHeight;
+  const int bytes = d.format.bits / 8;
+  std::lock_guard<std::mutex> lock(g_shown.mu);
+  if (g_shown.pixels.empty() || !(g_shown.format == d.format)) {
+    g_shown.format = d.format;
+    g_shown.pixels.assign(static_cast<size_t>(w) * h * bytes, 0);
+  }
+  g_shown.palette = palette;
+  CopySpan c;
+  if (ClipCopy(src.left, src.top, int64_t{src.right} - src.left, int64_t{src.bottom} - src.top,
+               d.width, d.height, x, y, w, h, &c)) {
+    for (int32_t row = 0; row < c.h; ++row) {
+      std::memcpy(
+          &g_shown.pixels[(static_cast<size_t>(c.dy + row) * w + c.dx) * bytes],
+          d.bits + static_cast<size_t>(c.sy + row) * d.pitch + static_cast<size_t>(c.sx) * bytes,
+          static_cast<size_t>(c.w) * bytes);
+    }
+  }
+  ++g_shown.count;
+  const std::string dir = Env("VELL02_CAPTURE");
+  if (!dir.empty()) WriteCaptureFile(dir, g_shown.count, ShownRgb());
+}
+
+// Shows and keeps the src rectangle of a surface at (x, y) of the picture, or at (x, y) of the
+// screen when on_screen, on the window thread.
+int32_t Show(Hwnd hwnd, Surface& surface, const Rect& src, int x, int y, bool on_screen) {
+  int32_t result = kDdErrGeneric;
+  bool ran = RunOnWindowThread(
+      hwnd,
+      [&] {
+        if (on_screen) {
+          const WindowRect client = GetClientRectOnScreen(hwnd);
+          x -= client.left;
+          y -= client.top;
+        }
+        SurfaceDesc d;
+        result = surface.Lock(&d);
+        if (result != kDdOk) return;
+        ShowPicture(hwnd, d, surface.GetPalette(), src, x, y);
+        KeepShown(d, surface.GetPalette(), src, x, y);
+        surface.Unlock();
+      },
+      kShowWaitMs);
+  return ran ? result : kDdErrGeneric;
+}
+
+}  // namespace
+
+int32_t Clipper::SetHWnd(Hwnd hwnd) {
+  if (Fails("SetHWnd") || (hwnd != nullptr && !IsWindow(hwnd))) return kDdErrInvalidParams;
+  hwnd_ = hwnd;
+  return kDdOk;
+}
+
+PrimarySurface::~PrimarySurface() = default;
+
+Surface* PrimarySurface::GetAttachedSurface() {
+  if (Fails("GetAttachedSurface")) return nullptr;
+  return back_.get();
+}
+
+int32_t PrimarySurface::Flip() {
+  if (!front_ || !back_) return kDdErrNoFlipHw;
+  int32_t r = front_->SwapPixels(*back_);
+  if (r != kDdOk) return r;
+  return Show(hwnd_, *front_, Rect{0, 0, kPictureWidth, kPictureHeight}, 0, 0, false);
+}
+
+int32_t PrimarySurface::SetClipper(Clipper* clipper) {
+  if (Fails("SetClipper")) return kDdErrInvalidParams;
+  clipper_ = clipper;
+  return kDdOk;
+}
+
+int32_t PrimarySurface::Blt(const Rect& dst, Surface& src, const Rect& src_rect) {
+  if (front_) return kDdErrInvalidParams;  // a flipping pair is shown by Flip
+  Hwnd hwnd = clipper_ ? clipper_->GetHWnd() : hwnd_;
+  // No stretching: src_rect's size, cut to dst.
+  const Rect from{src_rect.left, src_rect.top,
+                  src_rect.left + std::min(src_rect.right - src_rect.left, dst.right - dst.left),
+                  src_rect.top + std::min(src_rect.bottom - src_rect.top, dst.bottom - dst.top)};
+  if (from.right <= from.left || from.bottom <= from.top) return kDdOk;
+  return Show(hwnd, src, from, dst.left, dst.top, true);
+}
+
+std::unique_ptr<DirectDraw> DirectDraw::Create() {
+  if (Fails("DirectDrawCreate") || !Init()) return nullptr;
+  return std::unique_ptr<DirectDraw>(new DirectDraw());
+}
+
+DirectDraw::~DirectDraw() = default;
+
+int32_t DirectDraw::SetCooperativeLevel(Hwnd hwnd, uint32_t flags) {
+  if (Fails("SetCooperativeLevel")) return kDdErrInvalidParams;
+  const bool exclusive = (flags & kDdsclExclusive) != 0;
+  const bool full = (flags & kDdsclFullscreen) != 0;
+  const bool normal = (flags & kDdsclNormal) != 0;
+  if (exclusive != full || normal == exclusive) return kDdErrInvalidParams;
+  // As DirectDraw has it, the normal level needs no window; exclusive mode does.
+  if (!(normal && hwnd == nullptr) && !IsWindow(hwnd)) return kDdErrInvalidParams;
+  hwnd_ = hwnd;
+  level_ = flags;
+  return kDdOk;
+}
+
+int32_t DirectDraw::SetDisplayMode(int32_t width, int32_t height, int32_t bits) {
+  if (Fails("SetDisplayMode")) return kDdErrGeneric;
+  if ((level_ & kDdsclExclusive) == 0) return kDdErrNoExclusiveMode;
+  if (width != kPictureWidth || height != kPictureHeight || bits != GetDesktop().depth ||
+      DisplayFormat().bits == 0) {
+    return kDdErrInvalidMode;
+  }
+  if (!SetFullscreen(hwnd_, true)) return kDdErrGeneric;
+  mode_w_ = width;
+  mode_h_ = height;
+  return kDdOk;
+}
+
+int32_t DirectDraw::RestoreDisplayMode() {
+  if (IsFullscreen(hwnd_)) SetFullscreen(hwnd_, false);
+  mode_w_ = mode_h_ = 0;
+  return kDdOk;
+}
+
+int32_t DirectDraw::CreatePrimarySurface(int32_t back_buffers,
+                                         std::unique_ptr<PrimarySurface>* out) {
+  if (!out) return kDdErrInvalidParams;
+  out->reset();
+  if (Fails("CreatePrimarySurface")) return kDdErrOutOfMemory;
+  if (level_ == 0) return kDdErrNoCooperativeLevelSet;
+  const bool exclusive = (level_ & kDdsclExclusive) != 0;
+  if (back_buffers != (exclusive ? 1 : 0)) return kDdErrInvalidCaps;
+  std::unique_ptr<PrimarySurface> p(new PrimarySurface());
+  p->hwnd_ = hwnd_;
+  if (exclusive) {
+    if (mode_w_ == 0) return kDdErrNoExclusiveMode;
+    const PixelFormat f = DisplayFormat();
+    p->front_ = Surface::Create(mode_w_, mode_h_, f);
+    p->back_ = Surface::Create(mode_w_, mode_h_, f);
+    if (!p->front_ || !p->back_) return kDdErrOutOfMemory;
+  }
+  *out = std::move(p);
+  return kDdOk;
+}
+
+int32_t DirectDraw::CreateSurface(int32_t width, int32_t height, uint32_t caps,
+                                  std::unique_ptr<Surface>* out) const {
+  if (!out) return kDdErrInvalidParams;
+  out->reset();
+  if (Fails("CreateSurface")) return kDdErrOutOfMemory;
+  if ((caps & kDdsCapsOffscreenPlain) == 0 ||
+      (caps & (kDdsCapsPrimarySurface | kDdsCapsFlip | kDdsCapsBackBuffer)) != 0 ||
+      ((caps & kDdsCapsSystemMemory) && (caps & kDdsCapsVideoMemory))) {
+    return kDdErrInvalidCaps;
+  }
+  *out = Surface::Create(width, height, DisplayFormat());
+  return *out ? kDdOk : kDdErrInvalidParams;
+}
+
+int32_t DirectDraw::CreateClipper(std::unique_ptr<Clipper>* out) {
+  if (!out) return kDdErrInvalidParams;
+  out->reset();
+  if (Fails("CreateClipper")) return kDdErrOutOfMemory;
+  *out = std::make_unique<Clipper>();
+  return kDdOk;
+}
+
+uint64_t GetShownPicture(std::vector<uint32_t>* rgb) {
+  std::lock_guard<std::mutex> lock(g_shown.mu);
+  if (rgb) *rgb = ShownRgb();
+  return g_shown.count;
+}
+
+void FailNextDisplayCall(const char* name) {
+  std::lock_guard<std::mutex> lock(g_fail_mu);
+  g_fail_next = name ? name : "";
+}
+
+}  // namespace pf
