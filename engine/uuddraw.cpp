@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <thread>
 
 #include "engine/errorbox.h"
 #include "platform/pf_system.h"
@@ -64,7 +65,10 @@ uuddraw::Lock uuddraw::LockDisplay() {
     return lock;
   }
   // A presenting game thread holds the lock until this thread has shown its picture.
-  while (!lock.try_lock_for(std::chrono::milliseconds(1))) pf::ServeWindowCalls();
+  while (!lock.try_lock()) {
+    pf::ServeWindowCalls();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
   return lock;
 }
 
@@ -78,6 +82,7 @@ int uuddraw::Init(pf::Hwnd window, int full_screen) {
   {
     Lock lock = LockDisplay();
     ReleaseScreen();
+    if (lpDirectDraw2) lpDirectDraw2->RestoreDisplayMode();
     lpDirectDraw2.reset();
     hWndDD = window;
     full_screen_ = full_screen != 0 ? 1 : 0;

@@ -61,7 +61,7 @@ class uuddraw {
   void SetClientRect(const uurect& rect);
 
  private:
-  using Lock = std::unique_lock<std::timed_mutex>;
+  using Lock = std::unique_lock<std::mutex>;
   // The messages of a failed start or switch; shown once the display lock is let go, so an
   // error box never waits on a game thread that waits on the display.
   struct Failures {
@@ -95,7 +95,7 @@ class uuddraw {
   uuevent ready_event_;
   // Held by every call that touches the screen surfaces, so a mode switch never releases what
   // a blit or a presentation is using.
-  std::timed_mutex display_mu_;
+  std::mutex display_mu_;
   std::mutex rect_mu_;
   std::mutex palette_mu_;
 };

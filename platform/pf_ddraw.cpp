@@ -15,8 +15,9 @@ namespace pf {
 
 namespace {
 
-// A game thread waits this long for the window thread to take a picture.
-constexpr int kShowWaitMs = 10000;
+// A game thread waits this long for the window thread to take a picture; a window thread held
+// up elsewhere (a modal box) costs the game that much a frame, never more.
+constexpr int kShowWaitMs = 2000;
 
 std::mutex g_fail_mu;
 std::string g_fail_next;
