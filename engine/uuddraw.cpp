@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
-#include <thread>
 
 #include "engine/errorbox.h"
 #include "platform/pf_system.h"
@@ -58,18 +57,35 @@ int GetScreenDepth() {
   return pf::GetDesktop().depth;
 }
 
-uuddraw::Lock uuddraw::LockDisplay() {
-  Lock lock(display_mu_, std::defer_lock);
+void uuddraw::DisplayLock::lock() {
+  std::unique_lock<std::mutex> l(mu_);
   if (!pf::IsWindowThread()) {
-    lock.lock();
-    return lock;
+    cv_.wait(l, [this] { return !held_ && window_waiting_ == 0; });
+    held_ = true;
+    return;
   }
   // A presenting game thread holds the lock until this thread has shown its picture.
-  while (!lock.try_lock()) {
+  ++window_waiting_;
+  while (held_) {
+    l.unlock();
     pf::ServeWindowCalls();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    l.lock();
+    cv_.wait_for(l, std::chrono::microseconds(500), [this] { return !held_; });
   }
-  return lock;
+  --window_waiting_;
+  held_ = true;
+}
+
+void uuddraw::DisplayLock::unlock() {
+  {
+    std::lock_guard<std::mutex> l(mu_);
+    held_ = false;
+  }
+  cv_.notify_all();
+}
+
+uuddraw::Lock uuddraw::LockDisplay() {
+  return Lock(display_lock_);
 }
 
 void uuddraw::Report(const Failures& failures) {

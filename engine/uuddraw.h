@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -61,7 +62,21 @@ class uuddraw {
   void SetClientRect(const uurect& rect);
 
  private:
-  using Lock = std::unique_lock<std::mutex>;
+  // Held by every call that touches the screen surfaces, so a mode switch never releases what
+  // a blit or a presentation is using. The window thread goes first, and serves the game
+  // thread's presentation calls while it waits.
+  class DisplayLock {
+   public:
+    void lock();
+    void unlock();
+
+   private:
+    std::mutex mu_;
+    std::condition_variable cv_;
+    bool held_ = false;
+    int window_waiting_ = 0;
+  };
+  using Lock = std::unique_lock<DisplayLock>;
   // The messages of a failed start or switch; shown once the display lock is let go, so an
   // error box never waits on a game thread that waits on the display.
   struct Failures {
@@ -93,9 +108,7 @@ class uuddraw {
   std::unique_ptr<pf::Clipper> lpDDClipper;
 
   uuevent ready_event_;
-  // Held by every call that touches the screen surfaces, so a mode switch never releases what
-  // a blit or a presentation is using.
-  std::mutex display_mu_;
+  DisplayLock display_lock_;
   std::mutex rect_mu_;
   std::mutex palette_mu_;
 };
