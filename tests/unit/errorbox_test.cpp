@@ -49,15 +49,20 @@ TEST(ErrorBoxThreads, AnswersOffTheWindowThreadAndAbortEndsTheRun) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunShellScenario([&] {
                 pf::Event box_done(false);
-                std::thread game([&] {
-                  answer = ErrorBox(kMixed);
-                  box_done.Set();
-                });
-                // The window thread is held until the box has its answer.
+                std::thread game;
+                // The box starts while the window thread is held, so an Abort's quit cannot
+                // reach the window before the hold does.
                 pf::RunOnWindowThread(
-                    MainWindow(), [&] { answered_while_window_busy = box_done.Wait(10000); },
+                    MainWindow(),
+                    [&] {
+                      game = std::thread([&] {
+                        answer = ErrorBox(kMixed);
+                        box_done.Set();
+                      });
+                      answered_while_window_busy = box_done.Wait(10000);
+                    },
                     10000);
-                game.join();
+                if (game.joinable()) game.join();
                 if (answer != kIdAbort) {
                   PostQuit();
                   return;
