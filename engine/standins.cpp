@@ -12,8 +12,10 @@
 #include "engine/shell.h"
 #include "engine/uubmp02.h"
 #include "engine/uuinput.h"
+#include "engine/uuinputreader.h"
 #include "engine/uulibfile.h"
 #include "engine/uusprite.h"
+#include "engine/uutimer.h"
 #include "engine/vvsound.h"
 #include "game/frmalbum.h"
 #include "game/frmbattle.h"
@@ -26,6 +28,7 @@
 #include "game/frmschedule.h"
 #include "game/frmshopbotton.h"
 #include "game/frmstatus.h"
+#include "game/frmstatus02.h"
 #include "screens/frmeffect.h"
 #include "screens/frmevent.h"
 #include "screens/frmface.h"
@@ -52,20 +55,52 @@ int uulibfile::LoadParts(uububffer& buffer, const char*, const char*, const char
   return -1;
 }
 
-// --- input
+// --- input: presses are latched until the next frame takes them; no repeat, no queue.
+namespace {
+std::atomic<int> g_pressed_l{0}, g_pressed_r{0}, g_pressed_decide{0}, g_pressed_cancel{0};
+int g_snap_l = 0, g_snap_r = 0, g_snap_decide = 0, g_snap_cancel = 0;
+}  // namespace
 uuinput g_uuinput;
 int uuinput::Init() {
   return 0;
 }
 void uuinput::Tick() {}
-void uuinput::KeyDown(int) {}
+void uuinput::KeyDown(int code) {
+  if (code == 5) g_pressed_decide = 1;
+  if (code == 6) g_pressed_cancel = 1;
+}
 void uuinput::KeyUp(int) {}
 void uuinput::SetMousePos(int, int) {}
-void uuinput::PushLButton(int) {}
-void uuinput::PushRButton(int) {}
+void uuinput::PushLButton(int value) {
+  if (value) g_pressed_l = 1;
+}
+void uuinput::PushRButton(int value) {
+  if (value) g_pressed_r = 1;
+}
 void uuinput::PushMButton(int) {}
 void uuinput::PushWheel(int) {}
 void uuinput::ToggleAutoInput() {}
+int uuinput::GetAutoInput() {
+  return 0;
+}
+void uuinput::Poll() {
+  g_snap_l = g_pressed_l.exchange(0);
+  g_snap_r = g_pressed_r.exchange(0);
+  g_snap_decide = g_pressed_decide.exchange(0);
+  g_snap_cancel = g_pressed_cancel.exchange(0);
+}
+int uuinputreader::GetLClick() {
+  return g_snap_l;
+}
+int uuinputreader::GetRClick() {
+  return g_snap_r;
+}
+int uuinputreader::GetDecide() {
+  return g_snap_decide;
+}
+int uuinputreader::GetCancel() {
+  return g_snap_cancel;
+}
 
 // --- bitmaps and sprites
 int uubmp02_global_init() {
@@ -81,26 +116,81 @@ void uusprite::DrawToScreen() {}
 void uusprite::Release() {}
 
 // --- sound
+namespace {
+std::atomic<int> g_music_playing{0};
+}  // namespace
 vvsound g_vvsound;
 int vvsound::Init(pf::Hwnd) {
   return 0;
 }
-void vvsound::Release() {}
+void vvsound::Release() {
+  g_music_playing = 0;
+}
+void vvsound::PlayVoice(const char*, int) {}
+void vvsound::PlaySe(const char*, int) {}
+void vvsound::PlaySe2(const char*, int) {}
+void vvsound::PlayMusic(const char*, int) {
+  g_music_playing = 1;
+}
+void vvsound::StopVoice() {}
+void vvsound::StopSe() {}
+void vvsound::StopSe2() {}
+void vvsound::StopMusic() {
+  g_music_playing = 0;
+}
+int vvsound::IsMusicSilent() {
+  return g_music_playing ? 0 : 1;
+}
 
-// --- script machinery: the boot script is empty.
-mygameloop g_mygameloop;
-namespace {
-std::atomic<int> g_abort{0};
-}  // namespace
-int mygameloop::Run() {
-  return 0;
-}
-void mygameloop::Abort() {
-  PostQuit();
-  g_abort = 1;
-}
-int mygameloop::IsAborted() {
-  return g_abort.load();
+// --- the frame loop: no screens yet, so a frame only takes the input and waits for the tick.
+int mygameloop::RunFrames() {
+  if (wait_flag_ && wait_count_ <= 0) {
+    wait_flag_ = 0;
+    wait_count_ = 0;
+    return 0;
+  }
+  for (;;) {
+    g_uuinput.Poll();
+    if (full_redraw_request_) {
+      full_redraw_request_ = 0;
+      full_redraw_countdown_ = 2;
+    }
+    if (full_redraw_countdown_ > 0) --full_redraw_countdown_;
+    g_uutimer.WaitTick(g_uutimer.PeriodMs() * 4);
+    if (IsShuttingDown()) {
+      userwait_flag_ = 0;
+      return 1;
+    }
+    if (input_.GetRClick() || input_.GetCancel()) {
+      if (wait_for_text_flag_) {
+        g_frmmes01.ShowAll();
+      } else if (!g_keyin_pending && !waitex_flag_) {
+        userwait_flag_ = 0;
+        return 2;
+      }
+    }
+    if (!wait_for_text_flag_) {
+      if (!g_keyin_pending) {
+        if (userwait_flag_) {
+          if (input_.GetLClick() || input_.GetDecide()) {
+            userwait_flag_ = 0;
+            return 2;
+          }
+        } else if (wait_flag_ && --wait_count_ <= 0) {
+          wait_flag_ = 0;
+          wait_count_ = 0;
+          return 0;
+        }
+      } else if (KeyinPoll()) {
+        g_keyin_pending = 0;
+        return 0;
+      }
+    } else if (g_frmmes01.IsAllShown()) {
+      g_frmmes01.SetWaitCursor(1);
+      userwait_flag_ = 1;
+      wait_for_text_flag_ = 0;
+    }
+  }
 }
 void mygameloop::PlaceWindows() {
   g_frmevent1.Locate(400, 100);
@@ -108,11 +198,95 @@ void mygameloop::PlaceWindows() {
   g_frmevent1e.Locate(200, 160);
   g_frmevent3.Locate(80, 30);
 }
-myscript g_myscript;
-int myscript::Init() {
-  return g_myparameter.Init();
+
+// --- the command families of screens and services not built yet: every word does nothing,
+// and the families that pass unknown words on pass them all.
+int myscript::ExecEvent() {
+  return 0;
 }
-void myscript::Term() {}
+int myscript::ExecEvent2() {
+  return 0;
+}
+int myscript::ExecEvent3() {
+  return 0;
+}
+int myscript::ExecEvent1e() {
+  return 0;
+}
+int myscript::ExecStatus() {
+  return 0;
+}
+int myscript::ExecSchedule() {
+  return ExecOther();
+}
+int myscript::ExecGirl() {
+  return 0;
+}
+int myscript::ExecSaveload() {
+  return 0;
+}
+int myscript::ExecBattle() {
+  return 0;
+}
+int myscript::ExecText() {
+  return 0;
+}
+int myscript::ExecPrint() {
+  return 0;
+}
+int myscript::ExecSelect() {
+  return 0;
+}
+int myscript::ExecFace() {
+  return 0;
+}
+int myscript::ExecBg() {
+  return 0;
+}
+int myscript::ExecRand() {
+  return 0;
+}
+int myscript::ExecKeyin() {
+  return 0;
+}
+int myscript::ExecDb01() {
+  return 0;
+}
+int myscript::ExecStringCompare(int) {
+  return 0;
+}
+int myscript::ExecStringCopy(int) {
+  return 0;
+}
+int myscript::ExecShopbotton() {
+  return 0;
+}
+int myscript::ExecCalendar() {
+  return 0;
+}
+int myscript::ExecAlbum() {
+  return 0;
+}
+int myscript::ExecVisual() {
+  return 0;
+}
+int myscript::ExecItem() {
+  return ExecOther();
+}
+int myscript::ExecSound() {
+  return 0;
+}
+int myscript::ExecStaffroll() {
+  return 0;
+}
+frmstatus02 g_frmstatus02;
+int frmstatus02::Command() {
+  return 0;
+}
+int frmstatus02::IsBusy() {
+  return 0;
+}
+
 namespace {
 uint32_t g_random_state = 0;
 }  // namespace
@@ -147,6 +321,28 @@ VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
 VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
 #undef VELL02_STANDIN_MODULE
 
+// What the dispatcher asks of those modules: no screen shows, so text is always all shown.
+void frmmes01::ShowAll() {}
+int frmmes01::IsAllShown() {
+  return 1;
+}
+void frmmes01::SetWaitCursor(int) {}
+void frmselect::Open() {}
+int frmmenubar::SetScreenMode(int) {
+  return 0;
+}
+void frmbattle::ForceQuickClose() {}
+void frmcommand::Open() {}
+void frmcommand::Close() {}
+int frmcommand::IsOpen() {
+  return 0;
+}
+void frmcommand::Select() {}
+void frmtitle::Open() {}
+void frmtitle::Close() {}
+void frmtitle::Select() {}
+void frmschedule::EraseStep() {}
+
 frmevent g_frmevent1, g_frmevent2, g_frmevent1e, g_frmevent3;
 int frmevent::LoadEvent1() {
   return 0;
@@ -177,6 +373,8 @@ int frmeffect::LoadMatsuri() {
   return 0;
 }
 void frmeffect::Release() {}
+void frmeffect::Open() {}
+void frmeffect::Close() {}
 
 frmkeyin01 g_frmkeyin01;
 int frmkeyin01::Load() {

@@ -21,6 +21,11 @@ class uuinput {
   void PushWheel(int value);
   // F9: random input on or off.
   void ToggleAutoInput();
+  // 1 while random input is on.
+  int GetAutoInput();
+
+  // Game thread, once per frame: takes the snapshot that uuinputreader reads.
+  void Poll();
 };
 
 extern uuinput g_uuinput;

@@ -5,6 +5,8 @@ class frmbattle {
  public:
   int Load();
   void Release();
+  // Closes the battle screen at once, without its closing steps.
+  void ForceQuickClose();
 };
 
 extern frmbattle g_frmbattle;

@@ -5,6 +5,8 @@ class frmschedule {
  public:
   int Load();
   void Release();
+  // The erase step of "schedule.erase.oneday", run before its frames.
+  void EraseStep();
 };
 
 extern frmschedule g_frmschedule;

@@ -9,6 +9,8 @@ class frmeffect {
   int LoadMatsuri();
   // Deletes every sprite of the list.
   void Release();
+  void Open();
+  void Close();
 };
 
 extern frmeffect g_frmeffect_snow;

@@ -5,6 +5,8 @@ class frmmenubar {
  public:
   int Load();
   void Release();
+  // The background mode and its transition; the result of applying it.
+  int SetScreenMode(int mode);
 };
 
 extern frmmenubar g_frmmenubar;

@@ -5,6 +5,7 @@ class frmselect {
  public:
   int Load();
   void Release();
+  void Open();
 };
 
 extern frmselect g_frmselect;

@@ -1,5 +1,42 @@
-// The script run loop.
+// The script run loop: executes the script line by line, acts on each line's result code, and
+// holds the wait state that the frame loop counts down and releases.
 #pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/uuinputreader.h"
+
+// Result codes of the script commands.
+enum : int {
+  kResultNext = 0,
+  kResultLoadFailed = 1,
+  kResultNoLine = 2,
+  kResultPictureFailed = 3,
+  kResultJumped = 4,
+  kResultLabelError = 5,
+  kResultFrames = 6,
+  kResultTextWait = 7,
+  kResultSelect = 8,
+  kResultSchedule = 9,
+  kResultSaveload = 10,
+  kResultKeyin = 11,
+  kResultFlash2 = 12,
+  kResultCommand = 13,
+  kResultTitle = 14,
+  kResultAlbum = 15,
+  kResultItem = 16,
+  kResultShop = 17,
+  kResultEraseDay = 18,
+  kResultTextFlashOn = 19,
+  kResultBgOpen = 20,
+  kResultTextFlashOff = 21,
+  kResultKeyinSelect = 22,
+  kResultReportStep = 23,
+  kResultReportLast = 24,
+  kResultWaitEX = 25,
+  kResultEnd = 101,
+};
 
 class mygameloop {
  public:
@@ -7,10 +44,46 @@ class mygameloop {
   int Run();
   // Posts the quit and ends Run before its next line. Any thread.
   void Abort();
-  // 1 once Abort was called.
+  // 1 once Abort was called. Any thread.
   int IsAborted();
   // The default positions of the four event windows.
   void PlaceWindows();
+
+  // A counted wait of n frames; a count of 0 or less ends at the next frames without a frame.
+  void SetWait(int32_t n);
+  void SetUserWait();
+  // The text-entry wait of "keyin.input"; 1 when the frames ended for a quit or shutdown.
+  int RunKeyin();
+  // Runs frames until the wait is over: 0 a wait ran out or a screen finished, 1 quit or
+  // shutdown, 2 a user wait was released or cut short.
+  int RunFrames();
+
+  // What the loop does for one result code: 0 go on with the current line, 1 Run ends.
+  int ActOn(int code);
+
+  int32_t GetWaitCount() const { return wait_count_; }
+  int IsWaiting() const { return wait_flag_; }
+  int IsUserWaiting() const { return userwait_flag_; }
+
+ private:
+  // Runs frames after a command; 1 when Run must end.
+  int Frames();
+  // Advances; 1 when no line is left.
+  static int Next();
+
+  uuinputreader input_;
+  int32_t wait_count_ = 0;
+  int wait_flag_ = 0;
+  int waitex_flag_ = 0;
+  int userwait_flag_ = 0;
+  int full_redraw_request_ = 0;
+  int full_redraw_countdown_ = 2;
+  int wait_for_text_flag_ = 0;
+  std::atomic<int> abort_flag_{0};
 };
 
 extern mygameloop g_mygameloop;
+// While 1 the frame loop shows all queued message text at once every frame.
+extern int g_text_flash;
+// While 1 the frame loop waits for the text entry to accept a text.
+extern int g_keyin_pending;

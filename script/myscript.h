@@ -1,10 +1,130 @@
-// The command dispatcher.
+// The command dispatcher: executes one script line per call. The command word is looked up in a
+// fixed table of exact words and prefixes, first match wins; prefixes hand the line to the
+// family of the screen or service that owns the words, the core words run here, and any other
+// word is a label call or an assignment.
 #pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/uuinputreader.h"
 
 class myscript {
  public:
   int Init();
   void Term();
+  // Loads the boot script; 1 when it failed, else 0.
+  int Start();
+  // 1 while a line is left.
+  int NextLine();
+  // Executes the current line; its result code.
+  int ExecLine();
+  // A label call or an assignment statement.
+  int ExecOther();
+
+  // The command families, each with the line fetched; result codes.
+  int ExecEvent();
+  int ExecEvent2();
+  int ExecEvent3();
+  int ExecEvent1e();
+  int ExecStatus();
+  int ExecSchedule();
+  int ExecGirl();
+  int ExecSaveload();
+  int ExecBattle();
+  int ExecText();
+  int ExecPrint();
+  int ExecSelect();
+  int ExecFace();
+  int ExecBg();
+  int ExecRand();
+  int ExecKeyin();
+  int ExecDb01();
+  // mode 1 case-sensitive, 2 ignoring case.
+  int ExecStringCompare(int mode);
+  // mode 1 copy, 2 append.
+  int ExecStringCopy(int mode);
+  int ExecShopbotton();
+  int ExecCalendar();
+  int ExecAlbum();
+  int ExecVisual();
+  int ExecItem();
+  int ExecSound();
+  int ExecStaffroll();
+
+  // Clears the skip ("load", "load.merge" and loading a saved script do).
+  void DisarmSkip() { skip_armed_ = 0; }
+
+ private:
+  struct Word;
+  static const Word kWords[];
+
+  int ExecElse();
+  int ExecFlash();
+  int ExecFlash2();
+  int ExecLoad();
+  int ExecLoadMerge();
+  int ExecCall();
+  int ExecReturn();
+  int ExecWait();
+  int ExecWaitEX();
+  int ExecUserwait();
+  int ExecEnd();
+  int ExecJump();
+  int ExecIf();
+  int ExecLoop();
+  int ExecDump();
+  int ExecStatus02();
+  int ExecIgnored();
+  int ExecOnGoto();
+  int ExecOnCall();
+  int ExecSnow();
+  int ExecFireball();
+  int ExecNebula();
+  int ExecMatsuri();
+  int ExecBgfunction();
+  int ExecString();
+  int ExecCommand();
+  int ExecTitle();
+  int ExecDebug();
+  int ExecVoiceStop();
+  int ExecVoice();
+  int ExecSeStop();
+  int ExecSe();
+  int ExecSe2Stop();
+  int ExecSe2();
+  int ExecMusicStop();
+  int ExecMusicHigh();
+  int ExecMusicOff();
+  int ExecMusic();
+  int ExecMusicReplay();
+  int ExecMax();
+  int ExecMin();
+  int ExecOnSkip();
+  int ExecOffSkip();
+  int ExecParainit();
+
+  // The skip jump when it is armed and the cancel key is down; -1 when it does not fire.
+  int SkipJump();
+  // Moves to the label of token n as "jump" or "call" do; 4, or 5 after the report.
+  static int JumpTo(int32_t n);
+  static int CallTo(int32_t n);
+  // The token number chosen by "on.goto" and "on.call"; 0 when none.
+  static int32_t ChosenToken();
+  // The loop argument of "voice", "se" and "se2".
+  static int SoundLoop();
+  // Position (from 1) of the first largest (sign 1) or smallest (-1) value into "recrec".
+  static void Extreme(int sign);
+  void PlayMusic(const char* name, int loop);
+
+  uuinputreader input_;
+  int32_t music_off_ = 0;
+  int32_t music_high_ = 0;
+  int32_t skip_armed_ = 0;
+  // Both names are kept whole: a cut label could never be found, a cut name never replayed.
+  std::string skip_label_;
+  std::string music_name_;
+  int32_t music_loop_ = 0;
 };
 
 extern myscript g_myscript;

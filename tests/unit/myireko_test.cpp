@@ -5,72 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "script/mycalculate.h"
 #include "script/myerror.h"
+#include "script/myscript.h"
 #include "script_fixture.h"
 
 namespace {
 
 using Blocks = LoadedScript;
 
-// One line as the dispatcher treats the block words, labels, calls and statements: 4 when the
-// program counter was moved, else 0.
-int Step() {
-  mytext01& text = g_mytext01;
-  if (text.GetTokenCount() == 0) return 0;
-  const auto* word = reinterpret_cast<const uint8_t*>(text.GetToken(0)->Data());
-  if (word[0] == ';' || word[0] == '#' || word[0] == '.' ||
-      (word[0] == 0x81 && (word[1] == 0x94 || word[1] == 0x96))) {
-    return 0;
-  }
-  if (text.IsBlockEnded() && text.PopBlocks() == 1 && text.IsCommand("else")) {
-    text.SkipBlock();
-    return 4;
-  }
-  if (text.IsCommand("else")) return 0;
-  if (text.IsCommand("if")) {
-    if (text.IsToken(1, "true")) {
-      text.PushBlock(1);
-    } else if (text.IsToken(1, "false")) {
-      text.SkipBlock();
-      return 4;
-    } else if (text.GetTokenKind(1) == 3) {
-      if (text.GetNumber(1) == 0) {
-        text.SkipBlock();
-        return 4;
-      }
-      text.PushBlock(1);
-    }
-    return 0;
-  }
-  if (text.IsCommand("loop")) {
-    if (text.GetTokenKind(1) == 3 && text.GetNumber(1) == 0) return 0;
-    text.BlockHead();
-    return 4;
-  }
-  if (text.IsCommand("call")) {
-    text.Call(text.GetLabelLine(1));
-    return 4;
-  }
-  if (text.IsCommand("return")) {
-    text.Return();
-    return 4;
-  }
-  if (text.IsCommand("jump")) {
-    text.Jump(text.GetLabelLine(1));
-    text.PopBlocks();
-    return 4;
-  }
-  g_mycalculate.SetConditionMode(0);
-  g_mycalculate.Execute(text.GetToken(0)->Data());
-  return 0;
-}
-
-// Runs the script from its first line to its end (at most limit lines).
+// Runs the script from its first line through the dispatcher, as the run loop does (at most
+// limit lines).
 void RunScript(int limit = 10000) {
   g_mytext01.Jump(0);
-  for (int n = 0; n < limit && g_mytext01.FetchLine(); ++n) {
-    if (Step() == 0) g_mytext01.NextLine();
+  for (int n = 0; n < limit; ++n) {
+    const int code = g_myscript.ExecLine();
+    if (code == 2 || code == 101) break;
+    if (code != 4 && g_myscript.NextLine() == 0) break;
   }
 }
 

@@ -1,0 +1,325 @@
+#include "script/myscript.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/uuinput.h"
+#include "engine/uutimer.h"
+#include "engine/vvsound.h"
+#include "platform/pf_input.h"
+#include "platform/pf_window.h"
+#include "script/mygameloop.h"
+#include "script/myireko.h"
+#include "script_fixture.h"
+#include "shell_scenario.h"
+
+namespace {
+
+using Dispatcher = LoadedScript;
+
+// Executes lines from the program counter as the run loop does, without running frames; the
+// codes in order, until a code that stops the loop or limit lines.
+std::vector<int> RunLines(int limit) {
+  std::vector<int> codes;
+  for (int n = 0; n < limit; ++n) {
+    const int code = g_myscript.ExecLine();
+    codes.push_back(code);
+    if (code == kResultEnd || code == kResultNoLine) break;
+    if (code != kResultJumped && g_myscript.NextLine() == 0) break;
+  }
+  return codes;
+}
+
+// The cancel key of one frame, through the input object.
+void PressCancel() {
+  g_uuinput.KeyDown(6);
+  g_uuinput.KeyUp(6);
+  g_uuinput.Poll();
+}
+
+}  // namespace
+
+TEST_F(Dispatcher, WordsGiveTheirResultCodesFirstMatchWinning) {
+  const struct {
+    const char* line;
+    int code;
+  } cases[] = {
+      {"", 0},
+      {"; a comment", 0},
+      {"#label", 0},
+      {".declared = 1", 0},
+      {"\x81\x94label", 0},
+      {"\x81\x96mark", 0},
+      {"else", 0},
+      {"flash", 6},
+      {"flash2", 12},
+      {"wait 1", 6},
+      {"waitEX 1", 25},
+      {"end", 101},
+      {"stop", 101},
+      // Prefix entries take every word that begins with them.
+      {"battlefield 1 2", 0},
+      {"randomize", 0},
+      {"selected", 0},
+      {"oru01.anything", 0},
+      {"d3d.open", 0},
+      {"command.select", 13},
+      {"command.open", 0},
+      {"title.select", 14},
+      {"title.other", 0},
+      {"string.copy a b", 0},
+      {"snow.open", 0},
+      {"status02.show", 0},
+      {"debug.mode.check", 0},
+      {"music.high 1", 0},
+      {"voice v 1", 0},
+      {"bgfunction 3", 0},
+      {"parainit", 0},
+      // Not two to three names: nothing happens.
+      {"load.merge a", 0},
+      {"load.merge a b c d", 0},
+      {"on.goto 0 a b", 0},
+      {"on.goto 3 a b", 0},
+      {"on.call -1 a", 0},
+  };
+  for (const auto& c : cases) {
+    Load({c.line, "#a", "#b"});
+    EXPECT_EQ(g_myscript.ExecLine(), c.code) << c.line;
+    EXPECT_EQ(g_mytext01.GetProgramCounter(), 0) << c.line;
+  }
+  EXPECT_EQ(recorder_.TakeHeads(), std::vector<std::string>());
+  g_mygameloop.SetWait(0);
+  g_mygameloop.RunFrames();
+}
+
+TEST_F(Dispatcher, WaitsCountTenFramesAUnitAndNeverBelowZero) {
+  const struct {
+    const char* line;
+    int32_t frames;
+  } cases[] = {
+      {"wait 3", 30},
+      {"waitEX 2", 20},
+      {"wait 0", 0},
+      {"wait -4", 0},
+      {"waitEX -1", 0},
+      {"wait n*2", 40},
+      {"wait 300000000", INT_MAX},
+      {"wait", 0},
+  };
+  for (const auto& c : cases) {
+    Load({".n = 2", c.line});
+    g_mytext01.Jump(1);
+    g_myscript.ExecLine();
+    EXPECT_EQ(g_mygameloop.IsWaiting(), 1) << c.line;
+    EXPECT_EQ(g_mygameloop.GetWaitCount(), c.frames) << c.line;
+    if (c.frames == 0) {
+      // An empty wait ends at once, without a frame.
+      EXPECT_EQ(g_mygameloop.RunFrames(), 0) << c.line;
+      EXPECT_EQ(g_mygameloop.IsWaiting(), 0) << c.line;
+    }
+  }
+  g_mygameloop.SetWait(0);
+  g_mygameloop.RunFrames();
+}
+
+TEST_F(Dispatcher, JumpsCallsReturnsAndTheirErrors) {
+  Load({
+      "call sub",         // 0
+      "jump over",        // 1
+      "#sub",             // 2
+      "return",           // 3
+      "#over",            // 4
+      "sub",              // 5: a bare label name is a call
+      "on.call 2 x sub",  // 6
+      "on.goto 1 far",    // 7
+      "#far",             // 8
+      "goto nowhere",     // 9
+      "call nowhere",     // 10
+      "return",           // 11
+      "on.goto 1 gone",   // 12
+  });
+  // Each line as the run loop takes it: the code, then the program counter after the advance.
+  const struct {
+    int code;
+    int32_t pc_after;
+  } steps[] = {
+      {4, 2}, {0, 3}, {4, 1}, {4, 4}, {0, 5},  {4, 2},  {0, 3},  {4, 6},  {4, 2},
+      {0, 3}, {4, 7}, {4, 8}, {0, 9}, {5, 10}, {5, 11}, {5, 12}, {5, 13},
+  };
+  for (const auto& s : steps) {
+    const int32_t pc = g_mytext01.GetProgramCounter();
+    EXPECT_EQ(g_myscript.ExecLine(), s.code) << "line " << pc;
+    if (s.code != 4) g_myscript.NextLine();
+    EXPECT_EQ(g_mytext01.GetProgramCounter(), s.pc_after) << "line " << pc;
+  }
+  const auto got = recorder_.TakeHeads();
+  EXPECT_EQ(
+      got, Expected({[] { myerror::Jump("nowhere"); }, [] { myerror::JumpCall("nowhere"); },
+                     [] { myerror::ReturnWithoutCall("return"); }, [] { myerror::Jump("gone"); }}));
+}
+
+TEST_F(Dispatcher, MaxAndMinGiveThePositionOfTheFirstExtreme) {
+  const struct {
+    const char* line;
+    int32_t recrec;
+  } cases[] = {
+      {"max 4 9 9 2", 2}, {"min 4 1 1", 2}, {"max 5", 1},     {"min 3,n,-7", 3},
+      {"max -1 -1", 1},   {"min n 1", 2},   {"max 1 n 0", 2},
+  };
+  for (const auto& c : cases) {
+    Load({".n = 2", c.line});
+    g_mytext01.Jump(1);
+    g_myscript.ExecLine();
+    EXPECT_EQ(Int("recrec"), c.recrec) << c.line;
+  }
+}
+
+TEST_F(Dispatcher, StatementsLabelsAndPrefixesThatSwallowThem) {
+  Load({".x = 0", ".s = \"\"", "x = 5", "s = \"abc\"", "select.number = 3", "schedule.count = 4",
+        "frobnicate", "end"});
+  g_mytext01.Jump(2);
+  EXPECT_EQ(RunLines(20), (std::vector<int>{0, 0, 0, 0, 0, 101}));
+  EXPECT_EQ(Int("x"), 5);
+  EXPECT_STREQ(g_myparameter.GetString(0), "") << "Int selected x";
+  ASSERT_EQ(g_myparameter.Find("s"), 1);
+  EXPECT_STREQ(g_myparameter.GetString(0), "abc");
+  EXPECT_EQ(Int("select.number"), 0) << "the choice family takes the line and ignores it";
+  EXPECT_EQ(Int("schedule.count"), 4) << "the schedule family passes words it does not know on";
+  const auto got = recorder_.TakeHeads();
+  EXPECT_EQ(got, Expected({[] { myerror::NoLeftSide(); }}));
+}
+
+TEST_F(Dispatcher, SkipJumpsOnceOnCancelToItsWholeLabel) {
+  const std::string label = "the_skip_label_is_longer_than_twenty_four_bytes";
+  Load({"on.skip " + label, "x = 1", "x = 2", "#" + label, "x = 3", "on.skip missing", "x = 4",
+        "on.skip " + label, "off.skip", "x = 5", ".x = 0"});
+  EXPECT_EQ(g_myscript.ExecLine(), 0);
+  g_myscript.NextLine();
+  EXPECT_EQ(g_myscript.ExecLine(), 0) << "no cancel yet";
+  EXPECT_EQ(Int("x"), 1);
+  g_myscript.NextLine();
+  PressCancel();
+  EXPECT_EQ(g_myscript.ExecLine(), 4);
+  EXPECT_EQ(g_mytext01.GetProgramCounter(), 3);
+  EXPECT_EQ(Int("x"), 1) << "the line is left for the label";
+  g_mytext01.Jump(4);
+  EXPECT_EQ(g_myscript.ExecLine(), 0) << "the skip fires once";
+  EXPECT_EQ(Int("x"), 3);
+
+  g_mytext01.Jump(5);
+  g_myscript.ExecLine();
+  g_myscript.NextLine();
+  EXPECT_EQ(g_myscript.ExecLine(), 5) << "a missing label is reported";
+  EXPECT_EQ(g_mytext01.GetProgramCounter(), 6);
+  EXPECT_EQ(Int("x"), 3);
+
+  g_uuinput.Poll();
+  g_mytext01.Jump(7);
+  g_myscript.ExecLine();
+  g_myscript.NextLine();
+  g_myscript.ExecLine();
+  g_myscript.NextLine();
+  PressCancel();
+  EXPECT_EQ(g_myscript.ExecLine(), 0) << "off.skip disarms";
+  EXPECT_EQ(Int("x"), 5);
+  g_uuinput.Poll();
+  const auto got = recorder_.TakeHeads();
+  EXPECT_EQ(got, Expected({[] { myerror::Jump("missing"); }}));
+}
+
+TEST_F(Dispatcher, MusicReplayComparesTheWholeNameAndLoop) {
+  const std::string name = "_a_music_name_longer_than_sixteen";
+  Load({"music " + name + " 1", "music.replay " + name + " 1", "music.replay " + name + " 0",
+        "music.off", "music " + name + " 1"});
+  auto exec_at = [](int32_t line) {
+    g_mytext01.Jump(line);
+    g_myscript.ExecLine();
+  };
+  exec_at(0);
+  EXPECT_EQ(g_vvsound.IsMusicSilent(), 0);
+  g_vvsound.StopMusic();
+  exec_at(1);
+  EXPECT_EQ(g_vvsound.IsMusicSilent(), 1) << "the same looping piece is not played again";
+  exec_at(2);
+  EXPECT_EQ(g_vvsound.IsMusicSilent(), 0) << "another loop flag plays it";
+  g_vvsound.StopMusic();
+  exec_at(2);
+  EXPECT_EQ(g_vvsound.IsMusicSilent(), 0) << "a finished piece that does not loop plays again";
+  g_vvsound.StopMusic();
+  exec_at(3);
+  exec_at(4);
+  EXPECT_EQ(g_vvsound.IsMusicSilent(), 1) << "music.off holds for the rest of the run";
+  g_myscript = myscript();
+}
+
+namespace {
+
+// The loop's waits with input that comes through the window, as a player's does.
+class GameLoopThreads : public LoadedScript {
+ protected:
+  // Runs body as the game thread while the shell runs, with a 1 ms tick.
+  void RunGameSide(const std::function<void()>& body) {
+    setenv("VELL02_TICK_MS", "1", 1);
+    EXPECT_EQ(RunShellScenario([&] {
+                EXPECT_EQ(g_uutimer.Start(), 0);
+                body();
+                g_uutimer.Stop();
+                PostQuit();
+              }),
+              0);
+    unsetenv("VELL02_TICK_MS");
+  }
+  // Input as VELL02_INPUT would give it, handled by the window before this returns.
+  static void Feed(const char* event) {
+    EXPECT_TRUE(pf::FeedInput(MainWindow(), event)) << event;
+    EXPECT_TRUE(pf::RunOnWindowThread(
+        MainWindow(), [] {}, 10000));
+  }
+  // The first line's result code, acted on; 1 when the loop would end.
+  static int ExecAndAct(int expected_code) {
+    const int code = g_myscript.ExecLine();
+    EXPECT_EQ(code, expected_code);
+    return g_mygameloop.ActOn(code);
+  }
+};
+
+}  // namespace
+
+TEST_F(GameLoopThreads, CancelCutsAWaitButNotAWaitEXAndTheCutWaitKeepsItsCount) {
+  RunGameSide([this] {
+    Load({"wait 3", "flash"});
+    g_myscript.ExecLine();
+    Feed("key 27");
+    EXPECT_EQ(g_mygameloop.ActOn(kResultFrames), 0);
+    EXPECT_EQ(g_mytext01.GetProgramCounter(), 1);
+    EXPECT_EQ(g_mygameloop.IsWaiting(), 1) << "cut short, the wait keeps its flag";
+    EXPECT_EQ(g_mygameloop.GetWaitCount(), 30) << "and its count for the next frames";
+    EXPECT_EQ(ExecAndAct(kResultFrames), 0);
+    EXPECT_EQ(g_mygameloop.IsWaiting(), 0) << "flash ran the remaining count out";
+
+    Load({"waitEX 3"});
+    g_myscript.ExecLine();
+    Feed("key 27");
+    Feed("rclick 10 10");
+    EXPECT_EQ(g_mygameloop.ActOn(kResultWaitEX), 0);
+    EXPECT_EQ(g_mygameloop.IsWaiting(), 0) << "a waitEX runs to its end";
+  });
+}
+
+TEST_F(GameLoopThreads, AUserWaitEndsOnAClickTheDecideKeyOrCancel) {
+  RunGameSide([this] {
+    for (const char* input : {"click 400 300", "key 13", "rclick 400 300", "key 27"}) {
+      Load({"userwait", "end"});
+      Feed(input);
+      EXPECT_EQ(ExecAndAct(kResultFrames), 0) << input;
+      EXPECT_EQ(g_mygameloop.IsUserWaiting(), 0) << input;
+      EXPECT_EQ(ExecAndAct(kResultEnd), 1) << input;
+    }
+    g_mygameloop.SetWait(0);
+    g_mygameloop.RunFrames();
+  });
+}
