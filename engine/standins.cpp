@@ -10,7 +10,6 @@
 
 #include "engine/errorbox.h"
 #include "engine/shell.h"
-#include "engine/uubmp02.h"
 #include "engine/uuinput.h"
 #include "engine/uuinputreader.h"
 #include "engine/uulibfile.h"
@@ -48,7 +47,10 @@
 #include "script/myscript.h"
 #include "script/mytext01.h"
 
-// --- archives: not read yet, so no entry can be loaded.
+// --- archives: not read yet, so no entry can be loaded (a picture is then reported missing).
+int uulibfile::Load(const char*, uububffer&) {
+  return 1;
+}
 int uulibfile::LoadParts(uububffer& buffer, const char*, const char*, const char*) {
   buffer.Zero();
   bytes_ = 0;
@@ -102,18 +104,29 @@ int uuinputreader::GetCancel() {
   return g_snap_cancel;
 }
 
-// --- bitmaps and sprites
-int uubmp02_global_init() {
+// --- sprites: one unkeyed picture, put on the screen as it is.
+int uusprite::AddFrame(const char* file) {
+  if (frame_.Open(file) != 0) return 1;
+  if (frame_.CreateDirectXsurface() != 0) {
+    frame_.Close();
+    return 1;
+  }
   return 0;
 }
-void uubmp02_global_release() {}
-int uusprite::AddFrame(const char*) {
-  return 0;
+void uusprite::SetCenter(int on) {
+  center_ = on;
 }
-void uusprite::SetCenter(int) {}
-void uusprite::SetOffset(int, int) {}
-void uusprite::DrawToScreen() {}
-void uusprite::Release() {}
+void uusprite::SetOffset(int dx, int dy) {
+  offset_ = uupoint{dx, dy};
+}
+void uusprite::DrawToScreen() {
+  uupoint at = offset_;
+  if (center_) at = at.Offset(-frame_.Size().x / 2, -frame_.Size().y / 2);
+  frame_.Put(at.x, at.y);
+}
+void uusprite::Release() {
+  frame_.Close();
+}
 
 // --- sound
 namespace {

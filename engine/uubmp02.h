@@ -1,6 +1,79 @@
-// Bitmaps, and the work buffer that every bitmap load goes through.
+// Bitmaps with a surface: loading and making the DIB, taking it over as an off-screen surface in
+// the display's format, and the blits between surfaces. The class every picture is held in.
+//
+// Pictures are 24-bit uncompressed Windows bitmaps stored bottom-up. A file that is not one
+// (signature, info header of at least 40 bytes, 24 bits, BI_RGB, width above 0, height above 0,
+// every pixel row within the bytes read) is refused as a missing picture; a top-down file
+// (negative height) is refused too, since every reader of the pixels counts rows from the bottom.
 #pragma once
 
-// The 3,000,000-byte work buffer: 0, or non-zero when it cannot be made.
+#include <cstdint>
+
+#include "engine/uubmp01.h"
+#include "engine/uurect.h"
+
+class uubmp02 : public uubmp01 {
+ public:
+  // Reads a picture file, or with EVENTBMP = 1 an archive entry, into the work buffer, which
+  // grows to hold it. 0; 1 missing or not a picture (reported); 2 refused (no work buffer, or
+  // a DIB is already waiting).
+  int Open(const char* name);
+  // A blank w x h DIB: type 1 black, 2 white, 0 a diagnostic gradient, any other black. 0;
+  // 2 refused as in Open; 4 larger than the work buffer allows, or not at least 1 x 1.
+  int CreateBlank(int32_t w, int32_t h, int32_t type);
+  // The surface, in the display's format, of the waiting DIB with its pixels (or, Empty, with
+  // undefined content); the DIB is taken over. 0, or 1 (the DIB keeps waiting when the
+  // surface cannot be made).
+  int CreateDirectXsurface();
+  int CreateEmptySurface();
+  // Makes this bitmap an alias of other's surface and handles, which must outlive it. 0; 1
+  // no other; 2 other has no surface.
+  int Share(uubmp02* other);
+
+  // Width and height; 0 x 0 without a picture.
+  uupoint Size() const;
+  // The DIB's pixel at column x of stored row y (0: the bottom row) as 0x00RRGGBB; 0 outside
+  // the picture or without one. The pixels are the work buffer's: the next load replaces them.
+  uint32_t GetPoint(int32_t x, int32_t y) const;
+  // 0x00RRGGBB; applied to the surface now or when it is made.
+  void SetColorKey(uint32_t colour);
+  // Releases the surface and the memory DC (an alias's are only forgotten) and abandons a
+  // waiting DIB, whichever bitmap loaded it.
+  void Close();
+
+  // The clip rectangle for Put: rect within the 800 x 600 screen.
+  void SetClip(const uurect& rect);
+  void ClearClip();
+  // The whole surface onto the display's back buffer at (x, y), keyed when the key is set,
+  // within the clip rectangle (or the screen). Nothing while the display is not ready.
+  void Put(int32_t x, int32_t y);
+  // DIB pixels into a 32-bit surface: w x h from (sx, sy), rows counted from the bottom, so
+  // that (0, 0, 0, 0, width, height) arrives upright; cut to the DIB and the surface.
+  void MoveImage(int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t w, int32_t h);
+
+  // Copies and blends between surfaces.
+  void BltFastFrom(uubmp02* src, int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t w,
+                   int32_t h);
+  void FillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
+  void Fill(uint32_t colour);
+  void CrossFade(uubmp02* a, uubmp02* b, int32_t p, int32_t x, int32_t y, int32_t w, int32_t h);
+  void MaskBlend(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, int32_t sx, int32_t sy,
+                 int32_t mx, int32_t my, int32_t w, int32_t h);
+  void MaskBlendClip(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, int32_t sx, int32_t sy,
+                     int32_t w, int32_t h);
+  void MaskBlendBright(uubmp02* src, uubmp02* mask, int32_t p, int32_t dx, int32_t dy, int32_t sx,
+                       int32_t sy, int32_t mx, int32_t my, int32_t w, int32_t h);
+  void TintBlt(uubmp02* src, uint32_t colour, int32_t level, int32_t dx, int32_t dy, int32_t sx,
+               int32_t sy, int32_t w, int32_t h);
+
+ private:
+  friend int uubmp02_global_init();
+  friend int uubmp02_global_release();
+  int MakeSurface(bool copy_pixels);
+  int ReadLoose(const char* name, size_t* bytes);
+};
+
+// The 3,000,000-byte work buffer: 0, or 1 when it cannot be allocated.
 int uubmp02_global_init();
-void uubmp02_global_release();
+// Frees the work buffer; 0.
+int uubmp02_global_release();

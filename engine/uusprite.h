@@ -1,6 +1,9 @@
 // The display object of every screen: frames, masks, position, motion and drawing.
 #pragma once
 
+#include "engine/uubmp02.h"
+#include "engine/uurect.h"
+
 class uusprite {
  public:
   // Appends a frame loaded from a ".bmp" file; 0, or 1 when the picture cannot be loaded.
@@ -13,4 +16,9 @@ class uusprite {
   void DrawToScreen();
   // Frees the frames; the sprite can be loaded again.
   void Release();
+
+ private:
+  uubmp02 frame_;
+  int center_ = 0;
+  uupoint offset_;
 };

@@ -1,0 +1,332 @@
+#include "engine/uubmp02.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/errorbox.h"
+#include "engine/uuddraw.h"
+#include "engine/uufile.h"
+#include "engine/uuini.h"
+#include "engine/uukernel.h"
+#include "engine/uulibfile.h"
+
+namespace {
+
+// ワークバッファが設定されていません uubmp02_global_init()を実行してください
+constexpr char kNoWorkBuffer[] =
+    "\x83\x8f\x81[\x83N\x83o\x83"
+    "b\x83t\x83@\x82\xaa\x90\xdd\x92\xe8\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1 "
+    "uubmp02_global_init()\x82\xf0\x8e\xc0\x8ds\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";
+// DirectXに展開されないうちに次のビットマップを読み込もうとしました。
+// 読み込み直後にCreateDirectXsurfaceを実行してください。
+constexpr char kAlreadyPending[] =
+    "DirectX\x82\xc9\x93W\x8aJ\x82\xb3\x82\xea\x82\xc8\x82\xa2\x82\xa4\x82\xbf\x82\xc9\x8e\x9f"
+    "\x82\xcc\x83r\x83"
+    "b\x83g\x83}\x83"
+    "b\x83v\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xe0\x82\xa4\x82\xc6\x82\xb5\x82\xdc\x82\xb5\x82"
+    "\xbd\x81"
+    "B\n"
+    "\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x92\xbc\x8c\xe3\x82\xc9"
+    "CreateDirectXsurface\x82\xf0\x8e\xc0\x8ds\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
+    "B";
+// ファイルが見つからない
+constexpr char kNotFound[] =
+    "\x83t\x83@\x83"
+    "C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe7\x82\xc8\x82\xa2";
+// メモリー不足のためビットマップが作成不能
+constexpr char kNoMemory[] =
+    "\x83\x81\x83\x82\x83\x8a\x81[\x95s\x91\xab\x82\xcc\x82\xbd\x82\xdf\x83r\x83"
+    "b\x83g\x83}\x83"
+    "b\x83v\x82\xaa\x8d\xec\x90\xac\x95s\x94\\";
+// uubmp02::GetPoint lpDIBBitsがNULL
+constexpr char kGetPointNoBits[] = "uubmp02::GetPoint lpDIBBits\x82\xaaNULL";
+// uubmp02::MoveImage lpDIBBitsがNULL
+constexpr char kMoveImageNoBits[] = "uubmp02::MoveImage lpDIBBits\x82\xaaNULL";
+// CreateSurface02( Size().x, Size().y, FALSE )はエラー
+constexpr char kSurfaceFailed[] =
+    "CreateSurface02( Size().x, Size().y, FALSE )\x82\xcd\x83G\x83\x89\x81[";
+// lpDDSurface->Lockできない1
+constexpr char kLockFailed1[] =
+    "lpDDSurface->Lock\x82\xc5\x82\xab\x82\xc8\x82\xa2"
+    "1";
+
+constexpr uint16_t kBm = 0x4D42;
+constexpr int32_t kBlankPixels = 58;
+
+// The headers of bytes[0, n) when they describe a picture this system shows, with every pixel
+// row inside those n bytes.
+bool ReadPicture(const uint8_t* bytes, size_t n, pf::BitmapFileHeader* fh,
+                 pf::BitmapInfoHeader* ih) {
+  if (!bytes || n < pf::kBitmapFileHeaderSize + pf::kBitmapInfoHeaderSize) return false;
+  pf::ReadBitmapFileHeader(bytes, n, fh);
+  pf::ReadBitmapInfoHeader(bytes + pf::kBitmapFileHeaderSize, n - pf::kBitmapFileHeaderSize, ih);
+  if (fh->type != kBm || ih->size < pf::kBitmapInfoHeaderSize || ih->bit_count != 24 ||
+      ih->compression != pf::kBiRgb || ih->width <= 0 || ih->height <= 0) {
+    return false;
+  }
+  // At most 2^31 rows of at most 6.5e9 bytes and a 32-bit offset: no overflow in 64 bits.
+  const uint64_t end = uint64_t{fh->off_bits} +
+                       uint64_t{pf::DibStride(ih->width, 24)} * static_cast<uint64_t>(ih->height);
+  return end <= n;
+}
+
+}  // namespace
+
+int uubmp02_global_init() {
+  return uubmp02::InitWorkBuffer();
+}
+
+int uubmp02_global_release() {
+  uubmp02::ReleaseWorkBuffer();
+  return 0;
+}
+
+namespace {
+
+// The two refusals of every load: 0 to go on, else 2 after the message.
+int RefuseLoad() {
+  if (!uubmp01::WorkBuffer().Data()) {
+    ErrorBox(kNoWorkBuffer);
+    return 2;
+  }
+  if (uubmp01::IsPending()) {
+    ErrorBox(kAlreadyPending);
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int uubmp02::ReadLoose(const char* name, size_t* bytes) {
+  uufile file;
+  if (!name || !file.Handle().Open(name, pf::File::Mode::kRead)) return 1;
+  const int64_t size = file.Handle().Size();
+  file.Handle().Close();
+  if (size < 0 || size > INT32_MAX) return 1;
+  if (size > WorkBuffer().Size() && GrowWorkBuffer(static_cast<int32_t>(size)) != 0) return 1;
+  uububffer& work = WorkBuffer();
+  if (file.ReadFixed(name, work.Data(), work.Size()) != 0) return 1;
+  *bytes = file.Bytes();
+  return 0;
+}
+
+int uubmp02::Open(const char* name) {
+  if (int refused = RefuseLoad()) return refused;
+  ReleaseSurface();
+  flagHeader = 0;
+  dibOffset = -1;
+  size_t bytes = 0;
+  int failed;
+  if (EVENTBMP == 1) {
+    uulibfile lib;
+    failed = lib.Load(name, WorkBuffer());
+    bytes = static_cast<size_t>(WorkBuffer().Size());
+  } else {
+    failed = ReadLoose(name, &bytes);
+  }
+  pf::BitmapFileHeader fh;
+  pf::BitmapInfoHeader ih;
+  if (failed != 0 || !ReadPicture(WorkBuffer().Data(), bytes, &fh, &ih)) {
+    ErrorBox2(kNotFound, name);
+    return 1;
+  }
+  bmfh = fh;
+  bmih = ih;
+  flagHeader = 1;
+  dibOffset = fh.off_bits;
+  SetPending(1);
+  return 0;
+}
+
+int uubmp02::CreateBlank(int32_t w, int32_t h, int32_t type) {
+  if (int refused = RefuseLoad()) return refused;
+  ReleaseSurface();
+  ReleaseMemoryDc();
+  flagHeader = 0;
+  dibOffset = -1;
+  uububffer& work = WorkBuffer();
+  const size_t stride = pf::DibStride(w, 24);
+  const uint64_t image = stride * static_cast<uint64_t>(std::max(h, 0));
+  if (w <= 0 || h <= 0 || image + 68 > static_cast<uint64_t>(work.Size())) {
+    ErrorBox(kNoMemory);
+    return 4;
+  }
+  pf::BitmapFileHeader fh;
+  fh.type = kBm;
+  fh.size = static_cast<uint32_t>(image + kBlankPixels);
+  fh.off_bits = kBlankPixels;
+  pf::BitmapInfoHeader ih;
+  ih.size = pf::kBitmapInfoHeaderSize;
+  ih.width = w;
+  ih.height = h;
+  ih.planes = 1;
+  ih.bit_count = 24;
+  ih.compression = pf::kBiRgb;
+  ih.x_pels_per_meter = 10;
+  ih.y_pels_per_meter = 10;
+  pf::WriteBitmapFileHeader(fh, work.Data());
+  pf::WriteBitmapInfoHeader(ih, work.Data() + pf::kBitmapFileHeaderSize);
+
+  uint8_t* pixels = work.Data() + kBlankPixels;
+  const size_t row = static_cast<size_t>(w) * 3;
+  switch (type) {
+    case 1:
+    case 2:
+      // The filler bytes at the row ends keep what they held.
+      for (int32_t r = 0; r < h; ++r) std::memset(pixels + r * stride, type == 1 ? 0 : 255, row);
+      break;
+    case 0: {
+      // Written as if the rows had no filler: a pattern that shows a wrong stride at a glance.
+      uint8_t* p = pixels;
+      uint32_t k = 0;
+      for (int32_t r = 0; r < h; ++r) {
+        for (int32_t c = 0; c < w; ++c, ++k, p += 3) {
+          p[0] = static_cast<uint8_t>(34 + 4 * static_cast<uint32_t>(r));
+          p[1] = static_cast<uint8_t>(17 + k);
+          p[2] = static_cast<uint8_t>(3 * static_cast<uint32_t>(r));
+        }
+      }
+      break;
+    }
+    default:
+      // Black, which every blend treats as nothing drawn, rather than an earlier picture.
+      std::memset(pixels, 0, static_cast<size_t>(image));
+      break;
+  }
+  bmfh = fh;
+  bmih = ih;
+  flagHeader = 1;
+  dibOffset = kBlankPixels;
+  SetPending(1);
+  return 0;
+}
+
+int uubmp02::MakeSurface(bool copy_pixels) {
+  ReleaseSurface();
+  const uupoint size = Size();
+  std::unique_ptr<pf::Surface> surface = g_uuddraw.CreateSurface02(size.x, size.y, 1);
+  if (!surface) {
+    TraceLog(kSurfaceFailed);
+    return 1;
+  }
+  AdoptSurface(std::move(surface));
+  if (copy_pixels) {
+    if (GetScreenDepth() == 32) {
+      MoveImage(0, 0, 0, 0, size.x, size.y);
+    } else {
+      std::unique_ptr<pf::Dc> dc = pf::Dc::ForSurface(*lpDDSurface);
+      if (!dc) {
+        ReleaseSurface();
+        return 1;
+      }
+      Draw(dc.get(), 0, 0);
+    }
+  }
+  flagSurface = 1;
+  if (flagColorKey) g_uuddraw.SetColorKey(lpDDSurface, colorKey);
+  SetPending(0);
+  return 0;
+}
+
+int uubmp02::CreateDirectXsurface() {
+  return MakeSurface(true);
+}
+
+int uubmp02::CreateEmptySurface() {
+  return MakeSurface(false);
+}
+
+int uubmp02::Share(uubmp02* other) {
+  if (!other) return 1;
+  if (!other->flagSurface || !other->lpDDSurface) return 2;
+  if (other == this) return 0;
+  // Aliases are made of fresh bitmaps; anything this one still owns would otherwise leak.
+  ReleaseSurface();
+  ReleaseMemoryDc();
+  AliasOf(*other);
+  return 0;
+}
+
+uupoint uubmp02::Size() const {
+  if (!flagHeader) return uupoint{0, 0};
+  return uupoint{bmih.width, bmih.height};
+}
+
+uint32_t uubmp02::GetPoint(int32_t x, int32_t y) const {
+  if (!flagHeader) return 0;
+  const uint8_t* bits = lpDIBBits();
+  if (!bits) {
+    ErrorBox(kGetPointNoBits);
+    return 0;
+  }
+  if (x < 0 || y < 0 || x >= bmih.width || y >= bmih.height) return 0;
+  const uint8_t* p = bits + static_cast<size_t>(y) * DibStride() + static_cast<size_t>(x) * 3;
+  return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+}
+
+void uubmp02::SetColorKey(uint32_t colour) {
+  colorKey = colour;
+  flagColorKey = 1;
+  if (flagSurface && lpDDSurface) g_uuddraw.SetColorKey(lpDDSurface, colour);
+}
+
+void uubmp02::Close() {
+  ReleaseSurface();
+  ReleaseMemoryDc();
+  dibOffset = -1;
+  flagShared = 0;
+  SetPending(0);
+}
+
+// --- surface blits
+
+void uubmp02::SetClip(const uurect& rect) {
+  // The screen is always 800 x 600, so a clip set while the display switches modes holds.
+  clip.Intersect(rect, uuddraw::WindowVramRect);
+  flagClip = 1;
+}
+
+void uubmp02::ClearClip() {
+  clip = uurect{};
+  flagClip = 0;
+}
+
+void uubmp02::Put(int32_t x, int32_t y) {
+  if (!lpDDSurface || !g_uuddraw.IsReady()) return;
+  const uupoint size = Size();
+  int32_t sx = 0, sy = 0, w = size.x, h = size.y;
+  if (uurect::ClipBlitSrc(sx, sy, w, h, x, y, flagClip ? clip : uuddraw::WindowVramRect)) return;
+  g_uuddraw.BltFastBack(uupoint{x, y}, lpDDSurface, uurect{sx, sy, sx + w, sy + h}, flagColorKey);
+}
+
+void uubmp02::MoveImage(int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t w, int32_t h) {
+  if (!lpDDSurface || !flagHeader) return;
+  const uint8_t* bits = lpDIBBits();
+  if (!bits) {
+    ErrorBox(kMoveImageNoBits);
+    return;
+  }
+  pf::SurfaceDesc d;
+  const int32_t locked = lpDDSurface->Lock(&d);
+  if (locked != pf::kDdOk) {
+    TraceLog(kLockFailed1, {locked});
+    return;
+  }
+  if (d.format.bits == 32) {
+    // Column j of the span goes from DIB column sx + j to surface column dx + j; row i from
+    // DIB row sy + i to surface row dib_h - 1 - dy - i. Keep both inside their pictures.
+    const int64_t dib_w = bmih.width, dib_h = bmih.height;
+    const int64_t j0 = std::max<int64_t>({0, -int64_t{sx}, -int64_t{dx}});
+    const int64_t j1 = std::min<int64_t>({w, dib_w - sx, int64_t{d.width} - dx});
+    const int64_t i0 = std::max<int64_t>({0, -int64_t{sy}, dib_h - dy - d.height});
+    const int64_t i1 = std::min<int64_t>({h, dib_h - sy, dib_h - dy});
+    if (j0 < j1 && i0 < i1) {
+      uukernel::MoveImage(d, bits, static_cast<int32_t>(DibStride()), bmih.height,
+                          static_cast<int32_t>(sx + j0), static_cast<int32_t>(sy + i0),
+                          static_cast<int32_t>(dx + j0), static_cast<int32_t>(dy + i0),
+                          static_cast<int32_t>(j1 - j0), static_cast<int32_t>(i1 - i0));
+    }
+  }
+  lpDDSurface->Unlock();
+}
