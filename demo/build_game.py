@@ -7,6 +7,8 @@ with CR LF line ends, as the program reads them.
 import os
 import sys
 
+import pictures
+
 
 def convert_text(src: str, dst: str) -> None:
     with open(src, encoding="utf-8") as f:
@@ -26,6 +28,7 @@ def main() -> int:
     # With TEXT=0 the scripts are loose files in the program's current directory.
     for name in sorted(os.listdir(os.path.join(src, "scripts"))):
         convert_text(os.path.join(src, "scripts", name), os.path.join(bin_dir, name))
+    pictures.write_all(game)
     # The settings file goes last: the build treats it as the mark of a complete game folder.
     convert_text(os.path.join(src, "bin", "corvane.ini"), os.path.join(game, "bin", "corvane.ini"))
     return 0
