@@ -11,7 +11,6 @@
 #include "engine/errorbox.h"
 #include "engine/shell.h"
 #include "engine/uuinput.h"
-#include "engine/uuinputreader.h"
 #include "engine/uulibfile.h"
 #include "engine/uusprite.h"
 #include "engine/uutimer.h"
@@ -43,7 +42,6 @@
 #include "script/myerror.h"
 #include "script/mygameloop.h"
 #include "script/myparameter.h"
-#include "script/myrandom.h"
 #include "script/myscript.h"
 #include "script/mytext01.h"
 
@@ -55,53 +53,6 @@ int uulibfile::LoadParts(uububffer& buffer, const char*, const char*, const char
   buffer.Zero();
   bytes_ = 0;
   return -1;
-}
-
-// --- input: presses are latched until the next frame takes them; no repeat, no queue.
-namespace {
-std::atomic<int> g_pressed_l{0}, g_pressed_r{0}, g_pressed_decide{0}, g_pressed_cancel{0};
-int g_snap_l = 0, g_snap_r = 0, g_snap_decide = 0, g_snap_cancel = 0;
-}  // namespace
-uuinput g_uuinput;
-int uuinput::Init() {
-  return 0;
-}
-void uuinput::Tick() {}
-void uuinput::KeyDown(int code) {
-  if (code == 5) g_pressed_decide = 1;
-  if (code == 6) g_pressed_cancel = 1;
-}
-void uuinput::KeyUp(int) {}
-void uuinput::SetMousePos(int, int) {}
-void uuinput::PushLButton(int value) {
-  if (value) g_pressed_l = 1;
-}
-void uuinput::PushRButton(int value) {
-  if (value) g_pressed_r = 1;
-}
-void uuinput::PushMButton(int) {}
-void uuinput::PushWheel(int) {}
-void uuinput::ToggleAutoInput() {}
-int uuinput::GetAutoInput() {
-  return 0;
-}
-void uuinput::Poll() {
-  g_snap_l = g_pressed_l.exchange(0);
-  g_snap_r = g_pressed_r.exchange(0);
-  g_snap_decide = g_pressed_decide.exchange(0);
-  g_snap_cancel = g_pressed_cancel.exchange(0);
-}
-int uuinputreader::GetLClick() {
-  return g_snap_l;
-}
-int uuinputreader::GetRClick() {
-  return g_snap_r;
-}
-int uuinputreader::GetDecide() {
-  return g_snap_decide;
-}
-int uuinputreader::GetCancel() {
-  return g_snap_cancel;
 }
 
 // --- sprites: one unkeyed picture, put on the screen as it is.
@@ -256,19 +207,10 @@ int myscript::ExecFace() {
 int myscript::ExecBg() {
   return 0;
 }
-int myscript::ExecRand() {
-  return 0;
-}
 int myscript::ExecKeyin() {
   return 0;
 }
 int myscript::ExecDb01() {
-  return 0;
-}
-int myscript::ExecStringCompare(int) {
-  return 0;
-}
-int myscript::ExecStringCopy(int) {
   return 0;
 }
 int myscript::ExecShopbotton() {
@@ -298,13 +240,6 @@ int frmstatus02::Command() {
 }
 int frmstatus02::IsBusy() {
   return 0;
-}
-
-namespace {
-uint32_t g_random_state = 0;
-}  // namespace
-void SeedRandom(uint32_t seed) {
-  g_random_state = seed;
 }
 
 // --- the modules of the game driver: every Load succeeds and loads nothing.

@@ -1,8 +1,29 @@
-// Keyboard and mouse input reduced to one snapshot per frame.
+// Keyboard and mouse input reduced to one snapshot per frame. The window thread pushes events
+// into small rings; the game thread pops at most one event of each kind per frame, lets the
+// direction and decide keys through their repeat gates and publishes the snapshot.
 #pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
 
 class uuinput {
  public:
+  // What one frame saw; clicks and keys are 0 or not 0 (random input gives decide 5, cancel 6).
+  struct Snapshot {
+    int32_t lclick = 0;
+    int32_t rclick = 0;
+    int32_t mclick = 0;
+    int32_t wheel = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t updown = 0;     // 0, 3 up or 4 down
+    int32_t leftright = 0;  // 0, 1 left or 2 right
+    int32_t decide = 0;
+    int32_t cancel = 0;
+  };
+
   // Start-up hook; 0.
   int Init();
   // Timer thread, every tick: repeat counters and the mouse position.
@@ -17,15 +38,71 @@ class uuinput {
   void PushLButton(int value);
   void PushRButton(int value);
   void PushMButton(int value);
-  // The wheel message's whole wParam.
+  // The wheel message's whole wParam; the game thread also pushes 0 to end a scroll.
   void PushWheel(int value);
   // F9: random input on or off.
   void ToggleAutoInput();
   // 1 while random input is on.
   int GetAutoInput();
 
-  // Game thread, once per frame: takes the snapshot that uuinputreader reads.
+  // Game thread, once per frame: random input or ReadKeys, then TakeSnapshot.
   void Poll();
+  void ReadKeys();
+  void TakeSnapshot();
+  const Snapshot& GetSnapshot() const { return snapshot_; }
+
+ private:
+  // x and y travel together, so a reader never sees one half of a move.
+  static constexpr int64_t PackPoint(int32_t x, int32_t y) {
+    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 |
+                                static_cast<uint32_t>(y));
+  }
+
+  // A ring of 8 cells with one writer and one reader: the writer moves only the write index and
+  // the reader only the read index, each publishing its move with release for the other to
+  // acquire. At most 7 values wait; a push onto a full ring is dropped, a pop of an empty one
+  // gives 0.
+  class Ring {
+   public:
+    static constexpr int32_t kCells = 8;
+    void Push(int32_t value);
+    int32_t Pop();
+
+   private:
+    std::array<int32_t, kCells> cells_{};
+    std::atomic<int32_t> read_{0};
+    std::atomic<int32_t> write_{0};
+  };
+
+  // The gate of a direction group; true when this frame's value v is taken.
+  static bool DirectionGate(int32_t v, int32_t& last, std::atomic<int32_t>& again,
+                            std::atomic<int32_t>& counter);
+  bool DecideGate();
+  void RandomKeys();
+
+  std::atomic<int64_t> mouse_{PackPoint(800, 600)};
+  int32_t current_vertical_ = 0;
+  int32_t current_horizontal_ = 0;
+  int32_t last_vertical_ = 0;
+  int32_t last_horizontal_ = 0;
+  std::atomic<int32_t> again_vertical_{0};
+  std::atomic<int32_t> again_horizontal_{0};
+  std::atomic<int32_t> released_vertical_{1};
+  std::atomic<int32_t> released_horizontal_{1};
+  std::atomic<int32_t> repeat_horizontal_{0};
+  std::atomic<int32_t> repeat_vertical_{0};
+  std::atomic<int32_t> repeat_decide_{0};
+  Ring decide_;
+  Ring vertical_;
+  Ring horizontal_;
+  Ring lbutton_;
+  Ring rbutton_;
+  Ring mbutton_;
+  Ring wheel_;
+  std::mutex wheel_writers_;  // the window thread and the frame loop's scroll reset
+  Snapshot snapshot_;
+  std::atomic<int32_t> auto_input_{0};
+  int32_t auto_moves_ = 0;
 };
 
 extern uuinput g_uuinput;

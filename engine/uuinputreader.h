@@ -1,12 +1,26 @@
-// Stateless access to the input snapshot that uuinput::Poll takes once per frame.
+// Stateless access to the input snapshot that uuinput::Poll takes once per frame. Every value
+// but the position is to be tested for non-zero: random input gives decide 5 and cancel 6.
 #pragma once
+
+#include <cstdint>
+
+#include "engine/uurect.h"
 
 class uuinputreader {
  public:
-  // 1 when the left or right button was pressed in this frame.
-  int GetLClick();
-  int GetRClick();
-  // 1 when the decide or cancel key was pressed in this frame.
-  int GetDecide();
-  int GetCancel();
+  // Client coordinates.
+  uupoint GetMousePos() const;
+  // Not 0 when the button was pressed in this frame.
+  int32_t GetLClick() const;
+  int32_t GetRClick() const;
+  int32_t GetMClick() const;
+  // The wheel message's whole wParam: positive turned forward, negative backward; 0 for none.
+  int32_t GetWheel() const;
+  // 0, 3 up or 4 down.
+  int32_t GetUpDown() const;
+  // 0, 1 left or 2 right.
+  int32_t GetLeftRight() const;
+  // Not 0 when the decide or cancel key was taken in this frame.
+  int32_t GetDecide() const;
+  int32_t GetCancel() const;
 };

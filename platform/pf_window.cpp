@@ -27,7 +27,8 @@ struct WindowImpl {
   bool fullscreen = false;
   std::atomic<int> origin_x{0};
   std::atomic<int> origin_y{0};
-  std::string title;  // Big5
+  std::atomic<LParam> pointer{-1};  // the last mouse event's client point; -1 before any
+  std::string title;                // Big5
   Edit* focus = nullptr;
   // The drawing surface last shown into; a new one (or a stale flag) is cleared black first.
   SDL_Surface* shown_surface = nullptr;
@@ -131,7 +132,9 @@ LParam KeyLParam(bool down, bool repeat, bool alt) {
 LParam ClientPoint(WindowImpl* w, int x, int y) {
   x = std::clamp(x - w->origin_x.load(), 0, kPictureWidth - 1);
   y = std::clamp(y - w->origin_y.load(), 0, kPictureHeight - 1);
-  return MakeLParam(x, y);
+  const LParam point = MakeLParam(x, y);
+  w->pointer = point;
+  return point;
 }
 
 void DispatchSdlEvent(const SDL_Event& e) {
@@ -665,6 +668,16 @@ Edit* FocusEdit(Hwnd hwnd) {
 void ForgetEdit(Edit* edit) {
   WindowImpl* w = g.window.get();
   if (w && w->focus == edit) w->focus = nullptr;
+}
+
+bool GetCursorClientPos(Hwnd hwnd, int* x, int* y) {
+  std::lock_guard<std::mutex> lock(g.mu);
+  WindowImpl* w = Live(hwnd);
+  const LParam point = w ? w->pointer.load() : -1;
+  if (point < 0) return false;
+  *x = static_cast<int>(LoWord(static_cast<uintptr_t>(point)));
+  *y = static_cast<int>(HiWord(static_cast<uintptr_t>(point)));
+  return true;
 }
 
 bool WindowInputTarget(Hwnd hwnd, uint32_t* id, int* origin_x, int* origin_y) {

@@ -169,6 +169,10 @@ bool SetFullscreen(Hwnd hwnd, bool on);
 bool IsFullscreen(Hwnd hwnd);
 // Where the picture's top-left lies inside the window: (0, 0) except in centred full screen.
 void GetPictureOrigin(Hwnd hwnd, int* x, int* y);
+// Any thread: where the pointer was at the window's last mouse event, in client coordinates (what
+// GetCursorPos and ScreenToClient give together); false when there is no window or no mouse event
+// has come yet. Taken from the events, so pushed test events move it too.
+bool GetCursorClientPos(Hwnd hwnd, int* x, int* y);
 // Title text in the system's Big5.
 void SetWindowTitle(Hwnd hwnd, const char* text);
 std::string GetWindowTitle(Hwnd hwnd);
