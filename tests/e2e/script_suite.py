@@ -13,6 +13,7 @@ Comment lines at the top of a suite say how to run it:
   ; error: TEXT               a text one of them shows ("\\n" for a line break)
   ; trace: TEXT               a line the trace must hold
   ; also: PATH                another script (beside the suite) copied in under its file name
+  ; seed: N                   the random generator's start-up seed (VELL02_SEED)
 """
 import os
 import re
@@ -62,6 +63,8 @@ def main(suite, program, game_dir):
             write_script(src, os.path.join(bin_dir, os.path.basename(also)))
         trace_path = os.path.join(tmp, "trace.txt")
         env = {"VELL02_TRACE": trace_path, "VELL02_ERRORBOX": answer}
+        for seed in (v for k, v in spec if k == "seed"):
+            env["VELL02_SEED"] = seed
         code, err = run(program, bin_dir, env, inputs or None)
         trace = []
         if os.path.exists(trace_path):

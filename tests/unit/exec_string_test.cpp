@@ -1,0 +1,50 @@
+// What the "string." words report; their results are tested in the script suite.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "script/myerror.h"
+#include "script/myscript.h"
+#include "script_fixture.h"
+
+namespace {
+
+using StringWords = LoadedScript;
+
+}  // namespace
+
+TEST_F(StringWords, ComparingReportsAWordThatNamesNoVariableAndCopyingDoesNot) {
+  const struct {
+    const char* line;
+    int32_t flag;
+    const char* reported;  // the undefined name, or none
+  } cases[] = {
+      {"string.comp nosuch t", -2, "nosuch"},
+      {"string.comp t nosuch", -3, "nosuch"},
+      {"string.icomp t nosuch", -3, "nosuch"},
+      {"string.comp t 12", -3, nullptr},  // a number is no variable, but no fault either
+      {"string.comp n t", -2, nullptr},
+      {"string.comp \"t\" t", -2, nullptr},
+      {"string.comp t n", -3, nullptr},
+      {"string.comp", -2, nullptr},
+      {"string.copy nosuch t", 9, nullptr},
+      {"string.copy t nosuch", 9, nullptr},
+      {"string.cat t nosuch", 9, nullptr},
+  };
+  for (const auto& c : cases) {
+    Load({".t = \"abc\"", ".n = 0", c.line});
+    ASSERT_EQ(g_myparameter.Find("flag"), 1);
+    g_myparameter.SetInt(9, 0);
+    g_mytext01.Jump(2);
+    EXPECT_EQ(g_myscript.ExecLine(), 0) << c.line;
+    EXPECT_EQ(Int("flag"), c.flag) << c.line;
+    ASSERT_EQ(g_myparameter.Find("t"), 1);
+    EXPECT_STREQ(g_myparameter.GetString(0), "abc") << c.line;
+    const std::string name = c.reported ? c.reported : "";
+    const auto got = recorder_.TakeHeads();
+    EXPECT_EQ(got, c.reported ? Expected({[&] { myerror::UndefinedVariable(name.c_str()); }})
+                              : std::vector<std::string>())
+        << c.line;
+  }
+}
