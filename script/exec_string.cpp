@@ -12,7 +12,8 @@
 namespace {
 
 // Selects the string variable that token n names and gives the element it means; false when the
-// token names none (reported as reading an operand reports it when report is set).
+// token names none. A plain name that names no variable is reported only when report is set; an
+// element that cannot be resolved always is, as the calculator reports it.
 bool LocateString(int32_t n, int32_t& index, bool report) {
   if (g_mytext01.GetTokenKind(n) != 1) return false;
   const char* name = g_mytext01.GetToken(n)->Data();
@@ -34,8 +35,10 @@ bool LocateString(int32_t n, int32_t& index, bool report) {
 // The text of the selected string variable up to its capacity.
 std::string SelectedText(int32_t index) {
   const char* text = g_myparameter.GetString(index);
-  const auto capacity = static_cast<size_t>(g_myparameter.GetSize(index));
-  return std::string(text, strnlen(text, capacity));
+  const int32_t capacity = g_myparameter.GetSize(index);
+  int32_t n = 0;
+  while (n < capacity && text[n] != '\0') ++n;
+  return std::string(text, static_cast<size_t>(n));
 }
 
 bool ReadStringVariable(int32_t n, std::string& text, bool report) {
