@@ -9,6 +9,7 @@
 #include "engine/uuini.h"
 #include "engine/uukernel.h"
 #include "engine/uulibfile.h"
+#include "script/myrandom.h"
 
 namespace {
 
@@ -49,6 +50,14 @@ constexpr char kSurfaceFailed[] =
 constexpr char kLockFailed1[] =
     "lpDDSurface->Lock\x82\xc5\x82\xab\x82\xc8\x82\xa2"
     "1";
+// lpDDSurface->Lockできない2
+constexpr char kLockFailed2[] =
+    "lpDDSurface->Lock\x82\xc5\x82\xab\x82\xc8\x82\xa2"
+    "2";
+// lpDDSurface->Lockできない3
+constexpr char kLockFailed3[] =
+    "lpDDSurface->Lock\x82\xc5\x82\xab\x82\xc8\x82\xa2"
+    "3";
 
 constexpr uint16_t kBm = 0x4D42;
 constexpr int32_t kBlankPixels = 58;
@@ -329,4 +338,177 @@ void uubmp02::MoveImage(int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t 
     }
   }
   lpDDSurface->Unlock();
+}
+
+namespace {
+
+uurect Bounds(pf::Surface* s) {
+  const pf::SurfaceDesc d = s->GetDesc();
+  return uurect{0, 0, d.width, d.height};
+}
+
+// The locks of one locked-surface operation, taken in order (step 1 the destination, 2 and 3
+// the sources) and let go in reverse. A source that is already held here is read through the
+// lock it has: a surface cannot be locked twice.
+class SurfaceLocks {
+ public:
+  SurfaceLocks() = default;
+  SurfaceLocks(const SurfaceLocks&) = delete;
+  SurfaceLocks& operator=(const SurfaceLocks&) = delete;
+  ~SurfaceLocks() {
+    for (int i = n_ - 1; i >= 0; --i) held_[i]->Unlock();
+  }
+
+  // False, traced, when the lock fails. share_dst lets a source use the destination's lock.
+  bool Take(pf::Surface* s, int step, pf::SurfaceDesc* out, bool share_dst = false) {
+    for (int i = share_dst ? 0 : 1; i < n_; ++i) {
+      if (held_[i] == s) {
+        *out = desc_[i];
+        return true;
+      }
+    }
+    const int32_t result = s->Lock(out);
+    if (result != pf::kDdOk) {
+      static constexpr const char* kTexts[] = {kLockFailed1, kLockFailed2, kLockFailed3};
+      TraceLog(kTexts[step - 1], {result});
+      return false;
+    }
+    held_[n_] = s;
+    desc_[n_++] = *out;
+    return true;
+  }
+
+ private:
+  pf::Surface* held_[3] = {};
+  pf::SurfaceDesc desc_[3];
+  int n_ = 0;
+};
+
+bool SameFormat(const pf::SurfaceDesc& a, const pf::SurfaceDesc& b) {
+  return a.format == b.format;
+}
+
+// The palette index of white on 8-bit surfaces, -1 when there is none.
+int32_t WhiteIndex(const pf::SurfaceDesc& d) {
+  return d.format.bits == 8 ? g_uuddraw.GetPaletteIndex(0xFFFFFF) : -1;
+}
+
+}  // namespace
+
+void uubmp02::BltFastFrom(uubmp02* src, int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t w,
+                          int32_t h) {
+  if (!lpDDSurface || !src || !src->lpDDSurface) return;
+  if (!lpDIBBits()) {
+    ErrorBox(kMoveImageNoBits);
+    return;
+  }
+  if (uurect::ClipBlitBoth(Bounds(src->lpDDSurface), sx, sy, w, h, dx, dy, Bounds(lpDDSurface)))
+    return;
+  g_uuddraw.BltFast(lpDDSurface, dx, dy, src->lpDDSurface, uurect{sx, sy, sx + w, sy + h},
+                    src->flagColorKey);
+}
+
+void uubmp02::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+  if (!lpDDSurface) return;
+  if (!lpDIBBits()) {
+    ErrorBox(kMoveImageNoBits);
+    return;
+  }
+  if (uurect::ClipBlitDst(w, h, x, y, Bounds(lpDDSurface))) return;
+  g_uuddraw.Fill(lpDDSurface, uurect{x, y, x + w, y + h}, colour);
+}
+
+void uubmp02::Fill(uint32_t colour) {
+  if (!lpDDSurface) return;
+  SurfaceLocks locks;
+  pf::SurfaceDesc d;
+  if (!locks.Take(lpDDSurface, 1, &d)) return;
+  // One colour rule with the display's: 8 bits look the colour up with red in bits 16-23.
+  uukernel::Fill(d, g_uuddraw.ColorToSurfacePixel(lpDDSurface, colour));
+}
+
+void uubmp02::CrossFade(uubmp02* a, uubmp02* b, int32_t p, int32_t x, int32_t y, int32_t w,
+                        int32_t h) {
+  if (!lpDDSurface || !a || !a->lpDDSurface || !b || !b->lpDDSurface) return;
+  // One rectangle in all three: it must lie inside each of them.
+  for (pf::Surface* s : {a->lpDDSurface, b->lpDDSurface, lpDDSurface}) {
+    if (uurect::ClipBlitDst(w, h, x, y, Bounds(s))) return;
+  }
+  SurfaceLocks locks;
+  pf::SurfaceDesc d, da, db;
+  if (!locks.Take(lpDDSurface, 1, &d) || !locks.Take(a->lpDDSurface, 2, &da, true) ||
+      !locks.Take(b->lpDDSurface, 3, &db, true)) {
+    return;
+  }
+  if (!SameFormat(d, da) || !SameFormat(d, db)) return;
+  uukernel::CrossFade(d, da, db, p, x, y, w, h);
+}
+
+namespace {
+
+// Clips a masked blend: the source and the mask against their surfaces, then the destination
+// against its own, every position moving with every cut. True when nothing remains.
+bool ClipMasked(pf::Surface* dst, pf::Surface* src, pf::Surface* mask, int32_t& dx, int32_t& dy,
+                int32_t& sx, int32_t& sy, int32_t& mx, int32_t& my, int32_t& w, int32_t& h) {
+  return uurect::ClipBlit(dx, dy, mx, my, w, h, sx, sy, Bounds(src)) ||
+         uurect::ClipBlit(dx, dy, sx, sy, w, h, mx, my, Bounds(mask)) ||
+         uurect::ClipBlit(sx, sy, mx, my, w, h, dx, dy, Bounds(dst));
+}
+
+}  // namespace
+
+void uubmp02::MaskBlend(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, int32_t sx, int32_t sy,
+                        int32_t mx, int32_t my, int32_t w, int32_t h) {
+  if (!lpDDSurface || !src || !src->lpDDSurface || !mask || !mask->lpDDSurface) return;
+  if (ClipMasked(lpDDSurface, src->lpDDSurface, mask->lpDDSurface, dx, dy, sx, sy, mx, my, w, h))
+    return;
+  SurfaceLocks locks;
+  pf::SurfaceDesc d, ds, dm;
+  if (!locks.Take(lpDDSurface, 1, &d) || !locks.Take(src->lpDDSurface, 2, &ds) ||
+      !locks.Take(mask->lpDDSurface, 3, &dm)) {
+    return;
+  }
+  if (!SameFormat(d, ds) || !SameFormat(d, dm)) return;
+  uukernel::MaskBlend(d, dx, dy, ds, sx, sy, dm, mx, my, w, h, WhiteIndex(d));
+}
+
+void uubmp02::MaskBlendClip(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, int32_t sx,
+                            int32_t sy, int32_t w, int32_t h) {
+  if (flagClip && uurect::ClipBlitSrc(sx, sy, w, h, dx, dy, clip)) return;
+  MaskBlend(src, mask, dx, dy, sx, sy, sx, sy, w, h);
+}
+
+void uubmp02::MaskBlendBright(uubmp02* src, uubmp02* mask, int32_t p, int32_t dx, int32_t dy,
+                              int32_t sx, int32_t sy, int32_t mx, int32_t my, int32_t w,
+                              int32_t h) {
+  if (!lpDDSurface || !src || !src->lpDDSurface || !mask || !mask->lpDDSurface) return;
+  if (ClipMasked(lpDDSurface, src->lpDDSurface, mask->lpDDSurface, dx, dy, sx, sy, mx, my, w, h))
+    return;
+  SurfaceLocks locks;
+  pf::SurfaceDesc d, ds, dm;
+  if (!locks.Take(lpDDSurface, 1, &d) || !locks.Take(src->lpDDSurface, 2, &ds) ||
+      !locks.Take(mask->lpDDSurface, 3, &dm)) {
+    return;
+  }
+  if (!SameFormat(d, ds) || !SameFormat(d, dm)) return;
+  uukernel::MaskBlendBright(d, dx, dy, ds, sx, sy, dm, mx, my, w, h, p, WhiteIndex(d));
+}
+
+void uubmp02::TintBlt(uubmp02* src, uint32_t colour, int32_t level, int32_t dx, int32_t dy,
+                      int32_t sx, int32_t sy, int32_t w, int32_t h) {
+  EffectBlt(src, dx, dy, sx, sy, w, h, 9, level, 0, static_cast<int32_t>(colour));
+}
+
+void uubmp02::EffectBlt(uubmp02* src, int32_t dx, int32_t dy, int32_t sx, int32_t sy, int32_t w,
+                        int32_t h, int32_t mode, int32_t param, int32_t param2, int32_t colour) {
+  if (!flagHeader || !src || !lpDDSurface || !src->lpDDSurface) return;
+  if (uurect::ClipBlitBoth(Bounds(src->lpDDSurface), sx, sy, w, h, dx, dy, Bounds(lpDDSurface)))
+    return;
+  SurfaceLocks locks;
+  pf::SurfaceDesc d, ds;
+  if (!locks.Take(lpDDSurface, 1, &d) || !locks.Take(src->lpDDSurface, 2, &ds)) return;
+  if (!SameFormat(d, ds)) return;
+  // One draw for the whole rectangle: the flicker changes from call to call, not within one.
+  const int32_t r = mode == 3 || mode == 4 ? Random() : 0;
+  uukernel::EffectBlt(d, dx, dy, ds, sx, sy, w, h, mode, param, param2, colour, r, WhiteIndex(d));
 }

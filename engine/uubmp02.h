@@ -51,7 +51,10 @@ class uubmp02 : public uubmp01 {
   // that (0, 0, 0, 0, width, height) arrives upright; cut to the DIB and the surface.
   void MoveImage(int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t w, int32_t h);
 
-  // Copies and blends between surfaces.
+  // Copies and blends between surfaces, each cut to what lies inside every surface taking part;
+  // nothing without the surfaces. The blends lock their surfaces for the call (a failed lock is
+  // traced and draws nothing); only the cross-fade may read this bitmap itself. Weights are
+  // percentages (outside 0..100 as the nearest end); masks are grey, black showing the source.
   void BltFastFrom(uubmp02* src, int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t w,
                    int32_t h);
   void FillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
@@ -59,12 +62,18 @@ class uubmp02 : public uubmp01 {
   void CrossFade(uubmp02* a, uubmp02* b, int32_t p, int32_t x, int32_t y, int32_t w, int32_t h);
   void MaskBlend(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, int32_t sx, int32_t sy,
                  int32_t mx, int32_t my, int32_t w, int32_t h);
+  // Within the clip rectangle when one is set; the mask is read at the source's position.
   void MaskBlendClip(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, int32_t sx, int32_t sy,
                      int32_t w, int32_t h);
   void MaskBlendBright(uubmp02* src, uubmp02* mask, int32_t p, int32_t dx, int32_t dy, int32_t sx,
                        int32_t sy, int32_t mx, int32_t my, int32_t w, int32_t h);
+  // colour is 0x00BBGGRR; level 100 shows the source, 0 the plain colour.
   void TintBlt(uubmp02* src, uint32_t colour, int32_t level, int32_t dx, int32_t dy, int32_t sx,
                int32_t sy, int32_t w, int32_t h);
+  // The w x h pixels at (sx, sy) of src drawn at (dx, dy) with effect mode 0 to 9 (any other
+  // as 0); the flickering modes 3 and 4 take one draw of the random generator per call.
+  void EffectBlt(uubmp02* src, int32_t dx, int32_t dy, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                 int32_t mode, int32_t param, int32_t param2, int32_t colour);
 
  private:
   friend int uubmp02_global_init();
