@@ -166,17 +166,19 @@ TEST(Input, RandomInputMovesTenTimesBeforeItDecidesOrCancels) {
 
 TEST(InputThreads, TheWheelRingTakesTwoWritersAndKeepsItsOrder) {
   uuinput in;
-  constexpr int32_t kValues = 20000;
+  constexpr int32_t kWanted = 50;
+  std::atomic<int32_t> seen{0};
   std::atomic<int> writing{2};
+  // The writers run until the reader has seen enough values, however the threads are scheduled.
   std::thread window([&] {
-    for (int32_t v = 1; v <= kValues; ++v) in.PushWheel(v);
+    for (int32_t v = 1; seen.load() < kWanted && v < 50000000; ++v) in.PushWheel(v);
     --writing;
   });
   std::thread scroll_reset([&] {
-    for (int32_t i = 0; i < kValues; ++i) in.PushWheel(0);
+    while (writing.load() == 2) in.PushWheel(0);
     --writing;
   });
-  int32_t last = 0, seen = 0;
+  int32_t last = 0;
   // Once both writers are done, eight more frames empty the ring.
   for (int after = 0; after < 8; after += writing.load() == 0 ? 1 : 0) {
     in.Poll();
@@ -188,7 +190,7 @@ TEST(InputThreads, TheWheelRingTakesTwoWritersAndKeepsItsOrder) {
   }
   window.join();
   scroll_reset.join();
-  EXPECT_GT(seen, 0);
+  EXPECT_GE(seen.load(), kWanted);
 }
 
 TEST(InputThreads, EventsInTheWindowQueueReachTheSnapshot) {
