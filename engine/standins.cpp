@@ -55,28 +55,17 @@ int uulibfile::LoadParts(uububffer& buffer, const char*, const char*, const char
   return -1;
 }
 
-// --- sprites: one unkeyed picture, put on the screen as it is.
-int uusprite::AddFrame(const char* file) {
-  if (frame_.Open(file) != 0) return 1;
-  if (frame_.CreateDirectXsurface() != 0) {
-    frame_.Close();
-    return 1;
-  }
-  return 0;
-}
-void uusprite::SetCenter(int on) {
-  center_ = on;
-}
-void uusprite::SetOffset(int dx, int dy) {
-  offset_ = uupoint{dx, dy};
-}
+// --- sprite drawing: the current frame put straight on the screen at its draw point, with the
+// draw's motion step and animation tick; nothing is recorded yet.
 void uusprite::DrawToScreen() {
-  uupoint at = offset_;
-  if (center_) at = at.Offset(-frame_.Size().x / 2, -frame_.Size().y / 2);
-  frame_.Put(at.x, at.y);
-}
-void uusprite::Release() {
-  frame_.Close();
+  if (frame_index >= 0) frames.GetAtOrNull(frame_index);
+  uubmp02* bmp = CurrentFrame();
+  if (!bmp) return;
+  UpdateMotion();
+  uupoint at{x + dx, y + dy};
+  if (center) at = at.Offset(-bmp->Size().x / 2, -bmp->Size().y / 2);
+  bmp->Put(at.x, at.y);
+  Animate();
 }
 
 // --- sound

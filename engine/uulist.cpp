@@ -36,6 +36,13 @@ void* uulistbase::StepBack() {
   return cursor_->element;
 }
 
+void* uulistbase::ElementAt(int32_t n) const {
+  if (n < 0) return nullptr;
+  const uulistnode* node = head_;
+  for (int32_t i = 0; node && node->element && i < n; ++i) node = node->next;
+  return node ? node->element : nullptr;
+}
+
 void* uulistbase::GetAt(int32_t n) {
   cursor_ = head_;
   if (!head_ || !head_->element) return nullptr;

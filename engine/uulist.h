@@ -16,6 +16,8 @@ struct uulistnode {
   void* element = nullptr;  // an empty element ends every walk, as if the list ended there
 };
 
+struct uuanimstep;
+
 // A record of three int32.
 struct uutriple {
   int32_t a = 0;
@@ -49,6 +51,8 @@ class uulistbase {
   void* Next();
   void* Advance();
   void* StepBack();
+  void* Current() const { return cursor_ ? cursor_->element : nullptr; }
+  void* ElementAt(int32_t n) const;
   void* GetAt(int32_t n);
   void* GetAtOrNull(int32_t n);
   void AddTail(void* element);
@@ -77,6 +81,10 @@ class uulist : public uulistbase {
   T* Next() { return static_cast<T*>(uulistbase::Next()); }
   T* Advance() { return static_cast<T*>(uulistbase::Advance()); }
   T* StepBack() { return static_cast<T*>(uulistbase::StepBack()); }
+  // The cursor's element; none without a cursor.
+  T* Current() const { return static_cast<T*>(uulistbase::Current()); }
+  // Element n, without moving the cursor; none when n is negative or past the end.
+  T* ElementAt(int32_t n) const { return static_cast<T*>(uulistbase::ElementAt(n)); }
   // n of 0 or less, or a walk that runs out: the head's element (cursor on the head).
   T* GetAt(int32_t n) { return static_cast<T*>(uulistbase::GetAt(n)); }
   // A walk that runs out parks the cursor on the tail and gives none.
@@ -106,6 +114,9 @@ class uulist : public uulistbase {
   }
   void AddNewStrings(int32_t n, int32_t capacity) requires std::same_as<T, uustring> {
     for (int32_t i = 0; i < n; ++i) AddNew(capacity);
+  }
+  void AddNewSteps(int32_t n) requires std::same_as<T, uuanimstep> {
+    for (int32_t i = 0; i < n; ++i) AddNew();
   }
   int DeleteAllStrings() requires std::same_as<T, uustring> { return DeleteAll(); }
   // Both come zeroed; the raw one is for callers that set every edge themselves.

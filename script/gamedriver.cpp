@@ -114,7 +114,7 @@ void RunGameWith(int (*init_modules)()) {
 int InitGameModules() {
   uusprite loading;
   loading.AddFrame(g_mypath.ImgFrm("nowload1"));
-  loading.SetCenter(1);
+  loading.center = 1;
   loading.SetOffset(400, 300);
   auto show = [&] {
     loading.DrawToScreen();

@@ -33,7 +33,8 @@ std::string Order(List& list) {
   return fwd;
 }
 
-// Runs ops such as "T N N o5 P" and spells each result: the element's name, or '-' for none.
+// Runs ops such as "T N N o5 P" (C the cursor's element, e ElementAt) and spells each result: the
+// element's name, or '-' for none.
 std::string RunOps(uulist<Tracked>& list, const std::string& ops) {
   std::string out;
   for (size_t i = 0; i < ops.size(); ++i) {
@@ -41,7 +42,7 @@ std::string RunOps(uulist<Tracked>& list, const std::string& ops) {
     if (op == ' ') continue;
     size_t used = 0;
     int n = 0;
-    if (op == 'g' || op == 'o') n = std::stoi(ops.substr(i + 1), &used);
+    if (op == 'g' || op == 'o' || op == 'e') n = std::stoi(ops.substr(i + 1), &used);
     i += used;
     Tracked* e = nullptr;
     switch (op) {
@@ -65,6 +66,12 @@ std::string RunOps(uulist<Tracked>& list, const std::string& ops) {
         break;
       case 'o':
         e = list.GetAtOrNull(n);
+        break;
+      case 'e':
+        e = list.ElementAt(n);
+        break;
+      case 'C':
+        e = list.Current();
         break;
       default:
         ADD_FAILURE() << "bad op " << op;
@@ -96,6 +103,10 @@ TEST(List, NavigationMovesTheCursor) {
       {"A-C", "o2 o1", "--"},
       {"-BC", "g1 o1 T", "---"},
       {"", "T L N A P g0 g3 o0 o3", "---------"},
+      {"ABC", "T e2 C e-1 e3 C", "ACA--A"},  // ElementAt leaves the cursor alone
+      {"A-C", "L e2 C", "C-C"},
+      {"AB", "L A C", "B--"},
+      {"", "C e0", "--"},
   };
   for (const auto& c : cases) {
     uulist<Tracked> list;
