@@ -12,7 +12,6 @@
 #include "engine/shell.h"
 #include "engine/uuinput.h"
 #include "engine/uulibfile.h"
-#include "engine/uusprite.h"
 #include "engine/uutimer.h"
 #include "engine/vvsound.h"
 #include "game/frmalbum.h"
@@ -53,19 +52,6 @@ int uulibfile::LoadParts(uububffer& buffer, const char*, const char*, const char
   buffer.Zero();
   bytes_ = 0;
   return -1;
-}
-
-// --- sprite drawing: the current frame put straight on the screen at its draw point, with the
-// draw's motion step and animation tick; nothing is recorded yet.
-void uusprite::DrawToScreen() {
-  if (frame_index >= 0) frames.GetAtOrNull(frame_index);
-  uubmp02* bmp = CurrentFrame();
-  if (!bmp) return;
-  UpdateMotion();
-  uupoint at{x + dx, y + dy};
-  if (center) at = at.Offset(-bmp->Size().x / 2, -bmp->Size().y / 2);
-  bmp->Put(at.x, at.y);
-  Animate();
 }
 
 // --- sound

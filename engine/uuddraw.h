@@ -32,6 +32,8 @@ class uuddraw {
   // resumes it.
   void Suspend(int flag);
   int IsReady();
+  // 1 in full-screen page-flip mode.
+  int IsFullScreen() const { return full_screen_.load(); }
   // Takes the display-ready event: 1 once after each successful mode switch (and at first).
   int PollReady();
 

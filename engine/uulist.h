@@ -17,6 +17,9 @@ struct uulistnode {
 };
 
 struct uuanimstep;
+class uusprite;
+class uubutton;
+class uuanimpic;
 
 // A record of three int32.
 struct uutriple {
@@ -122,6 +125,16 @@ class uulist : public uulistbase {
   // Both come zeroed; the raw one is for callers that set every edge themselves.
   uurect* AppendRawRect() requires std::same_as<T, uurect> { return AddNew(); }
   uurect* AppendNewRect() requires std::same_as<T, uurect> { return AddNew(); }
+
+  // The records of the screens' pictures (uubutton.h, uuanimpic.h). A new animated picture is
+  // handed out as its sprite, which the record begins with.
+  T* AddNewButton() requires std::same_as<T, uubutton> { return AddNew(); }
+  auto* AddNewAnimPic() requires std::same_as<T, uuanimpic> { return &AddNew()->sprite; }
+  int DeleteAllAnimPics() requires std::same_as<T, uuanimpic> { return DeleteAll(); }
+  // Stops every sprite's motion at offset p.
+  void MoveAllSprites(const uupoint& p) requires std::same_as<T, uusprite> {
+    for (T* s = Top(); s; s = Next()) s->SetOffset(p.x, p.y);
+  }
 
  private:
   static void Free(void* e) { delete static_cast<T*>(e); }

@@ -1,5 +1,9 @@
 #include "engine/uusprite.h"
 
+#include <algorithm>
+
+#include "engine/uuddraw.h"
+
 uusprite::uusprite() {
   for (int i = 0; i < 3; ++i) ring.AppendNewRect();
 }
@@ -441,4 +445,224 @@ void uusprite::FinishMotion() {
     default:
       break;
   }
+}
+
+// --- drawing
+
+namespace {
+
+int32_t AddW(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+}  // namespace
+
+uurect uusprite::PictureRect(const uupoint& size) const {
+  uupoint at = GetDrawPoint();
+  if (center) at = at.Offset(-(size.x / 2), -(size.y / 2));
+  return uurect{at.x, at.y, AddW(at.x, size.x), AddW(at.y, size.y)};
+}
+
+uubmp02* uusprite::BeginDraw(uusprite* target, bool masked) {
+  if (frame_index >= 0) frames.GetAtOrNull(frame_index);
+  uubmp02* src = CurrentFrame();
+  if (!src || (target && !target->CurrentFrame()) || (masked && !CurrentMask())) return nullptr;
+  UpdateMotion();
+  return src;
+}
+
+void uusprite::Record(uurect& where) {
+  where = PictureRect(CurrentFrame()->Size());
+  uurect* latest = ring.Next();
+  if (!latest) latest = ring.Top();
+  if (latest) *latest = where;
+}
+
+void uusprite::Draw(uusprite* target) {
+  uubmp02* src = BeginDraw(target, false);
+  if (!src) return;
+  const uupoint at = PictureRect(src->Size()).GetCorner(1);
+  target->CurrentFrame()->BltFastFrom(src, 0, 0, at.x, at.y, src->Size().x, src->Size().y);
+  Record(drawn);
+  Animate();
+}
+
+void uusprite::DrawMasked(uusprite* target) {
+  uubmp02* src = BeginDraw(target, true);
+  if (!src) return;
+  const uurect r = PictureRect(src->Size());
+  target->CurrentFrame()->MaskBlend(src, CurrentMask(), r.left, r.top, 0, 0, 0, 0, src->Size().x,
+                                    src->Size().y);
+  Record(drawn);
+  Animate();
+}
+
+void uusprite::DrawMaskedClipped(uusprite* target) {
+  uubmp02* src = BeginDraw(target, true);
+  if (!src) return;
+  const uurect r = PictureRect(src->Size());
+  target->CurrentFrame()->MaskBlendClip(src, CurrentMask(), r.left, r.top, 0, 0, src->Size().x,
+                                        src->Size().y);
+  Record(drawn);
+  Animate();
+}
+
+void uusprite::DrawBlend(uusprite* target) {
+  uubmp02* src = BeginDraw(target, false);
+  if (!src) return;
+  const uurect r = PictureRect(src->Size());
+  target->CurrentFrame()->EffectBlt(src, r.left, r.top, 0, 0, src->Size().x, src->Size().y,
+                                    blend_mode, blend_param, blend_param2,
+                                    static_cast<int32_t>(tint));
+  Record(drawn);
+  Animate();
+}
+
+void uusprite::DrawTint(uusprite* target, uint32_t colour, int32_t level) {
+  uubmp02* src = BeginDraw(target, false);
+  if (!src) return;
+  const uurect r = PictureRect(src->Size());
+  target->CurrentFrame()->TintBlt(src, colour, level, r.left, r.top, 0, 0, src->Size().x,
+                                  src->Size().y);
+  Record(drawn);
+  Animate();
+}
+
+void uusprite::DrawMaskedBright(uusprite* target, int32_t percent) {
+  uubmp02* src = BeginDraw(target, true);
+  if (!src) return;
+  const uurect r = PictureRect(src->Size());
+  target->CurrentFrame()->MaskBlendBright(src, CurrentMask(), percent, r.left, r.top, 0, 0, 0, 0,
+                                          src->Size().x, src->Size().y);
+  Record(drawn);
+  Animate();
+}
+
+void uusprite::DrawToScreen() {
+  uubmp02* src = BeginDraw(nullptr, false);
+  if (!src) return;
+  const uurect r = PictureRect(src->Size());
+  src->Put(r.left, r.top);
+  Record(screen);
+  Animate();
+}
+
+void uusprite::DrawPartAt(uusprite* target, const uurect& r) {
+  DrawPartOffset(target, r, uupoint{r.left, r.top});
+}
+
+void uusprite::DrawPartOffset(uusprite* target, const uurect& r, const uupoint& p) {
+  uubmp02* src = BeginDraw(target, false);
+  if (!src) return;
+  const uurect at = PictureRect(src->Size());
+  target->CurrentFrame()->BltFastFrom(src, r.left, r.top, AddW(at.left, p.x), AddW(at.top, p.y),
+                                      AddW(r.right, -r.left), AddW(r.bottom, -r.top));
+  Animate();
+}
+
+void uusprite::DrawPart(uusprite* target, const uurect& r, const uupoint& p) {
+  uubmp02* src = BeginDraw(target, false);
+  if (!src) return;
+  target->CurrentFrame()->BltFastFrom(src, r.left, r.top, p.x, p.y, AddW(r.right, -r.left),
+                                      AddW(r.bottom, -r.top));
+  Animate();
+}
+
+void uusprite::DrawMaskedPart(uusprite* target, const uurect& r, const uupoint& p) {
+  uubmp02* src = BeginDraw(target, true);
+  if (!src) return;
+  target->CurrentFrame()->MaskBlend(src, CurrentMask(), p.x, p.y, r.left, r.top, r.left, r.top,
+                                    AddW(r.right, -r.left), AddW(r.bottom, -r.top));
+  Animate();
+}
+
+void uusprite::DrawBlendPart(uusprite* target, const uurect& r, const uupoint& p) {
+  uubmp02* src = BeginDraw(target, false);
+  if (!src) return;
+  target->CurrentFrame()->EffectBlt(src, p.x, p.y, r.left, r.top, AddW(r.right, -r.left),
+                                    AddW(r.bottom, -r.top), blend_mode, blend_param, 100, 0);
+  Animate();
+}
+
+void uusprite::DrawMaskedBy(uusprite* mask_sprite, uusprite* target, int32_t to_x, int32_t to_y,
+                            int32_t sx, int32_t sy, int32_t mx, int32_t my, int32_t w, int32_t h) {
+  if (frame_index >= 0) frames.GetAtOrNull(frame_index);
+  if (!mask_sprite || !mask_sprite->CurrentFrame()) return;
+  uubmp02* src = BeginDraw(target, false);
+  if (!src) return;
+  target->CurrentFrame()->MaskBlend(src, mask_sprite->CurrentFrame(), to_x, to_y, sx, sy, mx, my, w,
+                                    h);
+  Animate();
+}
+
+void uusprite::CopyMaskPart(uusprite* other, const uurect& r, const uupoint& p) {
+  if (frame_index >= 0) frames.GetAtOrNull(frame_index);
+  if (!other || !other->CurrentMask()) return;
+  if (!BeginDraw(nullptr, true)) return;
+  other->CurrentMask()->BltFastFrom(CurrentMask(), r.left, r.top, p.x, p.y, AddW(r.right, -r.left),
+                                    AddW(r.bottom, -r.top));
+  Animate();
+}
+
+void uusprite::DrawAuto(uusprite* target) {
+  if (blend) {
+    DrawBlend(target);
+  } else if (masks.IsEmpty() || ignore_mask) {
+    Draw(target);
+  } else {
+    DrawMasked(target);
+  }
+}
+
+void uusprite::DrawPartAuto(uusprite* target, const uurect& r, const uupoint& p) {
+  if (blend) {
+    DrawBlendPart(target, r, p);
+  } else if (!masks.IsEmpty()) {
+    DrawMaskedPart(target, r, p);
+  } else {
+    DrawPart(target, r, p);
+  }
+}
+
+// --- geometry
+
+uupoint uusprite::GetDrawPoint() const {
+  return uupoint{x, y}.Offset(dx, dy);
+}
+
+uupoint uusprite::GetSize() const {
+  const uubmp02* bmp = CurrentFrame();
+  return bmp ? bmp->Size() : uupoint{0, 0};
+}
+
+uurect uusprite::GetRect() const {
+  const uubmp02* bmp = CurrentFrame();
+  return bmp ? PictureRect(bmp->Size()) : uurect{};
+}
+
+uurect uusprite::GetMotionRect() {
+  if (frame_index >= 0) frames.GetAtOrNull(frame_index);
+  const uubmp02* bmp = CurrentFrame();
+  if (!bmp) return uurect{};
+  const int32_t keep_x = dx, keep_y = dy;
+  const uupoint next = GetMotionPoint();
+  dx = next.x;
+  dy = next.y;
+  const uurect r = PictureRect(bmp->Size());
+  dx = keep_x;
+  dy = keep_y;
+  return r;
+}
+
+uurect uusprite::GetDirtyRect() const {
+  int32_t latest = -1;
+  for (int32_t i = 0; i < ring.Count(); ++i) {
+    if (ring.ElementAt(i) == ring.Current()) latest = i;
+  }
+  if (latest < 0) return uurect{};
+  const uurect now = *ring.ElementAt(latest);
+  if (!g_uuddraw.IsFullScreen()) return now;
+  const uurect before = *ring.ElementAt(latest == 0 ? ring.Count() - 1 : latest - 1);
+  return uurect{std::min(now.left, before.left), std::min(now.top, before.top),
+                std::max(now.right, before.right), std::max(now.bottom, before.bottom)};
 }

@@ -110,8 +110,49 @@ class uusprite {
   // Jumps a finite motion to its end; the offset follows at the next UpdateMotion.
   void FinishMotion();
 
-  // Draws the current frame straight onto the display's back surface.
+  // The draws. Each selects the frame by the frame index and, when this sprite, the target
+  // (and for the masked ones the mask) are all there, steps the motion, blits into the
+  // target's current frame and ends with an animation tick; otherwise it does nothing at all.
+  // Whole-picture draws record where the picture landed; part draws record nothing.
+  void Draw(uusprite* target);
+  void DrawMasked(uusprite* target);
+  // Within the clip of the target's current frame.
+  void DrawMaskedClipped(uusprite* target);
+  // With the blend mode, its parameters and the tint colour.
+  void DrawBlend(uusprite* target);
+  // colour is 0x00BBGGRR; level 100 shows the picture, 0 the plain colour.
+  void DrawTint(uusprite* target, uint32_t colour, int32_t level);
+  void DrawMaskedBright(uusprite* target, int32_t percent);
+  // Straight onto the display's back surface, within this frame's clip.
   void DrawToScreen();
+  // Part r of the picture: where it lies in the whole picture, at the picture's top-left + p,
+  // or at p itself.
+  void DrawPartAt(uusprite* target, const uurect& r);
+  void DrawPartOffset(uusprite* target, const uurect& r, const uupoint& p);
+  void DrawPart(uusprite* target, const uurect& r, const uupoint& p);
+  void DrawMaskedPart(uusprite* target, const uurect& r, const uupoint& p);
+  void DrawBlendPart(uusprite* target, const uurect& r, const uupoint& p);
+  // mask_sprite's current frame serves as the mask.
+  void DrawMaskedBy(uusprite* mask_sprite, uusprite* target, int32_t dx, int32_t dy, int32_t sx,
+                    int32_t sy, int32_t mx, int32_t my, int32_t w, int32_t h);
+  // Rect r of this sprite's current mask onto other's current mask at p.
+  void CopyMaskPart(uusprite* other, const uurect& r, const uupoint& p);
+  // Blended, plain (no masks, or masks ignored) or masked, by the sprite's flags.
+  void DrawAuto(uusprite* target);
+  // Blended, masked when there are masks (the ignore flag does not count here), or plain.
+  void DrawPartAuto(uusprite* target, const uurect& r, const uupoint& p);
+
+  // Position + offset.
+  uupoint GetDrawPoint() const;
+  // The current frame's size; 0 x 0 without one.
+  uupoint GetSize() const;
+  // Where the current frame lies at the current offset; empty without a current frame.
+  uurect GetRect() const;
+  // Where the next draw will land, without stepping the motion.
+  uurect GetMotionRect();
+  // What to repair for this sprite: the latest drawn rect, and in full screen, where the
+  // surface drawn next still shows the frame before last, its union with the previous one.
+  uurect GetDirtyRect() const;
 
   uubmp02* CurrentFrame() const { return frames.Current(); }
   uubmp02* CurrentMask() const { return masks.Current(); }
@@ -153,4 +194,10 @@ class uusprite {
   void AddDefaultStep();
   void ApplyClip(uubmp02* bmp) const;
   static void MakeSurfaces(uulist<uubmp02>& list);
+  // The picture rectangle of a w x h frame at the current offset.
+  uurect PictureRect(const uupoint& size) const;
+  // Frame selection and the checks every draw starts with; the source frame, or none when the
+  // draw does nothing.
+  uubmp02* BeginDraw(uusprite* target, bool masked);
+  void Record(uurect& where);
 };

@@ -238,7 +238,7 @@ TEST(List, LimitListVisitsTheLeadingElements) {
   struct Case {
     int32_t limit;
     std::string visited;
-  } cases[] = {{-1, "0123"}, {2, "01"}, {0, ""}, {9, "0123"}};
+  } cases[] = {{-1, "0123"}, {-2, "0123"}, {2, "01"}, {0, ""}, {9, "0123"}};
   for (const auto& c : cases) {
     list.SetLimit(c.limit);
     std::string visited;
