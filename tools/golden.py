@@ -1,0 +1,260 @@
+#!/usr/bin/env python3
+"""Golden images of captured frames: exact comparison, and regeneration for review.
+
+  golden.py compare CAPTURED.bmp GOLDEN.png [DIFF.png]
+      0 when every pixel is equal; 1 when they differ (how many, the first one, both colours;
+      DIFF, when given, shows the differing pixels in magenta over a dimmed golden picture);
+      2 when either picture cannot be read.
+  golden.py regen BUILD_DIR
+      runs BUILD_DIR/vell02-scene headless and writes the frames named in SCENE_GOLDENS to
+      tests/golden/ for review.
+
+Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
+with any of the five row filters, so a reviewer's re-saved file still reads.
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+GOLDEN_DIR = os.path.join(ROOT, "tests", "golden")
+
+# The sprite scene: how many frames it presents, and which captured frame each golden holds.
+SCENE_FRAMES = 36
+SCENE_GOLDENS = {1: "sprite_scene_01.png", 18: "sprite_scene_18.png", 36: "sprite_scene_36.png"}
+SCENE_BOUND_S = 60
+
+
+class Unreadable(Exception):
+    pass
+
+
+class Picture:
+    """width x height pixels as RGB bytes, rows top-down."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def at(self, x, y):
+        i = 3 * (y * self.width + x)
+        return self.rgb[i] << 16 | self.rgb[i + 1] << 8 | self.rgb[i + 2]
+
+
+def read_file(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError as e:
+        raise Unreadable("%s: %s" % (path, e.strerror))
+
+
+def read_bmp(path):
+    data = read_file(path)
+    if len(data) < 54 or data[:2] != b"BM":
+        raise Unreadable("%s: not a BMP file" % path)
+    off = struct.unpack_from("<I", data, 10)[0]
+    width, height, _, bits, compression = struct.unpack_from("<iiHHI", data, 18)
+    if bits != 24 or compression != 0 or width <= 0 or height == 0:
+        raise Unreadable("%s: not an uncompressed 24-bit BMP" % path)
+    bottom_up = height > 0
+    height = abs(height)
+    stride = (width * 3 + 3) // 4 * 4
+    if off + stride * height > len(data):
+        raise Unreadable("%s: truncated" % path)
+    rgb = bytearray(3 * width * height)
+    for y in range(height):
+        start = off + stride * (height - 1 - y if bottom_up else y)
+        bgr = data[start:start + 3 * width]
+        row = 3 * width * y
+        rgb[row:row + 3 * width:3] = bgr[2::3]
+        rgb[row + 1:row + 3 * width:3] = bgr[1::3]
+        rgb[row + 2:row + 3 * width:3] = bgr[0::3]
+    return Picture(width, height, bytes(rgb))
+
+
+def unfilter(kind, line, prior, bpp):
+    if kind == 0:
+        return line
+    out = bytearray(line)
+    n = len(out)
+    if kind == 1:
+        for i in range(bpp, n):
+            out[i] = (out[i] + out[i - bpp]) & 0xFF
+    elif kind == 2:
+        for i in range(n):
+            out[i] = (out[i] + prior[i]) & 0xFF
+    elif kind == 3:
+        for i in range(n):
+            left = out[i - bpp] if i >= bpp else 0
+            out[i] = (out[i] + ((left + prior[i]) >> 1)) & 0xFF
+    elif kind == 4:
+        for i in range(n):
+            a = out[i - bpp] if i >= bpp else 0
+            b = prior[i]
+            c = prior[i - bpp] if i >= bpp else 0
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            pred = a if pa <= pb and pa <= pc else b if pb <= pc else c
+            out[i] = (out[i] + pred) & 0xFF
+    else:
+        raise ValueError("row filter %d" % kind)
+    return out
+
+
+def read_png(path):
+    data = read_file(path)
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Unreadable("%s: not a PNG file" % path)
+    pos, header, idat = 8, None, []
+    while pos + 8 <= len(data):
+        length, kind = struct.unpack_from(">I4s", data, pos)
+        body = data[pos + 8:pos + 8 + length]
+        if len(body) != length:
+            raise Unreadable("%s: truncated" % path)
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat.append(body)
+        elif kind == b"IEND":
+            break
+        pos += 12 + length
+    if header is None:
+        raise Unreadable("%s: no header" % path)
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace != 0:
+        raise Unreadable("%s: not an 8-bit RGB or RGBA PNG without interlace" % path)
+    bpp = 3 if colour == 2 else 4
+    try:
+        raw = zlib.decompress(b"".join(idat))
+    except zlib.error as e:
+        raise Unreadable("%s: %s" % (path, e))
+    line_len = width * bpp
+    if len(raw) < (line_len + 1) * height:
+        raise Unreadable("%s: truncated pixel data" % path)
+    rgb = bytearray()
+    prior = bytes(line_len)
+    for y in range(height):
+        start = y * (line_len + 1)
+        try:
+            line = unfilter(raw[start], raw[start + 1:start + 1 + line_len], prior, bpp)
+        except ValueError as e:
+            raise Unreadable("%s: %s" % (path, e))
+        prior = line
+        if bpp == 4:
+            if line[3::4] != b"\xff" * width:
+                raise Unreadable("%s: transparent pixels" % path)
+            keep = bytearray(3 * width)
+            for c in range(3):
+                keep[c::3] = line[c::4]
+            line = keep
+        rgb += line
+    return Picture(width, height, bytes(rgb))
+
+
+def write_png(path, picture):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(
+            ">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    # Each row as its difference from the row above (filter 2): a fifth of the plain size here.
+    row = 3 * picture.width
+    rows = [picture.rgb[y * row:(y + 1) * row] for y in range(picture.height)]
+    raw = bytearray()
+    for y, line in enumerate(rows):
+        prior = rows[y - 1] if y else bytes(row)
+        raw += b"\2" + bytes((a - b) & 0xFF for a, b in zip(line, prior))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", picture.width, picture.height, 8, 2, 0, 0,
+                                           0)))
+        f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
+        f.write(chunk(b"IEND", b""))
+
+
+def diff_picture(got, want):
+    """Differing pixels in magenta over the golden picture at a third of its brightness."""
+    out = bytearray(c // 3 for c in want.rgb)
+    for i in range(0, len(out), 3):
+        if got.rgb[i:i + 3] != want.rgb[i:i + 3]:
+            out[i:i + 3] = b"\xff\x00\xff"
+    return Picture(want.width, want.height, bytes(out))
+
+
+def compare(captured, golden, diff=None):
+    """0 equal, 1 different (reported on stdout), 2 unreadable (reported on stderr)."""
+    try:
+        got, want = read_bmp(captured), read_png(golden)
+    except Unreadable as e:
+        print("golden: %s" % e, file=sys.stderr)
+        return 2
+    if (got.width, got.height) != (want.width, want.height):
+        print("%s is %dx%d, %s is %dx%d" % (captured, got.width, got.height, golden, want.width,
+                                            want.height))
+        return 1
+    if got.rgb == want.rgb:
+        return 0
+    count, first = 0, None
+    for i in range(0, len(got.rgb), 3):
+        if got.rgb[i:i + 3] != want.rgb[i:i + 3]:
+            count += 1
+            if first is None:
+                first = i // 3
+    x, y = first % got.width, first // got.width
+    print("%s differs from %s in %d pixels; the first at (%d, %d) is %06x, golden %06x" %
+          (captured, golden, count, x, y, got.at(x, y), want.at(x, y)))
+    if diff:
+        write_png(diff, diff_picture(got, want))
+        print("diff picture: %s" % diff)
+    return 1
+
+
+def run_scene(program, capture_dir, desktop, mode=None):
+    """Runs the scene headless into capture_dir; None, or what went wrong."""
+    env = dict(os.environ, VELL02_HEADLESS="1", VELL02_DESKTOP=desktop,
+               VELL02_CAPTURE=capture_dir)
+    try:
+        p = subprocess.run([program] + ([mode] if mode else []), env=env, capture_output=True,
+                           timeout=SCENE_BOUND_S)
+    except subprocess.TimeoutExpired:
+        return "%s did not end within %d s" % (program, SCENE_BOUND_S)
+    if p.returncode != 0:
+        return "%s ended with status %d\n%s" % (program, p.returncode,
+                                                p.stderr.decode("utf-8", "replace"))
+    frames = len([n for n in os.listdir(capture_dir) if n.endswith(".bmp")])
+    if frames != SCENE_FRAMES:
+        return "%d frames captured, not %d" % (frames, SCENE_FRAMES)
+    return None
+
+
+def frame_path(capture_dir, n):
+    return os.path.join(capture_dir, "%06d.bmp" % n)
+
+
+def regen(build_dir):
+    os.makedirs(GOLDEN_DIR, exist_ok=True)
+    with tempfile.TemporaryDirectory() as capture:
+        problem = run_scene(os.path.join(build_dir, "vell02-scene"), capture, "1024x768x32")
+        if problem:
+            print(problem, file=sys.stderr)
+            return 1
+        for n, name in sorted(SCENE_GOLDENS.items()):
+            out = os.path.join(GOLDEN_DIR, name)
+            write_png(out, read_bmp(frame_path(capture, n)))
+            print("wrote %s (frame %d)" % (out, n))
+    return 0
+
+
+def main(argv):
+    if len(argv) in (4, 5) and argv[1] == "compare":
+        return compare(*argv[2:])
+    if len(argv) == 3 and argv[1] == "regen":
+        return regen(argv[2])
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
