@@ -1,0 +1,310 @@
+// A fixed sprite scene on the real display, for the golden-image test: every draw kind, colour
+// keys, masks, blends, a tint, clips, an animation, the motions, buttons and animated pictures,
+// composed into one 800x600 sprite per frame and presented. Frames are captured by the platform
+// (VELL02_CAPTURE), so the program itself only draws.
+//
+// Usage: vell02-scene [window|full]   (default: full screen only on an 800-wide desktop)
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/uuanimpic.h"
+#include "engine/uubutton.h"
+#include "engine/uuddraw.h"
+#include "engine/uuini.h"
+#include "engine/uulimitlist.h"
+#include "engine/uusprite.h"
+#include "platform/pf_system.h"
+#include "platform/pf_window.h"
+#include "script/myrandom.h"
+#include "tests/unit/temp_folder.h"
+
+namespace {
+
+constexpr int32_t kFrames = 36;
+constexpr uint32_t kSeed = 20240601;
+constexpr uint32_t kGreen = 0x00FF00;
+constexpr uint32_t kMagenta = 0xFF00FF;
+
+using Colour = std::function<uint32_t(int32_t, int32_t)>;
+
+void Put32(std::string& s, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// A 24-bit bottom-up file of w x h pixels; colour(x, y) is 0x00RRGGBB with y downwards.
+std::string BmpFile(int32_t w, int32_t h, const Colour& colour) {
+  const size_t stride = (static_cast<size_t>(w) * 3 + 3) / 4 * 4;
+  std::string s(54 + stride * h, '\0');
+  s[0] = 'B';
+  s[1] = 'M';
+  Put32(s, 2, static_cast<uint32_t>(s.size()));
+  Put32(s, 10, 54);
+  Put32(s, 14, 40);
+  Put32(s, 18, static_cast<uint32_t>(w));
+  Put32(s, 22, static_cast<uint32_t>(h));
+  s[26] = 1;
+  s[28] = 24;
+  for (int32_t row = 0; row < h; ++row) {
+    for (int32_t x = 0; x < w; ++x) {
+      const uint32_t c = colour(x, h - 1 - row);
+      char* px = &s[54 + stride * row + 3 * x];
+      px[0] = static_cast<char>(c);
+      px[1] = static_cast<char>(c >> 8);
+      px[2] = static_cast<char>(c >> 16);
+    }
+  }
+  return s;
+}
+
+uint32_t Rgb(int32_t r, int32_t g, int32_t b) {
+  auto c = [](int32_t v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  return c(r) << 16 | c(g) << 8 | c(b);
+}
+
+// Squared distance from the middle of a 64 x 64 picture.
+int32_t Dist2(int32_t x, int32_t y) {
+  return (x - 32) * (x - 32) + (y - 32) * (y - 32);
+}
+
+void Write(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+void WritePictures() {
+  // A shaded ball, and its mask: black where the ball shows, a soft grey rim, white around.
+  Write("ball.bmp", BmpFile(64, 64, [](int32_t x, int32_t y) {
+          const int32_t d2 = (x - 24) * (x - 24) + (y - 22) * (y - 22);
+          return Rgb(255 - d2 / 8, 60 + x * 2, 40 + y);
+        }));
+  Write("ball_mask.bmp", BmpFile(64, 64, [](int32_t x, int32_t y) {
+          const int32_t d2 = Dist2(x, y);
+          const int32_t grey = d2 < 24 * 24 ? 0 : d2 >= 31 * 31 ? 255 : (d2 - 576) * 255 / 385;
+          return Rgb(grey, grey, grey);
+        }));
+  // A yellow diamond on the green key.
+  Write("diamond.bmp", BmpFile(48, 48, [](int32_t x, int32_t y) {
+          const int32_t d = std::abs(x - 24) + std::abs(y - 24);
+          return d < 14 ? Rgb(255, 220, 40) : d < 20 ? Rgb(230, 120, 20) : kGreen;
+        }));
+  // Three animation frames on the magenta key: one, two and three squares.
+  const uint32_t tones[] = {Rgb(240, 70, 70), Rgb(70, 230, 90), Rgb(80, 140, 255)};
+  for (int32_t f = 0; f < 3; ++f) {
+    Write("count" + std::to_string(f) + ".bmp", BmpFile(40, 40, [f, &tones](int32_t x, int32_t y) {
+            const int32_t cell = x / 13;
+            const bool on = cell <= f && x % 13 >= 2 && y >= 13 && y < 27;
+            return on ? tones[f] : kMagenta;
+          }));
+  }
+  // A colour field for the blends: red to blue across, green growing downwards.
+  Write("field.bmp", BmpFile(96, 64, [](int32_t x, int32_t y) {
+          return Rgb(x * 255 / 95, y * 200 / 63, 255 - x * 255 / 95);
+        }));
+  // A gauge with a tick every 20 pixels.
+  Write("gauge.bmp", BmpFile(200, 16, [](int32_t x, int32_t y) {
+          if (x % 20 == 0 || y == 0 || y == 15) return Rgb(250, 250, 250);
+          return Rgb(x * 255 / 199, 220 - x, 40);
+        }));
+  // Button faces: normal, highlighted, pressed.
+  const uint32_t faces[] = {Rgb(50, 80, 130), Rgb(70, 130, 200), Rgb(200, 130, 50)};
+  for (int32_t s = 0; s < 3; ++s) {
+    Write("button" + std::to_string(s) + ".bmp",
+          BmpFile(120, 32, [s, &faces](int32_t x, int32_t y) {
+            const bool edge = x < 2 || y < 2 || x >= 118 || y >= 30;
+            return edge ? (s == 1 ? Rgb(255, 255, 255) : Rgb(20, 20, 30)) : faces[s];
+          }));
+  }
+  // A white arrow with a black outline on the green key.
+  Write("arrow.bmp", BmpFile(24, 24, [](int32_t x, int32_t y) {
+          const int32_t rim = std::min({x, y - x, 2 * (22 - y) - x});
+          return rim < 0 ? kGreen : rim < 2 ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
+        }));
+}
+
+// Every picture the scene shows, with its settings and motion.
+struct Scene {
+  uusprite screen;  // the 800 x 600 composition
+  uusprite orbiter, keyed, counter, alpha, additive, flicker, tinted, bright, panel, clipped;
+  uusprite gauge, cursor;
+  uulimitlist<uubutton> buttons;
+  uulist<uuanimpic> pics;
+  int failures = 0;
+
+  void Check(int result, const char* what) {
+    if (result == 0) return;
+    std::fprintf(stderr, "vell02-scene: %s failed (%d)\n", what, result);
+    ++failures;
+  }
+
+  void Load() {
+    Check(screen.AddBlankFrame(800, 600), "screen frame");
+
+    Check(orbiter.AddFrameAndMask("ball.bmp", "ball_mask.bmp"), "ball");
+    orbiter.center = 1;
+    orbiter.MoveCircle(620, 140, 120, 70, kFrames);
+
+    Check(keyed.AddFrameKeyed("diamond.bmp", kGreen), "diamond");
+    keyed.MoveLinear(20, 230, 720, 250, kFrames - 1);
+
+    for (const char* f : {"count0.bmp", "count1.bmp", "count2.bmp"}) Check(counter.AddFrame(f), f);
+    counter.SetColorKey(kMagenta);
+    const int32_t steps[][5] = {{0, 3, 1, 0, 0}, {1, 3, 1, 0, 0}, {2, 3, 2, 0, 0}};
+    counter.SetAnimation(steps, 3);
+    counter.MoveEaseInOut(20, 300, 720, 300, kFrames - 1);
+
+    // The blends over the checkerboard: half alpha, plain addition, and a flickering addition
+    // that sways about at random.
+    for (uusprite* s : {&alpha, &additive, &flicker}) {
+      Check(s->AddFrame("field.bmp"), "field");
+      s->blend = 1;
+    }
+    alpha.blend_mode = 8;
+    alpha.blend_param = 50;
+    alpha.SetPosition(30, 30);
+    additive.blend_mode = 0;
+    additive.MoveLinear(150, 20, 150, 90, kFrames - 1);
+    flicker.blend_mode = 3;
+    flicker.blend_param = 60;
+    flicker.blend_param2 = 100;
+    flicker.MoveRandom(270, 20, 360, 80, 12, 6, 6, 10);
+
+    Check(tinted.AddFrame("field.bmp"), "field");
+    tinted.motion = uusprite::kBounce;
+    tinted.bounce.Set(30, 380, 30, 470, kFrames);
+
+    Check(bright.AddFrameAndMask("ball.bmp", "ball_mask.bmp"), "ball");
+    bright.motion = uusprite::kShake;
+    bright.shake.Set(180, 400, 24, 8, kFrames);
+
+    // A panel whose frame holds a clip: the masked ball crosses it and is cut at the clip.
+    Check(panel.AddBlankFrame(220, 120), "panel frame");
+    const uurect inner{20, 20, 200, 100};
+    panel.SetClip(&inner);
+    panel.SetPosition(300, 420);
+    Check(clipped.AddFrameFrom(&orbiter, 0), "shared ball");
+    clipped.MoveLinear(-10, 0, 160, 40, kFrames - 1);
+
+    Check(gauge.AddFrame("gauge.bmp"), "gauge");
+
+    for (int32_t i = 0; i < 4; ++i) {
+      uubutton* b = buttons.AddNewButton();
+      for (const char* f : {"button0.bmp", "button1.bmp", "button2.bmp"}) {
+        Check(b->sprite.AddFrame(f), f);
+      }
+      b->sprite.SetPosition(560, 380 + 48 * i);
+    }
+    buttons.SetLimit(3);  // the fourth button is never drawn nor hit
+
+    // Animated pictures: one on every draw, one for twenty draws, one switched off.
+    const int32_t at[][4] = {{700, 550, 2, -1}, {744, 550, 0, 20}, {656, 550, 1, -1}};
+    for (const auto& a : at) {
+      uusprite* s = pics.AddNewAnimPic();
+      for (const char* f : {"count0.bmp", "count1.bmp", "count2.bmp"}) Check(s->AddFrame(f), f);
+      s->SetColorKey(kMagenta);
+      s->SetPosition(a[0], a[1]);
+      uuanimpic* record = pics.Last();
+      record->frame = a[2];
+      record->repeat = a[3];
+    }
+    pics.Last()->done = 1;
+
+    // Drawn straight onto the screen, cut to the lower right.
+    Check(cursor.AddFrameKeyed("arrow.bmp", kGreen), "arrow");
+    const uurect corner{500, 360, 800, 600};
+    cursor.SetClip(&corner);
+    cursor.MoveLinear(494, 372, 700, 500, kFrames - 1);
+  }
+
+  void Background() {
+    for (int32_t y = 0; y < 600; y += 50) {
+      for (int32_t x = 0; x < 800; x += 50) {
+        screen.FillRect(x, y, 50, 50, (x + y) / 50 % 2 ? Rgb(30, 42, 58) : Rgb(40, 56, 76));
+      }
+    }
+  }
+
+  void DrawFrame(int32_t n) {
+    Background();
+    for (uusprite* s : {&orbiter, &keyed, &counter, &alpha, &additive, &flicker}) {
+      s->DrawAuto(&screen);
+    }
+    tinted.DrawTint(&screen, 0x0000FF, 40);  // red, in the tint's blue-green-red order
+    bright.DrawMaskedBright(&screen, 20 + 2 * n);
+
+    panel.Fill(Rgb(60, 60, 60));
+    panel.FillRect(20, 20, 180, 80, Rgb(110, 110, 110));
+    clipped.DrawMaskedClipped(&panel);
+    panel.Draw(&screen);
+
+    gauge.DrawPart(&screen, uurect{0, 0, n * 200 / kFrames, 16}, uupoint{300, 560});
+
+    // The button under the arrow's next position lights up, pressed every other four frames.
+    const uurect arrow = cursor.GetMotionRect();
+    const int32_t hover = buttons.HitTestButtons(uupoint{arrow.left, arrow.top});
+    for (int32_t i = 0; i < buttons.Count(); ++i) {
+      buttons.ElementAt(i)->state = i != hover ? 0 : n / 4 % 2 ? 2 : 1;
+    }
+    buttons.DrawAllButtons(&screen);
+    for (uuanimpic* a = pics.Top(); a; a = pics.Next()) a->Draw(&screen);
+
+    screen.DrawToScreen();
+    cursor.DrawToScreen();
+    g_uuddraw.Present();
+  }
+};
+
+int FullScreen(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "full") == 0) return 1;
+  if (argc > 1 && std::strcmp(argv[1], "window") == 0) return 0;
+  return pf::GetDesktop().width == 800 ? 1 : 0;
+}
+
+int Run(int full_screen) {
+  TempFolder folder;
+  CurrentDirectoryGuard here(folder.root());
+  WritePictures();
+  SeedRandom(kSeed);
+  Scene scene;
+  scene.Load();
+  if (scene.failures) return 5;
+  for (int32_t n = 1; n <= kFrames; ++n) scene.DrawFrame(n);
+  std::printf("vell02-scene: %d frames %s\n", kFrames, full_screen ? "full screen" : "in a window");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  EVENTBMP = 0;
+  if (!pf::Init()) {
+    std::fprintf(stderr, "vell02-scene: no platform\n");
+    return 2;
+  }
+  const int full_screen = FullScreen(argc, argv);
+  int status = 3;
+  pf::Hwnd hwnd =
+      pf::CreateMainWindow("vell02-scene", pf::DefWindowProc, pf::kWsPopupWindow, 0, 0, 800, 600);
+  if (!hwnd) {
+    std::fprintf(stderr, "vell02-scene: no window\n");
+  } else if (g_uuddraw.Init(hwnd, full_screen) != 0) {
+    std::fprintf(stderr, "vell02-scene: no display\n");
+    status = 4;
+  } else if (uubmp02_global_init() != 0) {
+    std::fprintf(stderr, "vell02-scene: no work buffer\n");
+    status = 4;
+  } else {
+    status = Run(full_screen);
+    uubmp02 any;
+    any.Close();
+    uubmp02_global_release();
+  }
+  g_uuddraw.Release();
+  if (hwnd) pf::DestroyWindow(hwnd);
+  pf::Shutdown();
+  return status;
+}
