@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""End-to-end check of sprite drawing on the real display: the scene program, headless in a
+window, presents its frames, and the chosen ones equal the golden images exactly. Full screen
+(page flipping) presents the same frames.
+
+Usage: scene_e2e.py SCENE_PROGRAM OUT_DIR   (diff pictures of failed frames go to OUT_DIR)
+"""
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import golden  # noqa: E402
+
+
+def main(program, out_dir):
+    ok = True
+    with tempfile.TemporaryDirectory() as window, tempfile.TemporaryDirectory() as full:
+        problem = golden.run_scene(program, window, "1024x768x32")
+        if problem:
+            print("window: %s" % problem)
+            return False
+        for n, name in sorted(golden.SCENE_GOLDENS.items()):
+            diff = os.path.join(out_dir, "scene_diff_%02d.png" % n)
+            if os.path.exists(diff):
+                os.remove(diff)
+            result = golden.compare(golden.frame_path(window, n),
+                                    os.path.join(golden.GOLDEN_DIR, name), diff)
+            ok = ok and result == 0
+
+        problem = golden.run_scene(program, full, "800x600x32")
+        if problem:
+            print("full screen: %s" % problem)
+            return False
+        for n in range(1, golden.SCENE_FRAMES + 1):
+            a, b = golden.read_bmp(golden.frame_path(window, n)), golden.read_bmp(
+                golden.frame_path(full, n))
+            if a.rgb != b.rgb:
+                print("full screen frame %d differs from the window's" % n)
+                ok = False
+    return ok
+
+
+if __name__ == "__main__":
+    sys.exit(0 if main(sys.argv[1], sys.argv[2]) else 1)
