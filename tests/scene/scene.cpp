@@ -22,6 +22,7 @@
 #include "platform/pf_system.h"
 #include "platform/pf_window.h"
 #include "script/myrandom.h"
+#include "tests/bmp_file.h"
 #include "tests/unit/temp_folder.h"
 
 namespace {
@@ -31,36 +32,7 @@ constexpr uint32_t kSeed = 20240601;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kMagenta = 0xFF00FF;
 
-using Colour = std::function<uint32_t(int32_t, int32_t)>;
-
-void Put32(std::string& s, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
-}
-
-// A 24-bit bottom-up file of w x h pixels; colour(x, y) is 0x00RRGGBB with y downwards.
-std::string BmpFile(int32_t w, int32_t h, const Colour& colour) {
-  const size_t stride = (static_cast<size_t>(w) * 3 + 3) / 4 * 4;
-  std::string s(54 + stride * h, '\0');
-  s[0] = 'B';
-  s[1] = 'M';
-  Put32(s, 2, static_cast<uint32_t>(s.size()));
-  Put32(s, 10, 54);
-  Put32(s, 14, 40);
-  Put32(s, 18, static_cast<uint32_t>(w));
-  Put32(s, 22, static_cast<uint32_t>(h));
-  s[26] = 1;
-  s[28] = 24;
-  for (int32_t row = 0; row < h; ++row) {
-    for (int32_t x = 0; x < w; ++x) {
-      const uint32_t c = colour(x, h - 1 - row);
-      char* px = &s[54 + stride * row + 3 * x];
-      px[0] = static_cast<char>(c);
-      px[1] = static_cast<char>(c >> 8);
-      px[2] = static_cast<char>(c >> 16);
-    }
-  }
-  return s;
-}
+using testbmp::BmpFile;
 
 uint32_t Rgb(int32_t r, int32_t g, int32_t b) {
   auto c = [](int32_t v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };

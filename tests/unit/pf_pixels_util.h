@@ -54,6 +54,16 @@ struct Image {
   bool Inside(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < w && y < h; }
 };
 
+// One pixel as the surface stores it.
+inline uint32_t ReadPixel(pf::Surface& s, int64_t x, int64_t y) {
+  pf::SurfaceDesc d;
+  EXPECT_EQ(s.Lock(&d), pf::kDdOk);
+  const int bytes = d.format.bits / 8;
+  const uint32_t v = pf::LoadPixel(d.bits + y * d.pitch + x * bytes, bytes);
+  EXPECT_EQ(s.Unlock(), pf::kDdOk);
+  return v;
+}
+
 inline Image Read(pf::Surface& s) {
   pf::SurfaceDesc d;
   EXPECT_EQ(s.Lock(&d), pf::kDdOk);

@@ -19,9 +19,14 @@
 #include "platform/pf_surface.h"
 #include "platform/pf_system.h"
 #include "platform/pf_window.h"
+#include "tests/bmp_file.h"
+#include "tests/unit/pf_pixels_util.h"
 #include "tests/unit/temp_folder.h"
+#include "tests/unit/test_display.h"
 
 namespace spritetest {
+
+using testbmp::BmpFile;
 
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kGreen = 0x00FF00;
@@ -29,45 +34,9 @@ constexpr uint32_t kBlue = 0x0000FF;
 constexpr uint32_t kWhite = 0xFFFFFF;
 inline const std::string kNotFound = "ファイルが見つからない";
 
-inline void Put32(std::string& s, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
-}
-
-// A 24-bit file of w x h pixels; colour(x, y) with y downwards.
-inline std::string BmpFile(int32_t w, int32_t h,
-                           const std::function<uint32_t(int32_t, int32_t)>& colour) {
-  const size_t stride = (static_cast<size_t>(w) * 3 + 3) / 4 * 4;
-  std::string s(54 + stride * h, '\0');
-  s[0] = 'B';
-  s[1] = 'M';
-  Put32(s, 2, static_cast<uint32_t>(s.size()));
-  Put32(s, 10, 54);
-  Put32(s, 14, 40);
-  Put32(s, 18, static_cast<uint32_t>(w));
-  Put32(s, 22, static_cast<uint32_t>(h));
-  s[26] = 1;
-  s[28] = 24;
-  for (int32_t row = 0; row < h; ++row) {
-    for (int32_t x = 0; x < w; ++x) {
-      const uint32_t c = colour(x, h - 1 - row);
-      char* px = &s[54 + stride * row + 3 * x];
-      px[0] = static_cast<char>(c);
-      px[1] = static_cast<char>(c >> 8);
-      px[2] = static_cast<char>(c >> 16);
-    }
-  }
-  return s;
-}
-
 inline uint32_t Pixel(uubmp02* bmp, int32_t x, int32_t y) {
   pf::Surface* s = bmp ? bmp->GetSurface() : nullptr;
-  if (!s) return 0xDEAD;
-  pf::SurfaceDesc d;
-  EXPECT_EQ(s->Lock(&d), pf::kDdOk);
-  const int bytes = d.format.bits / 8;
-  const uint32_t v = pf::LoadPixel(d.bits + y * d.pitch + x * bytes, bytes) & 0xFFFFFF;
-  s->Unlock();
-  return v;
+  return s ? pixtest::ReadPixel(*s, x, y) & 0xFFFFFF : 0xDEAD;
 }
 
 // The index of the sprite's current frame; -1 without one.
@@ -83,19 +52,14 @@ class SpriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EVENTBMP = 0;
-    setenv("VELL02_DESKTOP", "800x600x32", 1);
-    ASSERT_TRUE(pf::Init());
-    hwnd_ = pf::CreateMainWindow("test", pf::DefWindowProc, pf::kWsPopupWindow, 0, 0, 800, 600);
-    ASSERT_NE(hwnd_, nullptr);
-    ASSERT_EQ(g_uuddraw.Init(hwnd_, 0), 0);
+    testdisplay::Open("800x600x32", &hwnd_);
     ASSERT_EQ(uubmp02_global_init(), 0);
   }
   void TearDown() override {
     uubmp02 any;
     any.Close();
     uubmp02_global_release();
-    g_uuddraw.Release();
-    if (hwnd_) pf::DestroyWindow(hwnd_);
+    testdisplay::Close(&hwnd_);
     pf::Shutdown();
     unsetenv("VELL02_DESKTOP");
   }

@@ -21,6 +21,7 @@
 #include "script/myrandom.h"
 #include "tests/unit/pf_pixels_util.h"
 #include "tests/unit/temp_folder.h"
+#include "tests/unit/test_display.h"
 #include "tests/unit/uukernel_ref.h"
 
 namespace {
@@ -84,19 +85,8 @@ class BlitTest : public ::testing::Test {
     pf::Shutdown();
     unsetenv("VELL02_DESKTOP");
   }
-  void OpenDisplay(const char* desktop) {
-    setenv("VELL02_DESKTOP", desktop, 1);
-    ASSERT_TRUE(pf::Init());
-    hwnd_ = pf::CreateMainWindow("test", pf::DefWindowProc, pf::kWsPopupWindow, 0, 0, 800, 600);
-    ASSERT_NE(hwnd_, nullptr);
-    ASSERT_EQ(g_uuddraw.Init(hwnd_, 0), 0);
-  }
-  void CloseDisplay() {
-    if (!hwnd_) return;
-    g_uuddraw.Release();
-    pf::DestroyWindow(hwnd_);
-    hwnd_ = nullptr;
-  }
+  void OpenDisplay(const char* desktop) { testdisplay::Open(desktop, &hwnd_); }
+  void CloseDisplay() { testdisplay::Close(&hwnd_); }
   // A w x h bitmap with a surface in the display's format (pitch wider than a row), every
   // byte of it noise.
   static Image Noisy(uubmp02& b, int32_t w, int32_t h, uint32_t seed) {

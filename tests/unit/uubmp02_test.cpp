@@ -14,9 +14,14 @@
 #include "platform/pf_gdi.h"
 #include "platform/pf_system.h"
 #include "platform/pf_window.h"
+#include "tests/bmp_file.h"
+#include "tests/unit/pf_pixels_util.h"
 #include "tests/unit/temp_folder.h"
+#include "tests/unit/test_display.h"
 
 namespace {
+
+using pixtest::ReadPixel;
 
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kBlue = 0x0000FF;
@@ -40,34 +45,10 @@ Picture Pattern(int32_t w, int32_t h) {
   return p;
 }
 
-void Put32(std::string& s, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
-}
-
 // The file image: bottom row first, rows padded with filler bytes.
 std::string BmpFile(const Picture& p, char filler = '\xEE') {
-  const size_t stride = (static_cast<size_t>(p.w) * 3 + 3) / 4 * 4;
-  std::string s(54 + stride * p.h, filler);
-  s.replace(0, 54, std::string(54, '\0'));
-  s[0] = 'B';
-  s[1] = 'M';
-  Put32(s, 2, static_cast<uint32_t>(s.size()));
-  Put32(s, 10, 54);
-  Put32(s, 14, 40);
-  Put32(s, 18, static_cast<uint32_t>(p.w));
-  Put32(s, 22, static_cast<uint32_t>(p.h));
-  s[26] = 1;
-  s[28] = 24;
-  for (int32_t y = 0; y < p.h; ++y) {
-    for (int32_t x = 0; x < p.w; ++x) {
-      const uint32_t c = p.At(x, p.h - 1 - y);
-      char* px = &s[54 + stride * y + 3 * x];
-      px[0] = static_cast<char>(c);
-      px[1] = static_cast<char>(c >> 8);
-      px[2] = static_cast<char>(c >> 16);
-    }
-  }
-  return s;
+  return testbmp::BmpFile(
+      p.w, p.h, [&p](int32_t x, int32_t y) { return p.At(x, y); }, filler);
 }
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -85,15 +66,6 @@ std::string Boxes(const std::function<void()>& fn) {
 
 const std::string kNotFound = "ファイルが見つからない";
 const std::string kPendingMessage = "DirectXに展開されないうちに";
-
-uint32_t ReadPixel(pf::Surface& s, int32_t x, int32_t y) {
-  pf::SurfaceDesc d;
-  EXPECT_EQ(s.Lock(&d), pf::kDdOk);
-  const int bytes = d.format.bits / 8;
-  const uint32_t v = pf::LoadPixel(d.bits + y * d.pitch + x * bytes, bytes);
-  s.Unlock();
-  return v;
-}
 
 class BitmapTest : public ::testing::Test {
  protected:
@@ -128,24 +100,13 @@ class BitmapDisplayTest : public BitmapTest {
  protected:
   void TearDown() override {
     BitmapTest::TearDown();
-    g_uuddraw.Release();
-    if (hwnd_) pf::DestroyWindow(hwnd_);
+    CloseDisplay();
     pf::FailNextDisplayCall(nullptr);
     pf::Shutdown();
     unsetenv("VELL02_DESKTOP");
   }
-  void OpenDisplay(const char* desktop) {
-    setenv("VELL02_DESKTOP", desktop, 1);
-    ASSERT_TRUE(pf::Init());
-    hwnd_ = pf::CreateMainWindow("test", pf::DefWindowProc, pf::kWsPopupWindow, 0, 0, 800, 600);
-    ASSERT_NE(hwnd_, nullptr);
-    ASSERT_EQ(g_uuddraw.Init(hwnd_, 0), 0);
-  }
-  void CloseDisplay() {
-    g_uuddraw.Release();
-    pf::DestroyWindow(hwnd_);
-    hwnd_ = nullptr;
-  }
+  void OpenDisplay(const char* desktop) { testdisplay::Open(desktop, &hwnd_); }
+  void CloseDisplay() { testdisplay::Close(&hwnd_); }
   // The back buffer presented, as colours.
   static std::vector<uint32_t> Shown() {
     g_uuddraw.Present();

@@ -19,19 +19,12 @@
 
 namespace {
 
+using pixtest::ReadPixel;
+
 constexpr uint32_t kBlue = 0x0000FF;
 constexpr uint32_t kYellow = 0xFFFF00;
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kGreen = 0x00FF00;
-
-uint32_t ReadPixel(pf::Surface& s, int x, int y) {
-  pf::SurfaceDesc d;
-  EXPECT_EQ(s.Lock(&d), pf::kDdOk);
-  const int bytes = d.format.bits / 8;
-  const uint32_t v = pf::LoadPixel(d.bits + y * d.pitch + x * bytes, bytes);
-  s.Unlock();
-  return v;
-}
 
 uint32_t ReadRgb(pf::Surface& s, int x, int y) {
   return pf::PixelToRgb(s.GetDesc().format, s.GetPalette(), ReadPixel(s, x, y));
