@@ -457,8 +457,9 @@ bool ClipMasked(pf::Surface* dst, pf::Surface* src, pf::Surface* mask, int32_t& 
 
 }  // namespace
 
-void uubmp02::MaskBlend(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, int32_t sx, int32_t sy,
-                        int32_t mx, int32_t my, int32_t w, int32_t h) {
+void uubmp02::MaskedBlit(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, int32_t sx,
+                         int32_t sy, int32_t mx, int32_t my, int32_t w, int32_t h, bool bright,
+                         int32_t p) {
   if (!lpDDSurface || !src || !src->lpDDSurface || !mask || !mask->lpDDSurface) return;
   if (ClipMasked(lpDDSurface, src->lpDDSurface, mask->lpDDSurface, dx, dy, sx, sy, mx, my, w, h))
     return;
@@ -469,7 +470,16 @@ void uubmp02::MaskBlend(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, int
     return;
   }
   if (!SameFormat(d, ds) || !SameFormat(d, dm)) return;
-  uukernel::MaskBlend(d, dx, dy, ds, sx, sy, dm, mx, my, w, h, WhiteIndex(d));
+  if (bright) {
+    uukernel::MaskBlendBright(d, dx, dy, ds, sx, sy, dm, mx, my, w, h, p, WhiteIndex(d));
+  } else {
+    uukernel::MaskBlend(d, dx, dy, ds, sx, sy, dm, mx, my, w, h, WhiteIndex(d));
+  }
+}
+
+void uubmp02::MaskBlend(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, int32_t sx, int32_t sy,
+                        int32_t mx, int32_t my, int32_t w, int32_t h) {
+  MaskedBlit(src, mask, dx, dy, sx, sy, mx, my, w, h, false, 0);
 }
 
 void uubmp02::MaskBlendClip(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, int32_t sx,
@@ -481,17 +491,7 @@ void uubmp02::MaskBlendClip(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy,
 void uubmp02::MaskBlendBright(uubmp02* src, uubmp02* mask, int32_t p, int32_t dx, int32_t dy,
                               int32_t sx, int32_t sy, int32_t mx, int32_t my, int32_t w,
                               int32_t h) {
-  if (!lpDDSurface || !src || !src->lpDDSurface || !mask || !mask->lpDDSurface) return;
-  if (ClipMasked(lpDDSurface, src->lpDDSurface, mask->lpDDSurface, dx, dy, sx, sy, mx, my, w, h))
-    return;
-  SurfaceLocks locks;
-  pf::SurfaceDesc d, ds, dm;
-  if (!locks.Take(lpDDSurface, 1, &d) || !locks.Take(src->lpDDSurface, 2, &ds) ||
-      !locks.Take(mask->lpDDSurface, 3, &dm)) {
-    return;
-  }
-  if (!SameFormat(d, ds) || !SameFormat(d, dm)) return;
-  uukernel::MaskBlendBright(d, dx, dy, ds, sx, sy, dm, mx, my, w, h, p, WhiteIndex(d));
+  MaskedBlit(src, mask, dx, dy, sx, sy, mx, my, w, h, true, p);
 }
 
 void uubmp02::TintBlt(uubmp02* src, uint32_t colour, int32_t level, int32_t dx, int32_t dy,

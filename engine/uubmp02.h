@@ -79,6 +79,9 @@ class uubmp02 : public uubmp01 {
   friend int uubmp02_global_init();
   friend int uubmp02_global_release();
   int MakeSurface(bool copy_pixels);
+  // The masked blends' clipping and locking; bright with its percentage p.
+  void MaskedBlit(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, int32_t sx, int32_t sy,
+                  int32_t mx, int32_t my, int32_t w, int32_t h, bool bright, int32_t p);
   int ReadLoose(const char* name, size_t* bytes);
 };
 

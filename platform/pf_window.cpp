@@ -88,6 +88,19 @@ bool PushWake(uint64_t seq) {
   return SDL_PushEvent(&e) == 1;
 }
 
+// Numbers the call and queues it with its wake; g.mu held, so the wakes reach the event queue in
+// the calls' order.
+bool Enqueue(Hwnd hwnd, const std::shared_ptr<Call>& call) {
+  if (g.refusing || !Live(hwnd)) return false;
+  call->seq = g.next_seq++;
+  g.calls.push_back(call);
+  if (!PushWake(call->seq)) {
+    g.calls.pop_back();
+    return false;
+  }
+  return true;
+}
+
 // Runs the queued calls numbered up to seq, oldest first.
 void ServeCallsUpTo(uint64_t seq) {
   for (;;) {
@@ -602,15 +615,8 @@ bool RunOnWindowThread(Hwnd hwnd, const std::function<void()>& fn, int timeout_m
   auto call = std::make_shared<Call>();
   call->fn = &fn;
   {
-    // Numbered and pushed under the lock, so the wakes reach the queue in the calls' order.
     std::lock_guard<std::mutex> lock(g.mu);
-    if (g.refusing || !Live(hwnd)) return false;
-    call->seq = g.next_seq++;
-    g.calls.push_back(call);
-    if (!PushWake(call->seq)) {
-      g.calls.pop_back();
-      return false;
-    }
+    if (!Enqueue(hwnd, call)) return false;
   }
   if (!call->finished.Wait(timeout_ms)) {
     std::lock_guard<std::mutex> lock(g.mu);
@@ -634,14 +640,7 @@ bool PostWindowCall(Hwnd hwnd, std::function<void()> fn) {
   call->owned = std::move(fn);
   call->fn = &call->owned;
   std::lock_guard<std::mutex> lock(g.mu);
-  if (g.refusing || !Live(hwnd)) return false;
-  call->seq = g.next_seq++;
-  g.calls.push_back(call);
-  if (!PushWake(call->seq)) {
-    g.calls.pop_back();
-    return false;
-  }
-  return true;
+  return Enqueue(hwnd, call);
 }
 
 void RefuseWindowCalls(Hwnd hwnd) {
