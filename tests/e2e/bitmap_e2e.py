@@ -6,31 +6,18 @@ must equal the picture as the generator drew it (in 16 bits, as that depth keeps
 Usage: bitmap_e2e.py PROGRAM GAME_DIR
 """
 import os
-import struct
-import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "demo"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "demo"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import golden  # noqa: E402
 import pictures  # noqa: E402
+from shell_e2e import run  # noqa: E402
 
-RUN_BOUND_S = 20
 # Two clears come first; the third frame is the first with the loading picture.
 FIRST_LOADING_FRAME = 3
-
-
-def read_capture(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    off = struct.unpack_from("<I", data, 10)[0]
-    width, height = struct.unpack_from("<ii", data, 18)
-    stride = (width * 3 + 3) // 4 * 4
-    rows = []
-    for y in range(height):
-        row = data[off + stride * (height - 1 - y):]
-        rows.append([row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16
-                     for x in range(width)])
-    return rows
 
 
 def widen(v, n):
@@ -51,26 +38,23 @@ def as_shown(c, depth):
 def check(program, bin_dir, desktop, depth):
     w, h, px = pictures.nowload1()
     with tempfile.TemporaryDirectory() as capture:
-        env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS="5",
-                   VELL02_DESKTOP=desktop, VELL02_CAPTURE=capture)
-        try:
-            p = subprocess.run([program], cwd=bin_dir, env=env, capture_output=True,
-                               timeout=RUN_BOUND_S)
-        except subprocess.TimeoutExpired:
+        status, errors = run(program, bin_dir, {"VELL02_DESKTOP": desktop,
+                                                "VELL02_CAPTURE": capture})
+        if status is None:
             return "hang"
-        if p.returncode != 0:
-            return "status %d\n%s" % (p.returncode, p.stderr.decode("utf-8", "replace"))
-        frame = os.path.join(capture, "%06d.bmp" % FIRST_LOADING_FRAME)
-        if not os.path.exists(frame):
-            return "no frame %d" % FIRST_LOADING_FRAME
-        shown = read_capture(frame)
+        if status != 0:
+            return "status %d\n%s" % (status, errors)
+        try:
+            shown = golden.read_bmp(os.path.join(capture, "%06d.bmp" % FIRST_LOADING_FRAME))
+        except golden.Unreadable as e:
+            return str(e)
     left, top = 400 - w // 2, 300 - h // 2
     for y in range(600):
         for x in range(800):
             inside = left <= x < left + w and top <= y < top + h
             want = as_shown(px[y - top][x - left], depth) if inside else 0
-            if shown[y][x] != want:
-                return "pixel (%d, %d) is %06x, not %06x" % (x, y, shown[y][x], want)
+            if shown.at(x, y) != want:
+                return "pixel (%d, %d) is %06x, not %06x" % (x, y, shown.at(x, y), want)
     return None
 
 
