@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "engine/uubmp02.h"
@@ -15,10 +14,10 @@
 #include "platform/pf_gdi.h"
 #include "platform/pf_system.h"
 #include "platform/pf_window.h"
+#include "tests/fuzz/fuzz_util.h"
 
 namespace {
 
-std::filesystem::path g_folder;
 pf::Hwnd g_window = nullptr;
 std::unique_ptr<pf::Dc> g_ref16;
 // A 16-bit memory bitmap that pictures are drawn into, as thumbnails are.
@@ -31,15 +30,9 @@ void TearDown() {
   g_uuddraw.Release();
   if (g_window) pf::DestroyWindow(g_window);
   pf::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(g_folder, ec);
 }
 
 std::string Setup() {
-  std::random_device rd;
-  g_folder = std::filesystem::temp_directory_path() /
-             ("vell02-fuzz-" + std::to_string(rd()) + std::to_string(rd()));
-  std::filesystem::create_directories(g_folder);
   setenv("VELL02_HEADLESS", "1", 1);
   setenv("VELL02_DESKTOP", "800x600x32", 1);
   if (!pf::Init()) std::abort();
@@ -51,7 +44,7 @@ std::string Setup() {
   g_canvas = new uubmp02;
   if (g_canvas->CreateBlank(7, 5, 3) != 0) std::abort();
   g_canvas->SetHiSpeedBMP(g_ref16.get());
-  return (g_folder / "fuzz.bmp").string();
+  return (fuzzutil::MakeFolder() / "fuzz.bmp").string();
 }
 
 }  // namespace

@@ -10,17 +10,10 @@
 #include "engine/uububffer.h"
 #include "engine/uustrlist.h"
 #include "script/mycalculate.h"
-#include "script/myerror.h"
 #include "script/myparameter.h"
+#include "tests/fuzz/fuzz_util.h"
 
 namespace {
-
-int NoBox(const char*) {
-  return 5;
-}
-void NoBoxNum(const char*, int) {}
-void NoBox2(const char*, const char*) {}
-const myerror::Boxes kQuiet = {&NoBox, &NoBoxNum, &NoBox2};
 
 const char kScript[] =
     ".x = 5\r\n.y = 3\r\n.n = -1\r\n.a[4] = 10, 20, 30, 40\r\n.s = \"hello\"\r\n"
@@ -60,7 +53,7 @@ std::vector<std::string> Snapshot() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
-    myerror::SetBoxes(&kQuiet);
+    myerror::SetBoxes(&fuzzutil::kQuiet);
     return g_myparameter.LoadBuiltins() == 0;
   }();
   if (!ready) std::abort();

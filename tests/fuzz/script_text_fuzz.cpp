@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "engine/uububffer.h"
@@ -13,26 +12,15 @@
 #include "engine/uustrlist.h"
 #include "script/myparameter.h"
 #include "script/mytext01.h"
+#include "tests/fuzz/fuzz_util.h"
 
 namespace {
 
-std::filesystem::path g_folder;
-
-void RemoveFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(g_folder, ec);
-}
-
 std::string Setup() {
-  std::random_device rd;
-  g_folder = std::filesystem::temp_directory_path() /
-             ("vell02-fuzz-" + std::to_string(rd()) + std::to_string(rd()));
-  std::filesystem::create_directories(g_folder);
-  std::atexit(RemoveFolder);
   TEXT = 0;
   g_myparameter.LoadBuiltins();
   if (g_mytext01.Init() != 0) std::abort();
-  return (g_folder / "fuzz.txt").string();
+  return (fuzzutil::MakeFolder() / "fuzz.txt").string();
 }
 
 void SplitAndTokenize(const uint8_t* data, size_t size) {

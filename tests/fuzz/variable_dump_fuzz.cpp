@@ -7,41 +7,22 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 #include "engine/uububffer.h"
 #include "engine/uufile.h"
 #include "engine/uustrlist.h"
-#include "script/myerror.h"
 #include "script/myparameter.h"
+#include "tests/fuzz/fuzz_util.h"
 
 namespace {
-
-std::filesystem::path g_folder;
-
-void RemoveFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(g_folder, ec);
-}
-
-int NoBox(const char*) {
-  return 5;
-}
-void NoBoxNum(const char*, int) {}
-void NoBox2(const char*, const char*) {}
-const myerror::Boxes kQuiet = {&NoBox, &NoBoxNum, &NoBox2};
 
 const char kScript[] =
     ".aa = 3\r\n.bb = \"hello\"\r\n.cc[3] = 1, 2, 3\r\n.dd[3] = \"ab\", \"cde\", \"\"\r\n.ee\r\n";
 
 void Setup() {
-  std::random_device rd;
-  g_folder = std::filesystem::temp_directory_path() /
-             ("vell02-fuzz-" + std::to_string(rd()) + std::to_string(rd()));
-  std::filesystem::create_directories(g_folder);
-  std::atexit(RemoveFolder);
-  myerror::SetBoxes(&kQuiet);
+  fuzzutil::MakeFolder();
+  myerror::SetBoxes(&fuzzutil::kQuiet);
 }
 
 void Fresh() {
@@ -55,7 +36,7 @@ void Fresh() {
 }
 
 std::string Path(const char* name) {
-  return (g_folder / name).string();
+  return (fuzzutil::MakeFolder() / name).string();
 }
 
 void Load(const char* name, int plain) {
