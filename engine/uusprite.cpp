@@ -455,6 +455,11 @@ int32_t AddW(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
+// from .. to as a length, wrapping like the edges themselves.
+int32_t Span(int32_t from, int32_t to) {
+  return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
+}
+
 }  // namespace
 
 uurect uusprite::PictureRect(const uupoint& size) const {
@@ -556,15 +561,15 @@ void uusprite::DrawPartOffset(uusprite* target, const uurect& r, const uupoint& 
   if (!src) return;
   const uurect at = PictureRect(src->Size());
   target->CurrentFrame()->BltFastFrom(src, r.left, r.top, AddW(at.left, p.x), AddW(at.top, p.y),
-                                      AddW(r.right, -r.left), AddW(r.bottom, -r.top));
+                                      Span(r.left, r.right), Span(r.top, r.bottom));
   Animate();
 }
 
 void uusprite::DrawPart(uusprite* target, const uurect& r, const uupoint& p) {
   uubmp02* src = BeginDraw(target, false);
   if (!src) return;
-  target->CurrentFrame()->BltFastFrom(src, r.left, r.top, p.x, p.y, AddW(r.right, -r.left),
-                                      AddW(r.bottom, -r.top));
+  target->CurrentFrame()->BltFastFrom(src, r.left, r.top, p.x, p.y, Span(r.left, r.right),
+                                      Span(r.top, r.bottom));
   Animate();
 }
 
@@ -572,15 +577,15 @@ void uusprite::DrawMaskedPart(uusprite* target, const uurect& r, const uupoint& 
   uubmp02* src = BeginDraw(target, true);
   if (!src) return;
   target->CurrentFrame()->MaskBlend(src, CurrentMask(), p.x, p.y, r.left, r.top, r.left, r.top,
-                                    AddW(r.right, -r.left), AddW(r.bottom, -r.top));
+                                    Span(r.left, r.right), Span(r.top, r.bottom));
   Animate();
 }
 
 void uusprite::DrawBlendPart(uusprite* target, const uurect& r, const uupoint& p) {
   uubmp02* src = BeginDraw(target, false);
   if (!src) return;
-  target->CurrentFrame()->EffectBlt(src, p.x, p.y, r.left, r.top, AddW(r.right, -r.left),
-                                    AddW(r.bottom, -r.top), blend_mode, blend_param, 100, 0);
+  target->CurrentFrame()->EffectBlt(src, p.x, p.y, r.left, r.top, Span(r.left, r.right),
+                                    Span(r.top, r.bottom), blend_mode, blend_param, 100, 0);
   Animate();
 }
 
@@ -599,8 +604,8 @@ void uusprite::CopyMaskPart(uusprite* other, const uurect& r, const uupoint& p) 
   if (frame_index >= 0) frames.GetAtOrNull(frame_index);
   if (!other || !other->CurrentMask()) return;
   if (!BeginDraw(nullptr, true)) return;
-  other->CurrentMask()->BltFastFrom(CurrentMask(), r.left, r.top, p.x, p.y, AddW(r.right, -r.left),
-                                    AddW(r.bottom, -r.top));
+  other->CurrentMask()->BltFastFrom(CurrentMask(), r.left, r.top, p.x, p.y, Span(r.left, r.right),
+                                    Span(r.top, r.bottom));
   Animate();
 }
 

@@ -2,6 +2,7 @@
 // a draw that meets a missing part leaves alone.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -322,5 +323,31 @@ TEST_F(SpriteDrawTest, DirtyRectInEachDisplayMode) {
     EXPECT_EQ(s.ring.Current(), s.ring.ElementAt(0)) << "from the last entry back to the first";
     EXPECT_EQ(s.GetDirtyRect(), (full ? uurect{2, 1, 36, 11} : uurect{2, 1, 8, 5}));
     EXPECT_EQ(s.ring.Current(), s.ring.ElementAt(0)) << "reading leaves the cursor";
+  }
+}
+
+// Rect edges anywhere in the integer range: lengths wrap as the edges do, and nothing is drawn
+// outside the picture.
+TEST_F(SpriteDrawTest, PartRectsAtTheIntegerEdgesDrawNothingOutsideThePicture) {
+  const uurect rects[] = {{INT32_MIN, 0, 0, 2}, {0, INT32_MIN, 2, INT32_MAX}, {-5, -5, 3, 3}};
+  for (const uurect& r : rects) {
+    EXPECT_EQ(Compare(
+                  [&] {
+                    src_.DrawPartOffset(&target_, r, uupoint{1, 1});
+                    src_.DrawMaskedPart(&target_, r, uupoint{INT32_MIN, 1});
+                    src_.CopyMaskPart(&target_, r, uupoint{2, INT32_MAX});
+                  },
+                  [&](uubmp02* f, uubmp02* m) {
+                    const int32_t w = static_cast<int32_t>(static_cast<uint32_t>(r.right) -
+                                                           static_cast<uint32_t>(r.left));
+                    const int32_t h = static_cast<int32_t>(static_cast<uint32_t>(r.bottom) -
+                                                           static_cast<uint32_t>(r.top));
+                    f->BltFastFrom(src_.CurrentFrame(), r.left, r.top, 9 + 1, 6 + 1, w, h);
+                    f->MaskBlend(src_.CurrentFrame(), src_.CurrentMask(), INT32_MIN, 1, r.left,
+                                 r.top, r.left, r.top, w, h);
+                    m->BltFastFrom(src_.CurrentMask(), r.left, r.top, 2, INT32_MAX, w, h);
+                  }),
+              "")
+        << r.left << "," << r.top;
   }
 }
