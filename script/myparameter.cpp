@@ -477,6 +477,7 @@ bool myparameter::Reserve(Text t, int32_t n) {
 
 void myparameter::SetTextOf(Descriptor& d, const char* text, int32_t n, int32_t i) {
   n = std::max(n, 0);
+  if (d.is_array && !InRange(d, i)) return;  // reported; the array keeps its kind and values
   if (d.is_array && !d.is_string) {
     // An integer array that becomes a string array: its elements hold no text yet.
     for (int32_t c = d.first; c < d.first + d.count; ++c) ints_[c] = 0;

@@ -297,6 +297,17 @@ TEST_F(Variables, StringsAreCutToTheirCapacityAndAlwaysEnd) {
   EXPECT_EQ(reports_.Take(), std::vector<std::string>{});
 }
 
+TEST_F(Variables, AStringForAMissingElementLeavesTheArrayAsItWas) {
+  Load(".cc[3] = 1, 2, 3\r\n.ee[1] = 5, \"x\"\r\nwait 1\r\n");
+  EXPECT_EQ(reports_.TakeHeads(), std::vector<std::string>{"box:(myparameter)1"});
+  g_myparameter.AssignString("cc[3] = \"x\"");
+  EXPECT_EQ(reports_.TakeHeads(), std::vector<std::string>{"box:(myparameter)3"});
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Int("cc", i), i + 1) << i;
+  EXPECT_EQ(g_myparameter.IsString(), 0);
+  EXPECT_EQ(Int("ee"), 5);
+  EXPECT_EQ(g_myparameter.IsString(), 0);
+}
+
 TEST_F(Variables, NothingWritesIntoTheScriptText) {
   const char* lines[] = {".name = \"Alice\"", "name = \"Alice\"", ".title = \"x\"",
                          "title = \"a[1]\""};
