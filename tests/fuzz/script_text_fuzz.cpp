@@ -17,6 +17,7 @@
 namespace {
 
 std::string Setup() {
+  myerror::SetBoxes(&fuzzutil::kQuiet);
   TEXT = 0;
   g_myparameter.LoadBuiltins();
   if (g_mytext01.Init() != 0) std::abort();
