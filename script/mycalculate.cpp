@@ -186,17 +186,20 @@ void mycalculate::StoreResult(int32_t operand, int32_t acc) {
     if (int32_t* cell = Temporary(-operand)) *cell = acc;
     return;
   }
-  const char* text = g_mycalcparser.TokenAt(operand).text.data();
-  if (std::strchr(text, '[') == nullptr) {
-    if (g_myparameter.Find(text)) {
-      g_myparameter.SetInt(acc, 0);
-    } else {
-      myerror::UndefinedVariable(text);
+  Store(g_mycalcparser.TokenAt(operand).text.data(), acc, true);
+}
+
+void mycalculate::Store(const char* operand, int32_t value, bool report) {
+  int32_t index = 0;
+  if (std::strchr(operand, '[') == nullptr) {
+    if (!g_myparameter.Find(operand)) {
+      if (report) myerror::UndefinedVariable(operand);
+      return;
     }
+  } else if (!Resolve(operand, index)) {
     return;
   }
-  int32_t index = 0;
-  if (Resolve(text, index)) g_myparameter.SetInt(acc, index);
+  g_myparameter.SetInt(value, index);
 }
 
 void mycalculate::RecordLast(int32_t index) {
@@ -240,11 +243,5 @@ const char* mycalculate::GetString(const char* word) {
 }
 
 void mycalculate::SetValue(const char* operand, int32_t value) {
-  if (!operand) return;
-  if (std::strchr(operand, '[') == nullptr) {
-    if (g_myparameter.Find(operand)) g_myparameter.SetInt(value, 0);
-    return;
-  }
-  int32_t index = 0;
-  if (Resolve(operand, index)) g_myparameter.SetInt(value, index);
+  if (operand) Store(operand, value, false);
 }

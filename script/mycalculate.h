@@ -43,6 +43,9 @@ class mycalculate {
  private:
   int32_t NextOperand(int32_t operand);
   void StoreResult(int32_t operand, int32_t acc);
+  // Into the variable or element when it exists; a plain name that names none is reported only
+  // when report is set (an element that cannot be resolved always is).
+  void Store(const char* operand, int32_t value, bool report);
   // The value of an operand's text and the element it names (0 for a plain name); error_ set on
   // failure.
   int32_t ReadText(const char* text, int32_t& index);
