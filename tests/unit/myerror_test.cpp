@@ -6,18 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/uuini.h"
-#include "report_recorder.h"
 #include "script/mytext01.h"
-#include "temp_folder.h"
+#include "script_fixture.h"
 
 namespace {
 
-class ErrorReports : public ::testing::Test {
+class ErrorReports : public LoadedScript {
  protected:
-  ErrorReports() : cwd_(tmp_.root()), saved_text_(TEXT) {
-    TEXT = 0;
-    EXPECT_EQ(g_mytext01.Init(), 0);
+  ErrorReports() {
     std::string script;
     for (int i = 0; i < 11; ++i) script += "wait 1\r\n";
     script += "jump start2\r\nsay\tfirst  \"hi\"\r\nsay " + std::string(300, 'x') + "\r\n";
@@ -25,15 +21,6 @@ class ErrorReports : public ::testing::Test {
     EXPECT_EQ(g_mytext01.Load("samp1.txt"), 0);
     g_mytext01.Jump(11);
   }
-  ~ErrorReports() override {
-    g_mytext01.Release();
-    TEXT = saved_text_;
-  }
-
-  TempFolder tmp_;
-  CurrentDirectoryGuard cwd_;
-  int32_t saved_text_;
-  ReportRecorder recorder_;
 };
 
 // "samp1.txt", "の", the line number, "行目", a newline and the line with a blank after it.

@@ -8,28 +8,16 @@
 
 #include "engine/uububffer.h"
 #include "engine/uufile.h"
-#include "engine/uuini.h"
 #include "engine/uustrlist.h"
-#include "report_recorder.h"
-#include "script/mytext01.h"
-#include "temp_folder.h"
+#include "script_fixture.h"
 
 namespace {
 
 const char kBig5Name[] = "\xa4\xfd\xa4p\xa9\xfa";  // 王小明
 
-class Variables : public ::testing::Test {
+class Variables : public LoadedScript {
  protected:
-  Variables() : cwd_(tmp_.root()), saved_text_(TEXT) {
-    TEXT = 0;
-    EXPECT_EQ(g_mytext01.Init(), 0);
-    EXPECT_EQ(g_myparameter.Init(), 0);
-  }
-  ~Variables() override {
-    g_mytext01.Release();
-    g_myparameter.LoadBuiltins();
-    TEXT = saved_text_;
-  }
+  Variables() { EXPECT_EQ(g_myparameter.Init(), 0); }
 
   // Loads text as the script; its declarations are made.
   void Load(const std::string& text) {
@@ -42,10 +30,6 @@ class Variables : public ::testing::Test {
     std::memcpy(buffer_.Data(), text.data(), text.size());
     lines_.SplitLines(buffer_);
     return g_myparameter.DeclareFromText(lines_);
-  }
-  static int32_t Int(const char* name, int32_t i = 0) {
-    EXPECT_EQ(g_myparameter.Find(name), 1) << name;
-    return g_myparameter.GetInt(i);
   }
   static std::string Str(const char* name, int32_t i = 0) {
     EXPECT_EQ(g_myparameter.Find(name), 1) << name;
@@ -89,10 +73,6 @@ class Variables : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  TempFolder tmp_;
-  CurrentDirectoryGuard cwd_;
-  int32_t saved_text_;
-  ReportRecorder reports_;
   uububffer buffer_;
   uustrlist lines_;
 };
@@ -133,11 +113,11 @@ TEST_F(Variables, BuiltinsHaveTheirKindsSizesAndInitialValues) {
     }
     if (c.count > 0) {
       EXPECT_EQ(g_myparameter.GetInt(c.count - 1), 0);
-      EXPECT_EQ(reports_.TakeHeads(), std::vector<std::string>{});
+      EXPECT_EQ(recorder_.TakeHeads(), std::vector<std::string>{});
       g_myparameter.SetInt(5, c.count);
       EXPECT_EQ(g_myparameter.GetInt(c.count), 0);
       const std::string out = "box:(myparameter)" + std::to_string(c.count);
-      EXPECT_EQ(reports_.TakeHeads(), (std::vector<std::string>{out, out}));
+      EXPECT_EQ(recorder_.TakeHeads(), (std::vector<std::string>{out, out}));
     }
   }
   for (const char* missing : {"s9", "c15", "d9", "str9", ""}) {
@@ -159,7 +139,7 @@ TEST_F(Variables, LoadsRedeclareAndParainitResetsTheBuiltins) {
   EXPECT_EQ(g_myparameter.GetVariableCount(), 94);
   EXPECT_EQ(g_myparameter.Find("aa"), 0);
   EXPECT_EQ(Int("month"), 4);
-  EXPECT_EQ(reports_.Take(), std::vector<std::string>{});
+  EXPECT_EQ(recorder_.Take(), std::vector<std::string>{});
 }
 
 TEST_F(Variables, DeclarationsOfEveryKind) {
@@ -190,7 +170,7 @@ TEST_F(Variables, DeclarationsOfEveryKind) {
   // ".x" is too short to declare; " . not" has a blank name; "z" continued "ee".
   EXPECT_EQ(g_myparameter.GetVariableCount(), 94 + 15);
   EXPECT_EQ(g_myparameter.Find("x"), 0);
-  EXPECT_EQ(reports_.Take(), std::vector<std::string>{});
+  EXPECT_EQ(recorder_.Take(), std::vector<std::string>{});
 }
 
 TEST_F(Variables, RedefinitionsAndLimitsAreReported) {
@@ -217,13 +197,13 @@ TEST_F(Variables, RedefinitionsAndLimitsAreReported) {
     SCOPED_TRACE(c.script.substr(0, 40));
     EXPECT_EQ(Declare(c.script), c.result);
     EXPECT_EQ(g_myparameter.GetVariableCount(), c.count);
-    EXPECT_EQ(reports_.TakeHeads(), c.reports);
+    EXPECT_EQ(recorder_.TakeHeads(), c.reports);
   }
   // Literals beyond what any script text holds: the one that no longer fits stays empty.
   EXPECT_EQ(Declare(".a = \"" + std::string(70000, 'x') + "\"\r\n.b = \"" +
                     std::string(60000, 'y') + "\"\r\n"),
             0);
-  EXPECT_EQ(reports_.TakeHeads(), std::vector<std::string>{"num:(myparameter) (120001)"});
+  EXPECT_EQ(recorder_.TakeHeads(), std::vector<std::string>{"num:(myparameter) (120001)"});
   EXPECT_EQ(Str("a").size(), 70000u);
   EXPECT_EQ(Str("b"), "");
   EXPECT_EQ(g_myparameter.GetSize(0), 0);
@@ -236,7 +216,7 @@ TEST_F(Variables, RedefinitionsAndLimitsAreReported) {
 TEST_F(Variables, LookupsIgnoreTheCaseOfLettersOnly) {
   // The second byte of a two-byte character is no letter: these names differ.
   Declare(".Xy.Z = 1\r\n.\xa4\x41 = 2\r\n.\xa4\x61 = 3\r\n");
-  EXPECT_EQ(reports_.Take(), std::vector<std::string>{});
+  EXPECT_EQ(recorder_.Take(), std::vector<std::string>{});
   const struct {
     const char* name;
     int32_t value;
@@ -294,14 +274,14 @@ TEST_F(Variables, StringsAreCutToTheirCapacityAndAlwaysEnd) {
     g_myparameter.AssignString(s);
     EXPECT_EQ(Str("user"), "Bob") << s;
   }
-  EXPECT_EQ(reports_.Take(), std::vector<std::string>{});
+  EXPECT_EQ(recorder_.Take(), std::vector<std::string>{});
 }
 
 TEST_F(Variables, AStringForAMissingElementLeavesTheArrayAsItWas) {
   Load(".cc[3] = 1, 2, 3\r\n.ee[1] = 5, \"x\"\r\nwait 1\r\n");
-  EXPECT_EQ(reports_.TakeHeads(), std::vector<std::string>{"box:(myparameter)1"});
+  EXPECT_EQ(recorder_.TakeHeads(), std::vector<std::string>{"box:(myparameter)1"});
   g_myparameter.AssignString("cc[3] = \"x\"");
-  EXPECT_EQ(reports_.TakeHeads(), std::vector<std::string>{"box:(myparameter)3"});
+  EXPECT_EQ(recorder_.TakeHeads(), std::vector<std::string>{"box:(myparameter)3"});
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Int("cc", i), i + 1) << i;
   EXPECT_EQ(g_myparameter.IsString(), 0);
   EXPECT_EQ(Int("ee"), 5);
@@ -373,7 +353,7 @@ TEST_F(Variables, DumpsReadBackEveryKindWhole) {
   g_myparameter.LoadBuiltins();
   Load(script);
   LoadDump(dump, 0);
-  EXPECT_EQ(reports_.Take(), std::vector<std::string>{});
+  EXPECT_EQ(recorder_.Take(), std::vector<std::string>{});
   EXPECT_EQ(Int("aa"), -2147483647 - 1);
   EXPECT_EQ(Str("bb"), "\xa4\xfd\xa4p\xa9\xfa!");
   EXPECT_EQ(Int("cc", 2), 2147483647);
@@ -398,7 +378,7 @@ TEST_F(Variables, ReadingPlainAndOddDumpLines) {
       ".cc[5] = 7 8\r\nx\r\n.\r\n" +
           table + "\r\n.day = 3",
       1);
-  EXPECT_EQ(reports_.TakeHeads(), std::vector<std::string>{"box:(myparameter)5"});
+  EXPECT_EQ(recorder_.TakeHeads(), std::vector<std::string>{"box:(myparameter)5"});
   const struct {
     const char* name;
     int32_t i;
