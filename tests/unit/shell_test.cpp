@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -19,6 +18,7 @@
 #include "platform/pf_sync.h"
 #include "screens/frmkeyin01.h"
 #include "script/gamedriver.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -210,10 +210,10 @@ TEST_F(ShellThreads, ShutdownEndsTheWaitForTheDisc) {
 }
 
 TEST_F(ShellThreads, TheDiscCheckEndsWithTheFileOrTheGiveUp) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "vell02_disc_test";
-  fs::create_directories(dir / "voice");
-  std::ofstream(dir / "voice" / "v001001.mpi") << "x";
+  // A folder of its own: the same test may be running at once in another build.
+  TempFolder tmp;
+  const std::filesystem::path dir = tmp.root();
+  WriteBytes(dir / "voice" / "v001001.mpi", "x");
   struct Case {
     bool file;
     const char* answer;
@@ -238,7 +238,6 @@ TEST_F(ShellThreads, TheDiscCheckEndsWithTheFileOrTheGiveUp) {
     }
     EXPECT_EQ(prompts, c.prompts) << c.answer;
   }
-  fs::remove_all(dir);
 }
 
 TEST_F(ShellThreads, AltEnterTogglesDuringTextEntryButTheMenuBarSwitchIsRefused) {
