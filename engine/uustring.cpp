@@ -47,9 +47,7 @@ uustring::uustring(int32_t n) {
 }
 
 uustring::uustring(const char* text, int32_t extra) {
-  if (!text) text = "";
-  Make(SumLen({text}, extra));
-  Store(text, TextLen(text));
+  MakeJoined({text}, extra);
 }
 
 uustring::uustring(int32_t n, const char* text) {
@@ -61,23 +59,21 @@ uustring::uustring(int32_t n, const char* text) {
 }
 
 uustring::uustring(const char* a, const char* b, int32_t extra) {
-  Make(SumLen({a, b}, extra));
-  Store("", 0);
-  for (const char* t : {a, b})
-    if (t) AppendBytes(t, TextLen(t));
+  MakeJoined({a, b}, extra);
 }
 
 uustring::uustring(const char* a, const char* b, const char* c, int32_t extra) {
-  Make(SumLen({a, b, c}, extra));
-  Store("", 0);
-  for (const char* t : {a, b, c})
-    if (t) AppendBytes(t, TextLen(t));
+  MakeJoined({a, b, c}, extra);
 }
 
 uustring::uustring(const char* a, const char* b, const char* c, const char* d, int32_t extra) {
-  Make(SumLen({a, b, c, d}, extra));
+  MakeJoined({a, b, c, d}, extra);
+}
+
+void uustring::MakeJoined(std::initializer_list<const char*> texts, int32_t extra) {
+  Make(SumLen(texts, extra));
   Store("", 0);
-  for (const char* t : {a, b, c, d})
+  for (const char* t : texts)
     if (t) AppendBytes(t, TextLen(t));
 }
 

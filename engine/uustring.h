@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 class uustring {
@@ -81,6 +82,8 @@ class uustring {
 
  private:
   void Make(int32_t n);
+  // Room for the texts (a null one counts as empty) and extra more bytes, holding them joined.
+  void MakeJoined(std::initializer_list<const char*> texts, int32_t extra);
   // Stores n bytes of src as the whole text, cut to fit; the recorded length follows.
   void Store(const char* src, int32_t n);
   // Appends n bytes of src after the measured text, cut to the room left.
