@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/uustring.h"
 #include "platform/pf_dialog.h"
 #include "platform/pf_trace.h"
 #include "script/mygameloop.h"
@@ -28,7 +29,7 @@ void ErrorBoxNum(const char* text, int number) {
     // Cut before a two-byte character that lost its second byte.
     int len = 0;
     while (len < static_cast<int>(sizeof buf) - 1) {
-      int step = static_cast<unsigned char>(buf[len]) > 0x80 ? 2 : 1;
+      int step = uustring::IsLead(static_cast<uint8_t>(buf[len])) ? 2 : 1;
       if (len + step > static_cast<int>(sizeof buf) - 1) break;
       len += step;
     }

@@ -36,10 +36,6 @@ uint8_t Fold(uint8_t b) {
   return b >= 'A' && b <= 'Z' ? static_cast<uint8_t>(b + 32) : b;
 }
 
-bool IsLead(uint8_t b) {
-  return b > 0x80;
-}
-
 }  // namespace
 
 uustring::uustring(int32_t n) {

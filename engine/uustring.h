@@ -73,6 +73,9 @@ class uustring {
   // dir\lib\entry into its three parts: 0 done, -1 no backslash, -2 the only one leads.
   int SplitPath(uustring& dir, uustring& lib, uustring& entry) const;
 
+  // A byte that leads a two-byte character.
+  static constexpr bool IsLead(uint8_t byte) { return byte > 0x80; }
+
   int IsOwned() const { return owned_ ? 1 : 0; }
   char* Data() { return data_; }
   const char* Data() const { return data_; }

@@ -162,9 +162,6 @@ constexpr std::array<uint8_t, 256> MakeClasses() {
 }
 constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
 
-constexpr bool IsLead(uint8_t b) {
-  return b >= 0x81;
-}
 constexpr bool IsSeparatorClass(int32_t c) {
   return c == 1 || c == 3 || c == 12;
 }
@@ -226,7 +223,7 @@ int32_t uustrlist::Tokenize(char* line, int32_t n) {
     int32_t depth = 0;
     while (j < n) {
       const uint8_t b = byte(j);
-      if (IsLead(b)) {
+      if (uustring::IsLead(b)) {
         j += 2;
         continue;
       }
@@ -254,7 +251,7 @@ int32_t uustrlist::Tokenize(char* line, int32_t n) {
 
   while (i < n) {
     const uint8_t b = byte(i);
-    if (IsLead(b)) {
+    if (uustring::IsLead(b)) {
       i = std::min(i + 2, n);
       prev = 0;
       continue;
@@ -276,7 +273,7 @@ int32_t uustrlist::Tokenize(char* line, int32_t n) {
       case 5: {
         if (i > start) append_word(start, i - start, 1);
         int32_t j = i + 1;
-        while (j < n && byte(j) != b) j += IsLead(byte(j)) ? 2 : 1;
+        while (j < n && byte(j) != b) j += uustring::IsLead(byte(j)) ? 2 : 1;
         if (j >= n) {
           append_word(i + 1, n - (i + 1), 1);
           return used_;
