@@ -151,9 +151,10 @@ void WriteIniAlbum() {
 }
 
 void SetIniToScript() {
-  const int32_t flags[3] = {KANJIPANEL != 0, DEBUG01 != 0, KEEPNAME != 0};
-  for (int32_t i = 1; i <= 3; ++i) {
-    if (g_myparameter.Find("corvane.ini")) g_myparameter.SetInt(flags[i - 1], i);
+  if (g_myparameter.Find("corvane.ini")) {
+    g_myparameter.SetInt(KANJIPANEL != 0, 1);
+    g_myparameter.SetInt(DEBUG01 != 0, 2);
+    g_myparameter.SetInt(KEEPNAME != 0, 3);
   }
   if (g_myparameter.Find("firstname")) g_myparameter.SetString(FIRSTNAME.Data(), 0);
   if (g_myparameter.Find("family")) g_myparameter.SetString(FAMILYNAME.Data(), 0);
