@@ -228,6 +228,12 @@ void OnKeyDown(pf::WParam vk) {
   }
 }
 
+// Both wheel messages: the whole 32-bit wParam, unless it is 0 or 1.
+void PushWheelParam(pf::WParam wparam) {
+  const uint32_t value = static_cast<uint32_t>(wparam & 0xFFFFFFFFu);
+  if (value > 1) g_uuinput.PushWheel(static_cast<int>(value));
+}
+
 // The disc prompt: false when the player gave up or the program is ending.
 bool PromptForDisc(const char* text) {
   evDiscDlgClosed.Reset();
@@ -329,7 +335,7 @@ pf::LResult WndProc(pf::Hwnd hwnd, uint32_t msg, pf::WParam wparam, pf::LParam l
       g_uuinput.PushMButton(msg == pf::kWmMButtonDown ? 1 : 0);
       return 0;
     case pf::kWmMouseWheel:
-      if ((wparam & 0xFFFFFFFFu) > 1) g_uuinput.PushWheel(static_cast<int>(wparam & 0xFFFFFFFFu));
+      PushWheelParam(wparam);
       return 0;
     case UM_QUIT:
       ShutdownSequence();
@@ -355,9 +361,7 @@ pf::LResult WndProc(pf::Hwnd hwnd, uint32_t msg, pf::WParam wparam, pf::LParam l
       evDiscDlgClosed.Set();
       return 0;
     default:
-      if (g_wheel_msg != 0 && msg == g_wheel_msg && (wparam & 0xFFFFFFFFu) > 1) {
-        g_uuinput.PushWheel(static_cast<int>(wparam & 0xFFFFFFFFu));
-      }
+      if (g_wheel_msg != 0 && msg == g_wheel_msg) PushWheelParam(wparam);
       break;
   }
   return pf::DefWindowProc(hwnd, msg, wparam, lparam);
