@@ -1,18 +1,18 @@
 #include "engine/uububffer.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <new>
+
+#include "platform/pf_dialog.h"
 
 namespace {
 
 std::atomic<int32_t> g_live_blocks{0};
 
-// Shown with no caption and no owner window; on standard error until the platform has a
-// message box.
+// No caption and no owner window; a plain OK box carries the error icon.
 void ShowBufferMessage(const char* text) {
-  std::fprintf(stderr, "%s\n", text);
+  pf::MessageBox(text, nullptr, pf::CodePage::kShiftJis, pf::kMbOk);
 }
 
 }  // namespace
