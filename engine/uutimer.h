@@ -1,8 +1,6 @@
 // The frame clock: a periodic tick (30 ms) that paces the frames and drives the input repeat.
 #pragma once
 
-#include <atomic>
-
 #include "engine/uuevent.h"
 #include "platform/pf_timer.h"
 
