@@ -308,10 +308,8 @@ int32_t uuddraw::Fill(pf::Surface* surface, const uurect& rect, uint32_t colour)
   return surface->Fill(&r, pixel);
 }
 
-uint32_t uuddraw::ColorToSurfacePixel(pf::Surface* surface, uint32_t colour) {
-  if (!surface) return 0;
-  const pf::PixelFormat f = surface->GetDesc().format;
-  switch (f.bits) {
+uint32_t uuddraw::PixelAtDepth(int bits, const pf::PixelFormat& f, uint32_t colour) {
+  switch (bits) {
     case 8: {
       const int index = GetPaletteIndex(colour);
       return index < 0 ? 0 : static_cast<uint32_t>(index);
@@ -326,27 +324,15 @@ uint32_t uuddraw::ColorToSurfacePixel(pf::Surface* surface, uint32_t colour) {
   }
 }
 
+uint32_t uuddraw::ColorToSurfacePixel(pf::Surface* surface, uint32_t colour) {
+  if (!surface) return 0;
+  const pf::PixelFormat f = surface->GetDesc().format;
+  return PixelAtDepth(f.bits, f, colour);
+}
+
 int32_t uuddraw::SetColorKey(pf::Surface* surface, uint32_t colour) {
   if (!surface) return pf::kDdErrInvalidParams;
-  const pf::PixelFormat f = surface->GetDesc().format;
-  uint32_t key = 0;
-  switch (GetScreenDepth()) {
-    case 8: {
-      const int index = GetPaletteIndex(colour);
-      key = index < 0 ? 0 : static_cast<uint32_t>(index);
-      break;
-    }
-    case 16:
-      key = ConvertColor(colour, f.r_mask, f.g_mask, f.b_mask, nullptr);
-      break;
-    case 24:
-    case 32:
-      key = colour;
-      break;
-    default:
-      break;
-  }
-  surface->SetColorKey(key);
+  surface->SetColorKey(PixelAtDepth(GetScreenDepth(), surface->GetDesc().format, colour));
   return pf::kDdOk;
 }
 

@@ -90,6 +90,8 @@ class uuddraw {
   };
 
   Lock LockDisplay();
+  // The colour as a pixel of the given depth; 16 bits through the format's masks.
+  uint32_t PixelAtDepth(int bits, const pf::PixelFormat& f, uint32_t colour);
   int CreateMode(Failures& failures);
   int CreateSurface01(Failures& failures);
   void ReleaseScreen();
