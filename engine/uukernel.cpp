@@ -911,11 +911,6 @@ void Masked(const pf::SurfaceDesc& dst, int32_t dx, int32_t dy, const pf::Surfac
   }
 }
 
-// One 8-bit colour channel as n bits: the top bits, or widened when the mask is wider.
-uint32_t Narrow(uint32_t c8, int n) {
-  return n <= 8 ? c8 >> (8 - n) : c8 << (n - 8);
-}
-
 }  // namespace
 
 void uukernel::CrossFade(const pf::SurfaceDesc& dst, const pf::SurfaceDesc& a,
@@ -1044,13 +1039,14 @@ void uukernel::EffectTint(const pf::SurfaceDesc& dst, int32_t dx, int32_t dy,
     return;
   }
   const uint32_t c = static_cast<uint32_t>(colour);
-  const uint32_t red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
   TintOp op;
   op.p = Pct(level);
-  op.colour32 = blue | green << 8 | red << 16;
+  op.colour32 = (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
   const Masks16 m = MakeMasks16(dst.format);
-  const uint32_t channels[3] = {red, green, blue};
-  for (int i = 0; i < 3; ++i) op.colour16[i] = m.ok ? Narrow(channels[i], m.c[i].bits) : 0;
+  if (m.ok) {
+    const uint32_t pixel = pf::RgbToPixel(dst.format, pf::SystemPalette(), op.colour32);
+    for (int i = 0; i < 3; ++i) op.colour16[i] = Get(pixel, m.c[i]);
+  }
   Run(dst.format, d, s, s, w, h, op);
 }
 
