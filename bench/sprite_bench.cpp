@@ -54,8 +54,6 @@ static void BM_SpriteSceneFrame(benchmark::State& state) {
       screen.DrawToScreen();
     }
   }
-  uubmp02 any;
-  any.Close();
   uubmp02_global_release();
   g_uuddraw.Release();
   pf::DestroyWindow(hwnd);

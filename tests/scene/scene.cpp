@@ -271,8 +271,6 @@ int main(int argc, char** argv) {
     status = 4;
   } else {
     status = Run(full_screen);
-    uubmp02 any;
-    any.Close();
     uubmp02_global_release();
   }
   g_uuddraw.Release();

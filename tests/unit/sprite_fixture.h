@@ -56,8 +56,6 @@ class SpriteTest : public ::testing::Test {
     ASSERT_EQ(uubmp02_global_init(), 0);
   }
   void TearDown() override {
-    uubmp02 any;
-    any.Close();
     uubmp02_global_release();
     testdisplay::Close(&hwnd_);
     pf::Shutdown();

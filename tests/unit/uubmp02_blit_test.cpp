@@ -78,8 +78,6 @@ class BlitTest : public ::testing::Test {
   }
   void TearDown() override {
     unsetenv("VELL02_TRACE");
-    uubmp02 any;
-    any.Close();
     uubmp02_global_release();
     CloseDisplay();
     pf::Shutdown();

@@ -74,8 +74,6 @@ class BitmapTest : public ::testing::Test {
     ASSERT_EQ(uubmp02_global_init(), 0);
   }
   void TearDown() override {
-    uubmp02 any;
-    any.Close();
     uubmp02_global_release();
     EVENTBMP = 0;
   }
