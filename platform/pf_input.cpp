@@ -28,7 +28,7 @@ bool PushKey(uint32_t window_id, int vk, bool down, uint16_t mod) {
   e.key.keysym.sym = key;
   e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
   e.key.keysym.mod = mod;
-  return SDL_PushEvent(&e) == 1;
+  return PushEvent(e);
 }
 
 bool PushMotion(uint32_t window_id, int x, int y) {
@@ -37,7 +37,7 @@ bool PushMotion(uint32_t window_id, int x, int y) {
   e.motion.windowID = window_id;
   e.motion.x = x;
   e.motion.y = y;
-  return SDL_PushEvent(&e) == 1;
+  return PushEvent(e);
 }
 
 bool PushButton(uint32_t window_id, uint8_t button, bool down, int x, int y) {
@@ -49,7 +49,7 @@ bool PushButton(uint32_t window_id, uint8_t button, bool down, int x, int y) {
   e.button.clicks = 1;
   e.button.x = x;
   e.button.y = y;
-  return SDL_PushEvent(&e) == 1;
+  return PushEvent(e);
 }
 
 bool PushText(uint32_t window_id, std::string_view utf8) {
@@ -66,7 +66,7 @@ bool PushText(uint32_t window_id, std::string_view utf8) {
     e.type = SDL_TEXTINPUT;
     e.text.windowID = window_id;
     utf8.copy(e.text.text, n);
-    if (SDL_PushEvent(&e) != 1) return false;
+    if (!PushEvent(e)) return false;
     utf8.remove_prefix(n);
   }
   return true;
@@ -142,7 +142,7 @@ bool FeedInput(Hwnd hwnd, std::string_view event) {
     e.wheel.preciseY = static_cast<float>(a) / kWheelDelta;
     e.wheel.y = a / kWheelDelta;
     e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    return SDL_PushEvent(&e) == 1;
+    return PushEvent(e);
   }
   if (word == "text") {
     size_t start = line.find("text") + 4;
@@ -155,7 +155,7 @@ bool FeedInput(Hwnd hwnd, std::string_view event) {
     e.type = SDL_WINDOWEVENT;
     e.window.windowID = id;
     e.window.event = SDL_WINDOWEVENT_CLOSE;
-    return SDL_PushEvent(&e) == 1;
+    return PushEvent(e);
   }
   return false;
 }

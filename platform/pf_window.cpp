@@ -59,6 +59,9 @@ struct WindowState {
   std::atomic<bool> quit_posted{false};
   std::atomic<int> quit_code{0};
   std::map<std::string, uint32_t> registered;
+  // Set by every push. Without a display SDL's wait polls every millisecond; then all events
+  // are our own pushes, so the loop sleeps on this instead.
+  Event pushed{false};
 };
 
 // Never destroyed: an EDIT or a late post may still look at it during static destruction.
@@ -85,7 +88,7 @@ bool PushWake(uint64_t seq) {
   SDL_Event e{};
   e.type = g_wake_event;
   e.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(seq));
-  return SDL_PushEvent(&e) == 1;
+  return PushEvent(e);
 }
 
 // Numbers the call and queues it with its wake; g.mu held, so the wakes reach the event queue in
@@ -327,7 +330,7 @@ bool PostMessage(Hwnd hwnd, uint32_t msg, WParam wparam, LParam lparam) {
   e.user.code = static_cast<Sint32>(msg);
   e.user.data1 = reinterpret_cast<void*>(wparam);
   e.user.data2 = reinterpret_cast<void*>(lparam);
-  return SDL_PushEvent(&e) == 1;
+  return PushEvent(e);
 }
 
 LResult SendMessage(Hwnd hwnd, uint32_t msg, WParam wparam, LParam lparam) {
@@ -355,7 +358,14 @@ void PostQuitMessage(int code) {
   if (!IsWindowThread()) PushWake(0);
 }
 
+bool PushEvent(SDL_Event& e) {
+  if (SDL_PushEvent(&e) != 1) return false;
+  g.pushed.Set();
+  return true;
+}
+
 int RunMessageLoop() {
+  const bool sdl_waits = !IsHeadlessVideo();
   for (;;) {
     if (g.quit_posted.exchange(false)) return g.quit_code.load();
     SDL_Event e;
@@ -368,7 +378,11 @@ int RunMessageLoop() {
       SendMessage(w, kWmPaint, 0, 0);
       continue;
     }
-    if (SDL_WaitEventTimeout(&e, 500)) DispatchSdlEvent(e);
+    if (!sdl_waits) {
+      g.pushed.Wait(500);
+    } else if (SDL_WaitEventTimeout(&e, 500)) {
+      DispatchSdlEvent(e);
+    }
   }
 }
 

@@ -8,6 +8,8 @@
 #include "platform/pf_surface.h"
 #include "platform/pf_window.h"
 
+union SDL_Event;
+
 namespace pf {
 
 class Edit;
@@ -20,6 +22,10 @@ void ForgetEdit(Edit* edit);
 // Any thread: the SDL window id and the picture's origin in the window, for events pushed as
 // input; false when there is no such window.
 bool WindowInputTarget(Hwnd hwnd, uint32_t* id, int* origin_x, int* origin_y);
+
+// Any thread: puts the event on the window's queue and wakes its loop; false when the queue is
+// full.
+bool PushEvent(SDL_Event& e);
 
 // Queues fn to run on the window thread in its turn among the messages and returns at once;
 // false, and fn dropped, when the window refuses calls. A refused fn is dropped unrun.
