@@ -62,6 +62,16 @@ int CharBytes(std::string_view text) {
   return 1;
 }
 
+size_t FittingBytes(std::string_view text, size_t max) {
+  size_t used = 0;
+  while (used < text.size()) {
+    const size_t n = static_cast<size_t>(CharBytes(text.substr(used)));
+    if (used + n > max) break;
+    used += n;
+  }
+  return used;
+}
+
 char32_t DecodeChar(CodePage cp, std::string_view text, int* bytes) {
   int n = CharBytes(text);
   if (bytes) *bytes = n;

@@ -20,6 +20,8 @@ inline constexpr char32_t kReplacementChar = 0xFFFD;
 // Bytes of the character that starts text: 2 for a byte above 0x80 followed by a non-zero
 // byte, else 1 (0 for empty text).
 int CharBytes(std::string_view text);
+// How many bytes of the characters starting text fit in max bytes, never splitting a character.
+size_t FittingBytes(std::string_view text, size_t max);
 // The code point of the character that starts text (U+FFFD when it has no mapping); bytes gets
 // its length as CharBytes counts it.
 char32_t DecodeChar(CodePage cp, std::string_view text, int* bytes);

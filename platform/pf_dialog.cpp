@@ -173,14 +173,8 @@ int GetDlgItemText(Hdlg dlg, int id, char* out, int n) {
   if (!out || n <= 0) return 0;
   out[0] = '\0';
   if (!dlg || id == 0 || id != dlg->edit_id) return 0;
-  std::string_view text = dlg->edit_text;
-  size_t len = 0;
-  while (len < text.size()) {
-    size_t step = static_cast<size_t>(CharBytes(text.substr(len)));
-    if (len + step > static_cast<size_t>(n - 1)) break;
-    len += step;
-  }
-  std::memcpy(out, text.data(), len);
+  const size_t len = FittingBytes(dlg->edit_text, static_cast<size_t>(n - 1));
+  std::memcpy(out, dlg->edit_text.data(), len);
   out[len] = '\0';
   return static_cast<int>(len);
 }

@@ -9,20 +9,6 @@
 #include "platform/pf_window_internal.h"
 
 namespace pf {
-namespace {
-
-// The characters of text that fit in max bytes, never splitting a two-byte character.
-size_t FittingPrefix(std::string_view text, size_t max) {
-  size_t used = 0;
-  while (used < text.size()) {
-    size_t n = static_cast<size_t>(CharBytes(text.substr(used)));
-    if (used + n > max) break;
-    used += n;
-  }
-  return used;
-}
-
-}  // namespace
 
 bool Edit::Create(Hwnd parent, int id, int x, int y, int width, int height) {
   if (!IsWindow(parent)) return false;
@@ -65,7 +51,7 @@ void Edit::Move(int x, int y, int width, int height) {
 
 void Edit::SetText(const char* text) {
   std::string_view t = text ? std::string_view(text) : std::string_view();
-  text_.assign(t.substr(0, FittingPrefix(t, kBufferBytes - 1)));
+  text_.assign(t.substr(0, FittingBytes(t, kBufferBytes - 1)));
   invalid_ = true;
 }
 
@@ -88,7 +74,7 @@ bool Edit::HasFocus() const {
 void Edit::OnTextInput(std::string_view utf8) {
   std::string big5 = FromUtf8(CodePage::kBig5, utf8);
   size_t room = static_cast<size_t>(kBufferBytes - 1) - text_.size();
-  text_ += big5.substr(0, FittingPrefix(big5, room));
+  text_ += big5.substr(0, FittingBytes(big5, room));
   invalid_ = true;
 }
 
