@@ -47,8 +47,9 @@ bool Init() {
       return false;
     }
   }
+  // Without a display SDL settles on its off-screen driver rather than failing.
   const char* driver = SDL_GetCurrentVideoDriver();
-  g_headless = driver && SDL_strcmp(driver, "dummy") == 0;
+  g_headless = driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0);
   g_up = true;
   return true;
 }
@@ -109,8 +110,8 @@ Desktop GetDesktop() {
   }
   std::string spec = Env("VELL02_DESKTOP");
   int w, h, bpp;
-  if (!spec.empty() && std::sscanf(spec.c_str(), "%dx%dx%d", &w, &h, &bpp) == 3 && w > 0 &&
-      h > 0 && (bpp == 8 || bpp == 15 || bpp == 16 || bpp == 24 || bpp == 32)) {
+  if (!spec.empty() && std::sscanf(spec.c_str(), "%dx%dx%d", &w, &h, &bpp) == 3 && w > 0 && h > 0 &&
+      (bpp == 8 || bpp == 15 || bpp == 16 || bpp == 24 || bpp == 32)) {
     d.width = w;
     d.height = h;
     d.depth = bpp == 15 ? 16 : bpp;

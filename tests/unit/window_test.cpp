@@ -284,3 +284,26 @@ TEST_F(WindowThreads, FullScreenCentresThePictureWhereTheDesktopIsNot800x600) {
     EXPECT_FALSE(pf::IsFullscreen(hwnd_));
   }
 }
+
+// SDL picks its off-screen driver when there is no display; that is a headless run too.
+TEST(Platform, NoDisplayDriverCountsAsHeadless) {
+  const char* was_headless = std::getenv("VELL02_HEADLESS");
+  const std::string headless = was_headless ? was_headless : "";
+  const char* was_driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string driver = was_driver ? was_driver : "";
+  pf::Shutdown();
+  unsetenv("VELL02_HEADLESS");
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const bool up = pf::Init();
+  const bool headless_video = pf::IsHeadlessVideo();
+  pf::Shutdown();
+  if (was_headless) setenv("VELL02_HEADLESS", headless.c_str(), 1);
+  if (was_driver) {
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
+  pf::Init();
+  ASSERT_TRUE(up);
+  EXPECT_TRUE(headless_video);
+}
