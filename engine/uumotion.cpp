@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/wrap32.h"
 #include "script/myrandom.h"
 
 namespace {
@@ -11,22 +12,18 @@ namespace {
 // the recorded paths depend on to the last pixel.
 constexpr double kUnit = 0.0015339808305725455;
 
-// Integers wrap at 32 bits like the rest of the engine's, without overflow.
-int32_t Wrap(int64_t v) {
-  return static_cast<int32_t>(static_cast<uint32_t>(v));
-}
 int32_t Add(int32_t a, int32_t b) {
-  return Wrap(int64_t{a} + b);
+  return Wrap32(int64_t{a} + b);
 }
 int32_t Sub(int32_t a, int32_t b) {
-  return Wrap(int64_t{a} - b);
+  return Wrap32(int64_t{a} - b);
 }
 int32_t Mul(int32_t a, int32_t b) {
-  return Wrap(int64_t{a} * b);
+  return Wrap32(int64_t{a} * b);
 }
 // Truncates toward zero; never called with b == 0.
 int32_t Div(int32_t a, int32_t b) {
-  return Wrap(int64_t{a} / b);
+  return Wrap32(int64_t{a} / b);
 }
 
 int32_t Sin(int32_t u, int32_t scale) {

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/wrap32.h"
+
 namespace {
 
-// Edges wrap around at 32 bits like the rest of the engine's integers, without overflow.
-int32_t Wrap(int64_t v) {
-  return static_cast<int32_t>(static_cast<uint32_t>(v));
-}
 int32_t AddW(int32_t a, int64_t b) {
-  return Wrap(static_cast<int64_t>(a) + b);
+  return Wrap32(static_cast<int64_t>(a) + b);
 }
 
 // One axis of a blit clip, after both axes passed the rejection test: moves the start to lo
@@ -18,11 +16,11 @@ int ClipAxis(int32_t& d, int32_t& len, int32_t* s1, int32_t* s2, int32_t lo, int
   if (d < lo) {
     const int64_t cut = static_cast<int64_t>(lo) - d;
     d = lo;
-    len = Wrap(len - cut);
+    len = Wrap32(len - cut);
     if (s1) *s1 = AddW(*s1, cut);
     if (s2) *s2 = AddW(*s2, cut);
   }
-  if (static_cast<int64_t>(d) + len > hi) len = Wrap(static_cast<int64_t>(hi) - d);
+  if (static_cast<int64_t>(d) + len > hi) len = Wrap32(static_cast<int64_t>(hi) - d);
   // An empty clip rectangle leaves a length of zero or less here.
   return len <= 0 ? 1 : 0;
 }

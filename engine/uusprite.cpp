@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/uuddraw.h"
+#include "engine/wrap32.h"
 
 uusprite::uusprite() {
   for (int i = 0; i < 3; ++i) ring.AppendNewRect();
@@ -452,12 +453,12 @@ void uusprite::FinishMotion() {
 namespace {
 
 int32_t AddW(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+  return Wrap32(int64_t{a} + b);
 }
 
 // from .. to as a length, wrapping like the edges themselves.
 int32_t Span(int32_t from, int32_t to) {
-  return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
+  return Wrap32(int64_t{to} - from);
 }
 
 }  // namespace

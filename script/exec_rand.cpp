@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/wrap32.h"
 #include "script/mycalculate.h"
 #include "script/mygameloop.h"
 #include "script/myrandom.h"
@@ -10,11 +11,6 @@
 #include "script/mytext01.h"
 
 namespace {
-
-// Script integers wrap around at 32 bits.
-int32_t Wrap(int64_t v) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
 
 const char* TokenText(int32_t n) {
   return g_mytext01.GetToken(n)->Data();
@@ -24,9 +20,9 @@ const char* TokenText(int32_t n) {
 bool Draw(int32_t& amount) {
   const int32_t lo = g_mytext01.GetNumber(1);
   const int32_t hi = g_mytext01.GetNumber(2);
-  const int32_t c = Wrap(static_cast<int64_t>(hi) - lo + 1);
+  const int32_t c = Wrap32(static_cast<int64_t>(hi) - lo + 1);
   if (c == 0) return false;
-  amount = Wrap(static_cast<int64_t>(lo) + Random() % c);
+  amount = Wrap32(static_cast<int64_t>(lo) + Random() % c);
   return true;
 }
 
@@ -41,12 +37,12 @@ int myscript::ExecRand() {
   } else if (g_mytext01.IsCommand("rand.add")) {
     if (Draw(amount)) {
       const int64_t target = g_mytext01.GetNumber(3);
-      g_mycalculate.SetValue(TokenText(3), Wrap(target + amount));
+      g_mycalculate.SetValue(TokenText(3), Wrap32(target + amount));
     }
   } else if (g_mytext01.IsCommand("rand.sub")) {
     if (Draw(amount)) {
       const int64_t target = g_mytext01.GetNumber(3);
-      g_mycalculate.SetValue(TokenText(3), std::max(Wrap(target - amount), 0));
+      g_mycalculate.SetValue(TokenText(3), std::max(Wrap32(target - amount), 0));
     }
   } else if (g_mytext01.IsCommand("rand.set")) {
     if (Draw(amount)) g_mycalculate.SetValue(TokenText(3), amount);
@@ -54,12 +50,12 @@ int myscript::ExecRand() {
     if (Draw(amount)) {
       const int32_t target = g_mytext01.GetNumber(3);
       g_mycalculate.SetValue(TokenText(3),
-                             Wrap(static_cast<int64_t>(target) - std::min(target, amount)));
+                             Wrap32(static_cast<int64_t>(target) - std::min(target, amount)));
     }
   } else if (g_mytext01.IsCommand("rand.sub.band2")) {
     int32_t value = 0;
     if (Draw(amount))
-      value = Wrap(-static_cast<int64_t>(std::min(g_mytext01.GetNumber(3), amount)));
+      value = Wrap32(-static_cast<int64_t>(std::min(g_mytext01.GetNumber(3), amount)));
     g_mycalculate.SetValue(TokenText(4), value);
   } else if (g_mytext01.IsCommand("rand.check")) {
     const int32_t p = g_mytext01.GetNumber(1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/uustring.h"
 #include "script/myerror.h"
 
 mycalcparser g_mycalcparser;
@@ -11,10 +12,6 @@ namespace {
 
 bool IsOperandByte(uint8_t b) {
   return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '.';
-}
-
-bool IsLead(uint8_t b) {
-  return b >= 0x81;
 }
 
 int32_t OpcodeOf(const char* op) {
@@ -76,7 +73,7 @@ int mycalcparser::Tokenize(const char* text) {
   if (!text) return 0;
   const auto at = [text](int32_t i) { return static_cast<uint8_t>(text[i]); };
   int32_t n = 0;
-  while (at(n) != 0 && at(n) != ';') n += IsLead(at(n)) && at(n + 1) != 0 ? 2 : 1;
+  while (at(n) != 0 && at(n) != ';') n += uustring::IsLead(at(n)) && at(n + 1) != 0 ? 2 : 1;
 
   char operand[kTokenText + 4];
   const int32_t room = static_cast<int32_t>(sizeof operand) - 1;
@@ -90,7 +87,7 @@ int mycalcparser::Tokenize(const char* text) {
       while (i < n) {
         const uint8_t b = at(i);
         if (depth == 0 && !IsOperandByte(b) && b != '[') break;
-        if (depth > 0 && IsLead(b) && i + 1 < n) {
+        if (depth > 0 && uustring::IsLead(b) && i + 1 < n) {
           if (len + 2 <= room) {
             operand[len++] = static_cast<char>(b);
             operand[len++] = static_cast<char>(at(i + 1));
@@ -123,7 +120,7 @@ int mycalcparser::Tokenize(const char* text) {
       type = kClose;
     } else if (c == '=') {
       type = kAssign;
-    } else if (IsLead(c) && i + 1 < n) {
+    } else if (uustring::IsLead(c) && i + 1 < n) {
       length = 2;  // a two-byte character is passed over whole
     }
     if (type >= 0 && !AddToken(text + i, length, type)) return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/wrap32.h"
 #include "script/mycalcparser.h"
 #include "script/myerror.h"
 #include "script/myparameter.h"
@@ -22,25 +23,19 @@ int32_t LeadingDigits(const char* text) {
   return static_cast<int32_t>(v);
 }
 
-// The script's integers are 32-bit two's complement: every result is the low 32 bits of the
-// exact one, so nothing overflows and INT32_MIN / -1 is INT32_MIN.
-int32_t Wrap(int64_t v) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
-
 int32_t Apply(int32_t opcode, int32_t acc, int32_t v) {
   const int64_t a = acc;
   switch (opcode) {
     case mycalcparser::kAdd:
-      return Wrap(a + v);
+      return Wrap32(a + v);
     case mycalcparser::kSubtract:
-      return Wrap(a - v);
+      return Wrap32(a - v);
     case mycalcparser::kMultiply:
-      return Wrap(a * v);
+      return Wrap32(a * v);
     case mycalcparser::kDivide:
-      return v == 0 ? acc : Wrap(a / v);
+      return v == 0 ? acc : Wrap32(a / v);
     case mycalcparser::kRemainder:
-      return v == 0 ? acc : Wrap(a % v);
+      return v == 0 ? acc : Wrap32(a % v);
     case mycalcparser::kLessEqual:
       return acc <= v ? 1 : 0;
     case mycalcparser::kGreaterEqual:

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/uufile.h"
+#include "engine/uustring.h"
 #include "engine/uustrlist.h"
 #include "script/myerror.h"
 #include "script/mytext01.h"
@@ -82,10 +83,6 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-bool IsLead(char c) {
-  return static_cast<uint8_t>(c) > 0x80;
-}
-
 char Fold(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
@@ -93,7 +90,7 @@ char Fold(char c) {
 // Equal names, A to Z in any case; the second byte of a two-byte character is never folded.
 bool SameName(const char* a, const char* b) {
   for (;;) {
-    if (IsLead(*a) && a[1] != '\0') {
+    if (uustring::IsLead(static_cast<uint8_t>(*a)) && a[1] != '\0') {
       if (a[0] != b[0] || a[1] != b[1]) return false;
       a += 2;
       b += 2;
@@ -110,7 +107,7 @@ bool SameName(const char* a, const char* b) {
 int32_t FindChar(const char* p, int32_t from, int32_t to, char c) {
   for (int32_t i = from; i < to; ++i) {
     if (p[i] == c) return i;
-    if (IsLead(p[i]) && i + 1 < to) ++i;
+    if (uustring::IsLead(static_cast<uint8_t>(p[i])) && i + 1 < to) ++i;
   }
   return to;
 }
