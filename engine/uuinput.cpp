@@ -137,7 +137,16 @@ bool uuinput::DirectionGate(int32_t v, int32_t& last, std::atomic<int32_t>& agai
   return true;
 }
 
-bool uuinput::DecideGate() {
+bool uuinput::RepeatGate(Group group) {
+  switch (group) {
+    case Group::kHorizontal:
+      return DirectionGate(current_horizontal_, last_horizontal_, again_horizontal_,
+                           repeat_horizontal_);
+    case Group::kVertical:
+      return DirectionGate(current_vertical_, last_vertical_, again_vertical_, repeat_vertical_);
+    case Group::kDecide:
+      break;
+  }
   if (repeat_decide_.load() > 0) return false;
   repeat_decide_ = kFirstRepeat;
   return true;
@@ -146,17 +155,11 @@ bool uuinput::DecideGate() {
 void uuinput::ReadKeys() {
   current_horizontal_ = horizontal_.Pop();
   current_vertical_ = vertical_.Pop();
-  snapshot_.updown =
-      DirectionGate(current_vertical_, last_vertical_, again_vertical_, repeat_vertical_)
-          ? current_vertical_
-          : 0;
-  snapshot_.leftright =
-      DirectionGate(current_horizontal_, last_horizontal_, again_horizontal_, repeat_horizontal_)
-          ? current_horizontal_
-          : 0;
+  snapshot_.updown = RepeatGate(Group::kVertical) ? current_vertical_ : 0;
+  snapshot_.leftright = RepeatGate(Group::kHorizontal) ? current_horizontal_ : 0;
   snapshot_.decide = 0;
   snapshot_.cancel = 0;
-  if (!DecideGate()) return;
+  if (!RepeatGate(Group::kDecide)) return;
   const int32_t key = decide_.Pop();
   if (key == 5) snapshot_.decide = 1;
   if (key == 6) snapshot_.cancel = 1;

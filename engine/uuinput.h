@@ -74,10 +74,11 @@ class uuinput {
     std::atomic<int32_t> write_{0};
   };
 
-  // The gate of a direction group; true when this frame's value v is taken.
+  enum class Group { kHorizontal, kVertical, kDecide };
+  // True when this frame's value of the group is taken.
+  bool RepeatGate(Group group);
   static bool DirectionGate(int32_t v, int32_t& last, std::atomic<int32_t>& again,
                             std::atomic<int32_t>& counter);
-  bool DecideGate();
   void RandomKeys();
 
   std::atomic<int64_t> mouse_{PackPoint(800, 600)};
