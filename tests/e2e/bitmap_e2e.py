@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "demo"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import golden  # noqa: E402
 import pictures  # noqa: E402
-from shell_e2e import run  # noqa: E402
+from shell_e2e import run_captured  # noqa: E402
 
 # Two clears come first; the third frame is the first with the loading picture.
 FIRST_LOADING_FRAME = 3
@@ -38,12 +38,9 @@ def as_shown(c, depth):
 def check(program, bin_dir, desktop, depth):
     w, h, px = pictures.nowload1()
     with tempfile.TemporaryDirectory() as capture:
-        status, errors = run(program, bin_dir, {"VELL02_DESKTOP": desktop,
-                                                "VELL02_CAPTURE": capture})
-        if status is None:
-            return "hang"
-        if status != 0:
-            return "status %d\n%s" % (status, errors)
+        problem = run_captured(program, bin_dir, desktop, capture)
+        if problem:
+            return problem
         try:
             shown = golden.read_bmp(os.path.join(capture, "%06d.bmp" % FIRST_LOADING_FRAME))
         except golden.Unreadable as e:

@@ -11,7 +11,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import golden  # noqa: E402
-from shell_e2e import run  # noqa: E402
+from shell_e2e import run_captured  # noqa: E402
 
 # The loading sequence presents 31 frames: two clears, 28 loading pictures, the last clear.
 LOADING_FRAMES = 31
@@ -19,12 +19,9 @@ LOADING_FRAMES = 31
 
 def check(program, bin_dir, desktop):
     with tempfile.TemporaryDirectory() as capture:
-        status, errors = run(program, bin_dir, {"VELL02_DESKTOP": desktop,
-                                                "VELL02_CAPTURE": capture})
-        if status is None:
-            return "hang"
-        if status != 0:
-            return "status %d\n%s" % (status, errors)
+        problem = run_captured(program, bin_dir, desktop, capture)
+        if problem:
+            return problem
         names = sorted(os.listdir(capture))
         expected = ["%06d.bmp" % n for n in range(1, len(names) + 1)]
         if names != expected or len(names) < LOADING_FRAMES:

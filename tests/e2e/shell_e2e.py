@@ -33,6 +33,18 @@ def run(program, bin_dir, extra_env=None, input_lines=None):
     return p.returncode, p.stderr.decode("utf-8", "replace")
 
 
+def run_captured(program, bin_dir, desktop, capture):
+    """Runs on that desktop with every presented frame written into capture; None, or what
+    went wrong."""
+    status, errors = run(program, bin_dir, {"VELL02_DESKTOP": desktop,
+                                            "VELL02_CAPTURE": capture})
+    if status is None:
+        return "hang"
+    if status != 0:
+        return "status %d\n%s" % (status, errors)
+    return None
+
+
 def copy_game(game_dir, tmp, settings):
     dst = os.path.join(tmp, "game")
     shutil.copytree(game_dir, dst)
