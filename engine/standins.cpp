@@ -225,7 +225,6 @@ int frmstatus02::IsBusy() {
   }                                     \
   void cls::Release() {}
 VELL02_STANDIN_MODULE(frmuiimage, g_frmuiimage)
-VELL02_STANDIN_MODULE(frmmenubar, g_frmmenubar)
 VELL02_STANDIN_MODULE(frmmes01, g_frmmes01)
 VELL02_STANDIN_MODULE(frmselect, g_frmselect)
 VELL02_STANDIN_MODULE(frmface, g_frmface)
@@ -251,6 +250,10 @@ int frmmes01::IsAllShown() {
 }
 void frmmes01::SetWaitCursor(int) {}
 void frmselect::Open() {}
+int frmmenubar::Load() {
+  return 0;
+}
+void frmmenubar::Release() {}
 int frmmenubar::SetScreenMode(int) {
   return 0;
 }

@@ -96,6 +96,14 @@ class uulist : public uulistbase {
   // Moves the tail in front of node n and returns its element; none when n is not below count.
   T* MoveTailTo(int32_t n) { return static_cast<T*>(uulistbase::MoveTailTo(n)); }
 
+  // Calls f with every element in order; the cursor stays where it is.
+  template <class F>
+  void ForEach(F f) const {
+    for (const uulistnode* node = head_; node && node->element; node = node->next) {
+      f(static_cast<T*>(node->element));
+    }
+  }
+
   // Appends a new element made from args (zeroed without them); returns it.
   template <class... Args>
   T* AddNew(Args&&... args) {

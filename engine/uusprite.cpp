@@ -173,8 +173,10 @@ void uusprite::FillMaskRect(int32_t fx, int32_t fy, int32_t w, int32_t h, uint32
   if (uubmp02* mask = CurrentMask()) mask->FillRect(fx, fy, w, h, colour);
 }
 
+// The walks over every frame leave the cursors alone: they pick what the next fill or draw
+// touches.
 void uusprite::SetColorKey(uint32_t colour) {
-  for (uubmp02* bmp = frames.Top(); bmp; bmp = frames.Next()) bmp->SetColorKey(colour);
+  frames.ForEach([colour](uubmp02* bmp) { bmp->SetColorKey(colour); });
 }
 
 void uusprite::SetColorKeyFromCorner() {
@@ -188,15 +190,17 @@ void uusprite::SetClip(const uurect* rect) {
   }
   clip = *rect;
   clip_flag = 1;
-  for (uubmp02* bmp = frames.Top(); bmp; bmp = frames.Next()) bmp->SetClip(clip);
-  for (uubmp02* bmp = masks.Top(); bmp; bmp = masks.Next()) bmp->SetClip(clip);
+  const auto set = [this](uubmp02* bmp) { bmp->SetClip(clip); };
+  frames.ForEach(set);
+  masks.ForEach(set);
 }
 
 void uusprite::ClearClip() {
   clip = uurect{};
   clip_flag = 0;
-  for (uubmp02* bmp = frames.Top(); bmp; bmp = frames.Next()) bmp->ClearClip();
-  for (uubmp02* bmp = masks.Top(); bmp; bmp = masks.Next()) bmp->ClearClip();
+  const auto clear = [](uubmp02* bmp) { bmp->ClearClip(); };
+  frames.ForEach(clear);
+  masks.ForEach(clear);
 }
 
 // --- frame selection and animation

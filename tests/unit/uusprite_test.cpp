@@ -276,6 +276,31 @@ TEST_F(SpriteTest, FillsReachTheCurrentFrameAndMask) {
   EXPECT_EQ(Pixel(s.frames.ElementAt(0), 0, 0), 0u) << "frame 0 untouched";
 }
 
+// Keying and clipping walk every frame and mask but leave the cursors where they were, so a
+// fill after them still reaches the selected frame.
+TEST_F(SpriteTest, WalksOverEveryFrameKeepTheCurrentFrame) {
+  const uurect clip{0, 0, 2, 2};
+  const std::function<void(uusprite&)> walks[] = {
+      [](uusprite& s) { s.SetColorKey(kGreen); },
+      [&clip](uusprite& s) { s.SetClip(&clip); },
+      [](uusprite& s) { s.ClearClip(); },
+      [](uusprite& s) { s.SetColorKeyFromCorner(); },
+  };
+  for (size_t w = 0; w < std::size(walks); ++w) {
+    uusprite s;
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(s.AddBlankFrameAndMask(4, 4), 0);
+    s.SelectFrame(0);
+    walks[w](s);
+    s.Fill(kRed);
+    s.FillMaskRect(0, 0, 4, 4, kBlue);
+    EXPECT_EQ(Shown(s), 0) << "walk " << w;
+    EXPECT_EQ(Pixel(s.frames.ElementAt(0), 1, 1), kRed) << "walk " << w;
+    EXPECT_NE(Pixel(s.frames.ElementAt(2), 1, 1), kRed) << "walk " << w;
+    EXPECT_EQ(Pixel(s.masks.ElementAt(0), 1, 1), kBlue) << "walk " << w;
+    EXPECT_NE(Pixel(s.masks.ElementAt(2), 1, 1), kBlue) << "walk " << w;
+  }
+}
+
 TEST_F(SpriteTest, ClipsHoldForFramesLoadedBeforeAndAfter) {
   const uurect clip{100, 100, 102, 101};
   uusprite s;
