@@ -2,12 +2,15 @@
 """Draws the demo game's pictures and writes them as 24-bit bottom-up Windows bitmaps.
 
 Each picture is a function returning (width, height, pixels): pixels[y][x] as 0xRRGGBB with y
-downwards. PICTURES maps a folder under the game folder and a picture name to its function;
-the end-to-end tests import this module to know what each picture looks like.
+downwards; or a uipictures.Canvas, which reads the same way and is built from whole rows.
+PICTURES maps a folder under the game folder and a picture name to its function; the end-to-end
+tests import this module to know what each picture looks like.
 """
 import os
 import struct
 import sys
+
+import uipictures
 
 
 def nowload1():
@@ -33,18 +36,22 @@ def nowload1():
 PICTURES = {
     ("imgfrm", "nowload1"): nowload1,
 }
+PICTURES.update(uipictures.PICTURES)
 
 
 def bmp_bytes(w, h, px):
-    stride = (w * 3 + 3) // 4 * 4
-    rows = []
-    for y in range(h - 1, -1, -1):
-        row = bytearray()
-        for c in px[y]:
-            row += bytes((c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF))
-        row += b"\0" * (stride - w * 3)
-        rows.append(bytes(row))
-    image = b"".join(rows)
+    if isinstance(px, uipictures.Canvas):
+        image = px.bmp_image()
+    else:
+        stride = (w * 3 + 3) // 4 * 4
+        rows = []
+        for y in range(h - 1, -1, -1):
+            row = bytearray()
+            for c in px[y]:
+                row += bytes((c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF))
+            row += b"\0" * (stride - w * 3)
+            rows.append(bytes(row))
+        image = b"".join(rows)
     file_header = struct.pack("<2sIHHI", b"BM", 54 + len(image), 0, 0, 54)
     info_header = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(image), 2835, 2835, 0, 0)
     return file_header + info_header + image
@@ -56,7 +63,10 @@ def write_all(game_dir):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         tmp = path + ".tmp"
         with open(tmp, "wb") as f:
-            f.write(bmp_bytes(*draw()))
+            picture = draw()
+            if isinstance(picture, uipictures.Canvas):
+                picture = (picture.w, picture.h, picture)
+            f.write(bmp_bytes(*picture))
         os.replace(tmp, path)
 
 

@@ -36,7 +36,6 @@
 #include "screens/frmselect.h"
 #include "screens/frmstaffroll.h"
 #include "screens/frmtitle.h"
-#include "screens/frmuiimage.h"
 #include "screens/frmvisual.h"
 #include "script/myerror.h"
 #include "script/mygameloop.h"
@@ -224,7 +223,6 @@ int frmstatus02::IsBusy() {
     return 0;                           \
   }                                     \
   void cls::Release() {}
-VELL02_STANDIN_MODULE(frmuiimage, g_frmuiimage)
 VELL02_STANDIN_MODULE(frmmes01, g_frmmes01)
 VELL02_STANDIN_MODULE(frmselect, g_frmselect)
 VELL02_STANDIN_MODULE(frmface, g_frmface)

@@ -19,6 +19,7 @@
 #include "screens/frmkeyin01.h"
 #include "script/gamedriver.h"
 #include "temp_folder.h"
+#include "tests/unit/uiimage_fixture.h"
 
 namespace {
 
@@ -103,6 +104,11 @@ TEST_F(ShellThreads, StartsInFullScreenOnlyOnADesktop800Wide) {
     const char* desktop;
     int full_screen;
   } cases[] = {{"800x600x16", 1}, {"1024x768x32", 0}, {"800x480x32", 1}};
+  // Start-up loads the shared interface pictures.
+  TempFolder game;
+  uiimagetest::WriteSet(game.root() / "imgfrm");
+  std::filesystem::create_directories(game.root() / "bin");
+  CurrentDirectoryGuard in_bin(game.root() / "bin");
   for (const Case& c : cases) {
     setenv("VELL02_DESKTOP", c.desktop, 1);
     static int seen_flag, seen_window_full;

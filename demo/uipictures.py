@@ -1,0 +1,398 @@
+"""The shared interface pictures ("imgfrm"): gauges, labels, digit strips, schedule sheets,
+effect stars, save-list parts, face frames, calendar, album and item pictures.
+
+Every cell of a sheet and every numbered picture shows its index in block digits on a colour of
+its own, so a wrong cell or picture is plain to see in a frame. Pictures are built from whole-row
+spans (Canvas), never pixel by pixel, so the set takes well under a second or two to draw.
+Masks are black where their picture shows; additive pictures have a black ground.
+"""
+
+# 3 x 5 block digits, rows top to bottom.
+FONT = {
+    "0": ("111", "101", "101", "101", "111"),
+    "1": ("010", "110", "010", "010", "111"),
+    "2": ("111", "001", "111", "100", "111"),
+    "3": ("111", "001", "111", "001", "111"),
+    "4": ("101", "101", "111", "001", "001"),
+    "5": ("111", "100", "111", "001", "111"),
+    "6": ("111", "100", "111", "101", "111"),
+    "7": ("111", "001", "001", "001", "001"),
+    "8": ("111", "101", "111", "101", "111"),
+    "9": ("111", "101", "111", "001", "111"),
+    "+": ("000", "010", "111", "010", "000"),
+    "-": ("000", "000", "111", "000", "000"),
+}
+
+BLACK, WHITE = 0x000000, 0xFFFFFF
+
+
+class Canvas:
+    """w x h pixels as rows of BGR bytes, y downwards; canvas[y][x] reads 0xRRGGBB."""
+
+    def __init__(self, w, h, colour=BLACK):
+        self.w, self.h = w, h
+        self.rows = [bytearray(self._px(colour) * w) for _ in range(h)]
+
+    @staticmethod
+    def _px(c):
+        return bytes((c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF))
+
+    def __getitem__(self, y):
+        r = self.rows[y]
+        return [r[3 * x + 2] << 16 | r[3 * x + 1] << 8 | r[3 * x] for x in range(self.w)]
+
+    def rect(self, x, y, w, h, colour):
+        x0, x1 = max(x, 0), min(x + w, self.w)
+        if x1 <= x0:
+            return
+        span = self._px(colour) * (x1 - x0)
+        for yy in range(max(y, 0), min(y + h, self.h)):
+            self.rows[yy][3 * x0:3 * x1] = span
+
+    def outline(self, x, y, w, h, colour, t=1):
+        self.rect(x, y, w, t, colour)
+        self.rect(x, y + h - t, w, t, colour)
+        self.rect(x, y, t, h, colour)
+        self.rect(x + w - t, y, t, h, colour)
+
+    def disc(self, cx, cy, r, colour):
+        for dy in range(-r, r + 1):
+            half = int((r * r - dy * dy) ** 0.5)
+            self.rect(cx - half, cy + dy, 2 * half + 1, 1, colour)
+
+    def gradient_rows(self, x, y, w, h, top, bottom):
+        """Rows shading from colour top to colour bottom."""
+        for i in range(h):
+            self.rect(x, y + i, w, 1, mix(top, bottom, i, max(h - 1, 1)))
+
+    def text(self, x, y, s, scale, colour):
+        for i, ch in enumerate(s):
+            for row, bits in enumerate(FONT[ch]):
+                for col, bit in enumerate(bits):
+                    if bit == "1":
+                        self.rect(x + (4 * i + col) * scale, y + row * scale, scale, scale, colour)
+
+    def label(self, x, y, w, h, s, colour):
+        """s centred in the box, as large as fits (at least one pixel a block)."""
+        scale = max(1, min((w - 2) // (4 * len(s) - 1), (h - 2) // 5))
+        tw, th = (4 * len(s) - 1) * scale, 5 * scale
+        self.text(x + (w - tw) // 2, y + (h - th) // 2, s, scale, colour)
+
+    def bmp_image(self):
+        pad = b"\0" * ((4 - self.w * 3 % 4) % 4)
+        return b"".join(bytes(r) + pad for r in reversed(self.rows))
+
+
+def mix(a, b, i, n):
+    return sum(((((a >> s) & 0xFF) * (n - i) + ((b >> s) & 0xFF) * i) // n) << s
+               for s in (0, 8, 16))
+
+
+def colour(i):
+    """A distinct, fairly bright colour for index i."""
+    h = (i * 0.618033988749895) % 1.0
+    k = int(h * 6)
+    f = h * 6 - k
+    v, p, q, t = 230, 60, int(230 - 170 * f), int(60 + 170 * f)
+    r, g, b = [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][k % 6]
+    return r << 16 | g << 8 | b
+
+
+def ink(c):
+    """Black or white, whichever reads on c."""
+    lum = 3 * (c >> 16 & 0xFF) + 6 * (c >> 8 & 0xFF) + (c & 0xFF)
+    return BLACK if lum > 1100 else WHITE
+
+
+def numbered(w, h, n, hue=None, additive=False):
+    """A whole picture showing n on its own colour (additive: coloured digits on black)."""
+    c = colour(n if hue is None else hue)
+    if additive:
+        cv = Canvas(w, h)
+        cv.outline(0, 0, w, h, c, max(1, min(w, h) // 12))
+        cv.label(0, 0, w, h, str(n), c)
+    else:
+        cv = Canvas(w, h, c)
+        cv.outline(0, 0, w, h, mix(c, BLACK, 1, 2))
+        cv.label(0, 0, w, h, str(n), ink(c))
+    return cv
+
+
+def sheet(w, h, cw, ch, cols, rows, used, step=None, hue=0, additive=False):
+    """A sheet of cells laid on a grid of step (default the cell size), cell i showing i."""
+    sx, sy = step or (cw, ch)
+    cv = Canvas(w, h)
+    for i in range(used):
+        x, y = i % cols * sx, i // cols * sy
+        c = colour(i + hue)
+        if additive:
+            cv.outline(x, y, cw, ch, c)
+            cv.label(x, y, cw, ch, str(i), c)
+        else:
+            cv.rect(x, y, cw, ch, c)
+            cv.label(x, y, cw, ch, str(i), ink(c))
+    return cv
+
+
+def digit_strip(w, h, cells=10, hue=40):
+    """Ten equal cells, cell d showing digit d."""
+    cw = w // cells
+    cv = Canvas(w, h)
+    for d in range(cells):
+        cv.rect(d * cw, 0, cw, h, mix(colour(hue + d), BLACK, 2, 3))
+        cv.label(d * cw, 0, cw, h, str(d), WHITE)
+    return cv
+
+
+def mask_shape(w, h, inset):
+    """Black (shown) inside an inset box with cut corners, white around it."""
+    cv = Canvas(w, h, WHITE)
+    for y in range(inset, h - inset):
+        cut = max(0, inset + 4 - min(y, h - 1 - y))
+        cv.rect(inset + cut, y, w - 2 * (inset + cut), 1, BLACK)
+    return cv
+
+
+# --- gauges
+
+def stgauge1():
+    cv = Canvas(320, 24, 0x283848)
+    cv.outline(0, 0, 320, 24, 0x607890)
+    cv.rect(83, 1, 180, 20, 0x101828)
+    for x in range(83, 263, 18):
+        cv.rect(x, 1, 1, 20, 0x304060)
+    cv.rect(278, 6, 37, 18, BLACK)
+    return cv
+
+
+def btgauge1():
+    cv = Canvas(120, 12, 0x182030)
+    for x in range(0, 120, 12):
+        cv.rect(x, 0, 1, 12, 0x304868)
+    return cv
+
+
+def bar(w, h, left, right):
+    """A filled bar shading across from colour left to colour right, lighter on top."""
+    row = bytearray()
+    for x in range(w):
+        row += Canvas._px(mix(left, right, x, w - 1))
+    cv = Canvas(w, h)
+    cv.rows = [bytearray(row) for _ in range(h)]
+    cv.rect(0, 0, w, max(1, h // 5), mix(right, WHITE, 1, 2))
+    return cv
+
+
+def marker(w, h):
+    cv = Canvas(w, h, 0xF0F0FF)
+    for y in range(0, h, 4):
+        cv.rect(0, y, w, 2, 0x40E0FF)
+    return cv
+
+
+def marker_mask(w, h):
+    cv = Canvas(w, h, WHITE)
+    cv.rect(1, 0, w - 2, h, BLACK)
+    cv.rect(0, 3, w, h - 6, BLACK)
+    return cv
+
+
+# --- digit strips
+
+def stsuji1():
+    """Glyph d in columns 13d to 13d + 11, on black."""
+    cv = Canvas(130, 18)
+    for d in range(10):
+        cv.rect(13 * d, 0, 12, 18, 0x102040)
+        cv.text(13 * d + 2, 1, str(d), 3, 0xF0F0F0)
+    return cv
+
+
+def glyph_strip(w, h, lead_w, mark_x, mark_w, first, digit_w, hue):
+    """The item board's glyph strips: a leading glyph at 0, a thousands mark, then digits."""
+    cv = Canvas(w, h)
+    cv.rect(1, 1, lead_w - 2, h - 2, colour(hue))
+    cv.rect(mark_x + 1, h - h // 3, max(1, mark_w - 2), h // 3, colour(hue + 1))
+    for d in range(10):
+        cv.label(first + digit_w * d, 0, digit_w, h, str(d), colour(hue + 2 + d))
+    return cv
+
+
+def itsus():
+    cv = Canvas(98, 13)
+    cv.label(0, 0, 9, 13, "+", 0x60FF60)
+    cv.label(9, 0, 9, 13, "-", 0xFF6060)
+    for d in range(10):
+        cv.label(18 + 8 * d, 0, 8, 13, str(d), colour(60 + d))
+    return cv
+
+
+# --- effects
+
+def star_small(c):
+    cv = Canvas(16, 16)
+    cv.disc(8, 8, 6, c)
+    cv.disc(8, 8, 3, WHITE)
+    return cv
+
+
+def star_small_mask():
+    cv = Canvas(16, 16, WHITE)
+    cv.disc(8, 8, 6, BLACK)
+    return cv
+
+
+def glow(size, c, n):
+    """Additive: rings of c darkening outwards on black, with n in the middle."""
+    cv = Canvas(size, size)
+    r = size // 2 - 1
+    steps = 6
+    for i in range(steps):
+        cv.disc(size // 2, size // 2, r * (steps - i) // steps, mix(BLACK, c, i + 1, steps))
+    cv.label(size // 3, size // 3, size - 2 * (size // 3), size - 2 * (size // 3), str(n), BLACK)
+    return cv
+
+
+# --- face frames, album, heart, wipe tile
+
+def face_frame(n):
+    c = colour(90 + n)
+    cv = Canvas(130, 150, c)
+    cv.rect(10, 10, 110, 130, BLACK)
+    cv.label(0, 0, 30, 10, str(n), ink(c))
+    return cv
+
+
+def face_frame_mask():
+    cv = Canvas(130, 150, BLACK)
+    cv.rect(10, 10, 110, 130, WHITE)
+    return cv
+
+
+def heart_spans():
+    """(y, x, width) runs of a 31 x 27 heart."""
+    runs = []
+    for y in range(27):
+        xs = []
+        for x in range(31):
+            fx, fy = (x - 15) / 13.0, (13 - y) / 13.0 + 0.25
+            if (fx * fx + fy * fy - 1) ** 3 - fx * fx * fy ** 3 <= 0:
+                xs.append(x)
+        if xs:
+            runs.append((y, xs[0], xs[-1] - xs[0] + 1))
+    return runs
+
+
+def heart(ground, shape):
+    cv = Canvas(31, 27, ground)
+    for y, x, w in heart_spans():
+        cv.rect(x, y, w, 1, shape)
+    return cv
+
+
+def btem01():
+    cv = Canvas(121, 104, 0x3050A0)
+    for y in range(0, 104, 13):
+        cv.rect(0, y, 121, 1, 0x80A0E0)
+    for x in range(0, 121, 15):
+        cv.rect(x, 0, 1, 104, 0x80A0E0)
+    cv.label(30, 27, 61, 50, "55", WHITE)
+    return cv
+
+
+def panel(w, h, n, hue):
+    c = mix(colour(hue), BLACK, 1, 3)
+    cv = Canvas(w, h, c)
+    cv.outline(0, 0, w, h, colour(hue), 3)
+    cv.label(w // 3, h // 4, w // 3, h // 2, str(n), WHITE)
+    return cv
+
+
+def build():
+    """name -> function returning the Canvas."""
+    p = {
+        "stgauge1": stgauge1,
+        "btgauge1": btgauge1,
+        "stbar1": lambda: bar(180, 20, 0xA02020, 0xF0C020),
+        "stbar2": lambda: marker(180, 20),
+        "stbar2m": lambda: marker_mask(6, 20),
+        "btbar1": lambda: bar(120, 12, 0x2060A0, 0x40E0F0),
+        "btbar2": lambda: marker(120, 12),
+        "btbar2m": lambda: marker_mask(4, 12),
+        "btbas1": lambda: bar(118, 15, 0x208020, 0xA0F040),
+        "btbas2": lambda: marker(118, 15),
+        "btbas2m": lambda: marker_mask(4, 15),
+        "stsuji1": stsuji1,
+        "clnd1sj1": lambda: digit_strip(280, 44, hue=10),
+        "clnd1sj2": lambda: digit_strip(200, 30, hue=20),
+        "btmrvnm": lambda: digit_strip(100, 14, hue=30),
+        "scbase01": lambda: panel(460, 170, 1, 3),
+        "scbasm01": lambda: mask_shape(460, 170, 2),
+        "scbase02": lambda: panel(170, 64, 2, 5),
+        "scbasm02": lambda: mask_shape(170, 64, 2),
+        "scicoa0m": lambda: sheet_mask(141, 282, 47, 47, 3, 6),
+        "scikoy1": lambda: sheet(52, 87, 52, 29, 1, 3, 3, hue=70, additive=True),
+        "scicont1": lambda: glow(50, 0xF0A040, 17),
+        "star1": lambda: star_small(0x80C0FF),
+        "star1m": star_small_mask,
+        "star2": lambda: star_small(0xFFC0E0),
+        "star2m": star_small_mask,
+        "star3": lambda: glow(64, 0xFF8020, 21),
+        "star3b": lambda: glow(64, 0xFFD040, 22),
+        "star4": lambda: glow(256, 0x6040C0, 23),
+        "star5": lambda: glow(200, 0x40A0C0, 24),
+        "btmrvmk": lambda: sheet(630, 34, 35, 34, 18, 1, 18, hue=80, additive=True),
+        "frmfacem": face_frame_mask,
+        "clnd1wek": lambda: sheet(217, 37, 31, 37, 7, 1, 7, hue=100),
+        "alb1msk": lambda: mask_shape(124, 93, 4),
+        "it00": lambda: sheet(551, 29, 29, 29, 19, 1, 19, hue=110),
+        "ig000": lambda: sheet(552, 288, 92, 18, 6, 16, 91, hue=130),
+        "itsul": lambda: glyph_strip(176, 22, 20, 20, 7, 26, 15, 150),
+        "itsum": lambda: glyph_strip(129, 18, 15, 15, 4, 19, 11, 170),
+        "itsus": itsus,
+        "itsmj1": lambda: sheet(61, 117, 61, 13, 1, 9, 9, hue=190),
+        "itshoji": lambda: numbered(60, 22, 54, hue=200),
+        "btem01": btem01,
+        "heart1": lambda: heart(BLACK, 0xFF4080),
+        "heart1m": lambda: heart(WHITE, BLACK),
+    }
+    labels = ["stniku1", "stchino1", "stseisn1", "stph1", "stgoi1", "stsyak1", "stdotok1",
+              "stkanju1", "sthiro1", "stsync1", "stkv1"]
+    for i, name in enumerate(labels):
+        p[name] = lambda n=i + 1: numbered(80, 22, n, hue=n * 3)
+    for k, letter in enumerate("abcd"):
+        p["star6" + letter] = lambda k=k: glow(96, colour(210 + k), k)
+    for n in (1, 2, 3):
+        p["scicoa%02d" % n] = lambda n=n: sheet(141, 282, 47, 47, 3, 6, 18, hue=20 * n)
+        p["scicob%02d" % n] = lambda n=n: sheet(261, 210, 87, 35, 3, 6, 18, hue=20 * n + 5)
+        p["frmldcs%d" % n] = lambda n=n: numbered(320, 60, n, hue=220 + n, additive=True)
+        p["frmldrt%d" % n] = lambda n=n: numbered(90, 30, n, hue=225 + n)
+    for n in (1, 2):
+        p["scday%02d" % n] = lambda n=n: sheet(312, 174, 52, 29, 6, 6, 31, hue=10 * n)
+        p["scmon%02d" % n] = lambda n=n: sheet(312, 58, 18, 23, 6, 2, 12, step=(52, 29),
+                                               hue=10 * n + 3)
+    for n in (1, 2, 3, 7, 8, 9):
+        w, h = (340, 42) if n < 4 else (260, 28)
+        p["frmldsj%d" % n] = lambda n=n, w=w, h=h: numbered(w, h, n, hue=230 + n, additive=True)
+    for n in (4, 5, 6):
+        p["frmldsj%d" % n] = lambda n=n: sheet(124, 68, 31, 34, 4, 2, 8, hue=10 * n,
+                                               additive=True)
+    for n in (0, 1, 2):
+        p["frmface%d" % n] = lambda n=n: face_frame(n)
+        p["frmfcb0%d" % n] = lambda n=n: numbered(128, 138, n, hue=240 + n, additive=True)
+    for n in range(1, 92):
+        p["ic%03d" % n] = lambda n=n: numbered(80, 80, n)
+        p["is%03d" % n] = lambda n=n: numbered(100, 20, n, hue=n + 7)
+    return p
+
+
+def sheet_mask(w, h, cw, ch, cols, rows):
+    """A mask sheet: a black disc (shown) in every cell, white around."""
+    cv = Canvas(w, h, WHITE)
+    for i in range(cols * rows):
+        x, y = i % cols * cw, i // cols * ch
+        cv.disc(x + cw // 2, y + ch // 2, min(cw, ch) // 2 - 2, BLACK)
+    return cv
+
+
+PICTURES = {("imgfrm", name): draw for name, draw in build().items()}

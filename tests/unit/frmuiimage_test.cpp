@@ -1,0 +1,222 @@
+#include "screens/frmuiimage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/uubmp01.h"
+#include "screens/frmuicellset.h"
+#include "tests/unit/report_recorder.h"
+#include "tests/unit/uiimage_fixture.h"
+
+namespace {
+
+using namespace uiimagetest;
+using spritetest::Pixel;
+
+// The corner pixels of cell k, which must come from the sheet at (sx, sy).
+void ExpectCellFrom(frmuicellset& set, int32_t k, int32_t sx, int32_t sy) {
+  uubmp02* cell = set.sprite.frames.ElementAt(k);
+  ASSERT_NE(cell, nullptr) << "cell " << k;
+  EXPECT_EQ(Pixel(cell, 0, 0), Where(sx, sy)) << "cell " << k;
+  EXPECT_EQ(Pixel(cell, set.cell_w - 1, set.cell_h - 1),
+            Where(sx + set.cell_w - 1, sy + set.cell_h - 1))
+      << "cell " << k;
+}
+
+void ExpectBlack(frmuicellset& set, int32_t k) {
+  uubmp02* cell = set.sprite.frames.ElementAt(k);
+  ASSERT_NE(cell, nullptr) << "cell " << k;
+  EXPECT_EQ(Pixel(cell, 0, 0), 0u) << "cell " << k;
+  EXPECT_EQ(Pixel(cell, set.cell_w - 1, set.cell_h - 1), 0u) << "cell " << k;
+}
+
+}  // namespace
+
+// Cells are cut row by row, on the grid of the step, not of the cell size.
+TEST_F(UiImageTest, CellsComeFromTheirGridOrigins) {
+  frmuicellset mon;
+  ASSERT_EQ(mon.Create(Picture("scmon", 312, 58, Where).c_str(), 18, 23, 12, 6, 2, 52, 29), 0);
+  ASSERT_EQ(mon.sprite.frames.Count(), 12);
+  for (int32_t k = 0; k < 12; ++k) ExpectCellFrom(mon, k, 52 * (k % 6), 29 * (k / 6));
+  EXPECT_EQ(mon.sprite.CurrentFrame()->Size(), (uupoint{18, 23}));
+  // Cell n is frame n, one tick each.
+  ASSERT_EQ(mon.sprite.steps.Count(), 12);
+  EXPECT_EQ(mon.sprite.steps.ElementAt(5)->frame, 5);
+  EXPECT_EQ(mon.sprite.steps.ElementAt(5)->type, 1);
+  EXPECT_EQ(mon.sprite.CurrentStep(), mon.sprite.steps.ElementAt(0));
+  EXPECT_EQ(uubmp01::IsPending(), 0);
+}
+
+// At most (rows + 1) x columns cells are cut: a 6 x 15 layout reaches a sixteenth row, a 4 x 1
+// layout only two rows; the cells beyond stay black.
+TEST_F(UiImageTest, TheCuttingRuleTakesOneRowMoreThanTheLayout) {
+  frmuicellset items;
+  ASSERT_EQ(items.Create(Picture("ig000", 552, 288, Where).c_str(), 92, 18, 91, 6, 15, 92, 18), 0);
+  ExpectCellFrom(items, 89, 460, 252);
+  ExpectCellFrom(items, 90, 0, 270);
+
+  frmuicellset digits;
+  ASSERT_EQ(digits.Create(Picture("frmldsj4", 124, 68, Where).c_str(), 31, 34, 31, 4, 1, 31, 34),
+            0);
+  ASSERT_EQ(digits.sprite.frames.Count(), 31);
+  for (int32_t k = 0; k < 8; ++k) ExpectCellFrom(digits, k, 31 * (k % 4), 34 * (k / 4));
+  for (int32_t k = 8; k < 31; ++k) ExpectBlack(digits, k);
+}
+
+// A sheet smaller than its layout fills what it covers; the rest of the cells is black.
+TEST_F(UiImageTest, ASheetSmallerThanItsLayoutLeavesBlackCells) {
+  frmuicellset mon;
+  ASSERT_EQ(mon.Create(Picture("small", 60, 20, Where).c_str(), 18, 23, 12, 6, 2, 52, 29), 0);
+  uubmp02* second = mon.sprite.frames.ElementAt(1);
+  EXPECT_EQ(Pixel(second, 0, 0), Where(52, 0));
+  EXPECT_EQ(Pixel(second, 7, 19), Where(59, 19));
+  EXPECT_EQ(Pixel(second, 8, 0), 0u);
+  EXPECT_EQ(Pixel(second, 0, 20), 0u);
+  ExpectBlack(mon, 2);
+  ExpectBlack(mon, 6);
+}
+
+TEST_F(UiImageTest, MaskSetsAndFailures) {
+  frmuicellset masks;
+  ASSERT_EQ(masks.CreateMaskSet(Picture("m", 94, 47, Where).c_str(), 47, 47, 2, 2, 1, 47, 47), 0);
+  EXPECT_EQ(masks.sprite.frames.Count(), 0);
+  ASSERT_EQ(masks.sprite.masks.Count(), 2);
+  EXPECT_EQ(Pixel(masks.sprite.masks.ElementAt(1), 3, 4), Where(50, 4));
+  EXPECT_EQ(masks.CutSheet(Picture("m2", 94, 47, Where).c_str()), 3) << "no frames to cut into";
+
+  frmuicellset missing;
+  EXPECT_EQ(missing.Create(Missing().c_str(), 8, 8, 3, 3, 1, 8, 8), 2);
+  EXPECT_EQ(missing.sprite.frames.Count(), 3) << "the cells are made before the sheet is read";
+
+  frmuicellset empty;
+  EXPECT_EQ(empty.Create(Picture("e", 8, 8, Where).c_str(), 8, 8, 0, 1, 1, 8, 8), 3);
+  EXPECT_EQ(empty.CreateMaskSet(Picture("e", 8, 8, Where).c_str(), 0, 8, 1, 1, 1, 8, 8), 1)
+      << "a cell of no width cannot be made";
+  EXPECT_EQ(uubmp01::IsPending(), 0) << "no sheet is left waiting";
+}
+
+TEST_F(UiImageTest, LoadReadsTheWholeTable) {
+  WriteSet();
+  ASSERT_EQ(g_frmuiimage.Load(), 0);
+  EXPECT_EQ(g_frmuiimage.IsLoaded(), 1);
+  frmuiimage& u = g_frmuiimage;
+  EXPECT_EQ(u.labels.Count(), 11);
+  EXPECT_EQ(u.gauge118.GetSize(), (uupoint{118, 17}));
+  EXPECT_EQ(Pixel(u.gauge118.CurrentFrame(), 117, 16), 0u);
+  EXPECT_EQ(u.star12.frames.Count(), 2);
+  EXPECT_EQ(u.star12.masks.Count(), 2);
+  EXPECT_EQ(u.star3.frames.Count(), 2);
+  EXPECT_EQ(u.star6.frames.Count(), 4);
+  EXPECT_EQ(u.scicoa.Count(), 3);
+  EXPECT_EQ(u.scicoa.ElementAt(2)->sprite.masks.Count(), 18);
+  EXPECT_EQ(u.scicoa.ElementAt(2)->sprite.masks.ElementAt(17)->GetSurface(),
+            u.scicoa0m.sprite.masks.ElementAt(17)->GetSurface())
+      << "the icon masks are the mask sheet's cells";
+  EXPECT_EQ(u.scday.ElementAt(1)->count, 31);
+  EXPECT_EQ(u.frmldsj456.Count(), 3);
+  EXPECT_EQ(u.frmface.ElementAt(2)->masks.Count(), 1);
+  EXPECT_EQ(u.face_overlay.GetSize(), (uupoint{120, 130}));
+  EXPECT_EQ(u.alb1msk.frames.Count(), 0);
+  EXPECT_EQ(u.alb1msk.masks.Count(), 1);
+  EXPECT_EQ(u.ic.Count(), 91);
+  EXPECT_EQ(u.is.Count(), 91);
+  EXPECT_EQ(u.ig000.sprite.frames.Count(), 91);
+  EXPECT_NE(u.heart1.GetMemoryDc(), nullptr);
+  EXPECT_NE(u.heart1m.GetMemoryDc(), nullptr);
+  EXPECT_EQ(uubmp01::IsPending(), 0);
+
+  // Blend settings: {flag, mode, param, param2}.
+  struct Blend {
+    const char* name;
+    uusprite* s;
+    std::vector<int32_t> want;
+  };
+  const std::vector<Blend> blends = {
+      {"scikoy1", &u.scikoy1.sprite, {1, 4, 30, 100}},
+      {"scicont1", &u.scicont1, {1, 4, 20, 100}},
+      {"frmldsj9", u.frmldsj789.ElementAt(2), {1, 0, 10, 100}},
+      {"frmldsj5", &u.frmldsj456.ElementAt(1)->sprite, {1, 0, 10, 100}},
+      {"frmldcs3", &u.frmldcs3, {1, 0, 10, 100}},
+      {"btem01", &u.btem01, {1, 1, 10, 100}},
+      {"stgauge1", &u.stgauge1, {0, 3, 100, 0}},
+  };
+  for (const Blend& b : blends) {
+    EXPECT_EQ(
+        (std::vector<int32_t>{b.s->blend, b.s->blend_mode, b.s->blend_param, b.s->blend_param2}),
+        b.want)
+        << b.name;
+  }
+
+  u.Release();
+  EXPECT_EQ(u.IsLoaded(), 0);
+  EXPECT_EQ(u.labels.Count(), 0);
+  EXPECT_EQ(u.ic.Count(), 0);
+  EXPECT_EQ(u.scicoa.Count(), 0);
+  EXPECT_EQ(u.stgauge1.frames.Count(), 0);
+  EXPECT_EQ(u.ig000.sprite.frames.Count(), 0);
+  EXPECT_EQ(u.heart1.GetMemoryDc(), nullptr);
+  ASSERT_EQ(u.Load(), 0) << "loads again after a release";
+  EXPECT_EQ(u.labels.Count(), 11);
+}
+
+// Loading stops at the first picture that fails, with its number; what loaded stays loaded and
+// nothing after it is tried.
+TEST_F(UiImageTest, LoadFailsWithThePicturesNumber) {
+  struct Case {
+    const char* missing;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"stgauge1", 1},  {"stkv1", 2},    {"btbas2m", 5},   {"scbasm02", 8},  {"star2m", 10},
+      {"star3", 21},    {"star3b", 22},  {"star6a", 25},   {"star6c", 27},   {"scicoa0m", 11},
+      {"scicoa03", 12}, {"scmon02", 15}, {"frmldsj5", 32}, {"frmfacem", 40}, {"frmfcb02", 41},
+      {"alb1msk", 45},  {"ic001", 48},   {"is045", 49},    {"itsmj1", 53},   {"heart1m", 57},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(folder_.root() / "imgfrm");
+    WriteSet({c.missing});
+    frmuiimage u;
+    EXPECT_EQ(u.Load(), c.error) << c.missing;
+    EXPECT_EQ(u.IsLoaded(), 0) << c.missing;
+    EXPECT_EQ(uubmp01::IsPending(), 0) << c.missing;
+    if (c.error == 22) {
+      EXPECT_EQ(u.star3.frames.Count(), 2) << "star3 stays loaded";
+      EXPECT_NE(u.star3.frames.ElementAt(0)->GetSurface(), nullptr);
+      EXPECT_EQ(u.star4.frames.Count(), 0) << "nothing after it is tried";
+    }
+    if (c.error == 49) {
+      ASSERT_EQ(u.ic.Count(), 45);
+      EXPECT_NE(u.ic.ElementAt(44)->CurrentFrame()->GetSurface(), nullptr) << "ic045 loaded";
+      EXPECT_EQ(u.is.Count(), 45);
+      EXPECT_EQ(u.itsul.frames.Count(), 0);
+    }
+    if (c.error == 27) {
+      EXPECT_EQ(u.star6.frames.Count(), 3);
+    }
+    u.Release();
+  }
+}
+
+TEST_F(UiImageTest, CheckLoadedTellsOnceAndFailsEveryTime) {
+  ReportRecorder reports;
+  frmuiimage u;
+  EXPECT_EQ(u.CheckLoaded(), 1);
+  EXPECT_EQ(u.CheckLoaded(), 1);
+  const std::vector<std::string> told = reports.Take();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("(myresorce)"), std::string::npos);
+  WriteSet();
+  ASSERT_EQ(u.Load(), 0);
+  EXPECT_EQ(u.CheckLoaded(), 0);
+  EXPECT_TRUE(reports.Take().empty());
+  u.Release();
+}
+
+TEST(UiImageStep, NewCellStepBuildsOneStep) {
+  const uuanimstep s = frmuiimage::NewCellStep(4, 7, 3, 2, 5);
+  EXPECT_EQ(
+      (std::vector<int32_t>{s.frame, s.duration, s.ticks, s.type, s.target, s.loops, s.passes}),
+      (std::vector<int32_t>{4, 7, 0, 3, 2, 5, 0}));
+}
