@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/uuini.h"
@@ -103,6 +104,73 @@ class UiImageTest : public spritetest::SpriteTest {
   }
 
   std::unique_ptr<CurrentDirectoryGuard> cwd_;
+};
+
+using Runs = std::vector<std::pair<uint32_t, int32_t>>;
+
+// The widgets' pictures at their sizes, each of one colour (the digit strips tell where each
+// pixel lies), loaded; and a target sprite of the untouched colour.
+class WidgetTest : public UiImageTest {
+ protected:
+  static constexpr uint32_t kUntouched = 0x777777, kEmpty = 0x0000A0, kBar = 0x00A000,
+                            kMarker = 0xA00000;
+  static uint32_t LabelColour(int32_t n) { return 0x100000 * static_cast<uint32_t>(n + 1) + 0x55; }
+
+  void SetUp() override {
+    UiImageTest::SetUp();
+    std::map<std::string, std::function<void()>> own;
+    auto solid = [this, &own](const std::string& name, int32_t w, int32_t h, uint32_t c) {
+      own[name] = [this, name, w, h, c] { Write(name, w, h, [c](int32_t, int32_t) { return c; }); };
+    };
+    solid("stgauge1", 320, 24, kEmpty);
+    solid("btgauge1", 120, 12, kEmpty);
+    solid("stbar1", 180, 20, kBar);
+    solid("btbar1", 120, 12, kBar);
+    solid("btbas1", 118, 15, kBar);
+    solid("stbar2", 180, 20, kMarker);
+    solid("btbar2", 120, 12, kMarker);
+    solid("btbas2", 118, 15, kMarker);
+    solid("stbar2m", 6, 20, 0);
+    solid("btbar2m", 4, 12, 0);
+    solid("btbas2m", 4, 15, 0);
+    const std::vector<std::string> names = AllNames();
+    for (int32_t n = 0; n < 11; ++n) solid(names[2 + n], 80, 22, LabelColour(n));
+    own["stsuji1"] = [this] { Write("stsuji1", 130, 18, Where); };
+    WriteSet({}, own);
+    ASSERT_EQ(g_frmuiimage.Load(), 0);
+    ASSERT_EQ(target_.AddBlankFrame(400, 40), 0);
+    target_.Fill(kUntouched);
+  }
+
+  // Row y of the target as runs of {colour, length}.
+  Runs RowRuns(int32_t y) {
+    Runs runs;
+    for (int32_t x = 0; x < target_.GetSize().x; ++x) {
+      const uint32_t c = spritetest::Pixel(target_.CurrentFrame(), x, y);
+      if (runs.empty() || runs.back().first != c) {
+        runs.push_back({c, 1});
+      } else {
+        ++runs.back().second;
+      }
+    }
+    return runs;
+  }
+
+  // What each column of row y of the target shows: the strip column its pixel came from
+  // (pictures made by Where), kShowsBlack, or kShowsUntouched.
+  static constexpr int32_t kShowsUntouched = -1, kShowsBlack = -2;
+  std::vector<int32_t> Sources(int32_t y, int32_t from, int32_t to) {
+    std::vector<int32_t> out;
+    for (int32_t x = from; x < to; ++x) {
+      const uint32_t c = spritetest::Pixel(target_.CurrentFrame(), x, y);
+      out.push_back(c == kUntouched ? kShowsUntouched
+                    : c == 0        ? kShowsBlack
+                                    : static_cast<int32_t>((c >> 8 & 0xFF) | (c & 0xF) << 8));
+    }
+    return out;
+  }
+
+  uusprite target_;
 };
 
 }  // namespace uiimagetest
