@@ -33,10 +33,176 @@ def nowload1():
     return w, h, px
 
 
+# Block digits, three cells wide and five high, row by row.
+DIGITS = {
+    "0": ("###", "#.#", "#.#", "#.#", "###"),
+    "1": (".#.", "##.", ".#.", ".#.", "###"),
+    "2": ("###", "..#", "###", "#..", "###"),
+    "3": ("###", "..#", ".##", "..#", "###"),
+    "4": ("#.#", "#.#", "###", "..#", "..#"),
+    "5": ("###", "#..", "###", "..#", "###"),
+    "6": ("###", "#..", "###", "#.#", "###"),
+    "7": ("###", "..#", ".#.", ".#.", ".#."),
+    "8": ("###", "#.#", "###", "#.#", "###"),
+    "9": ("###", "#.#", "###", "..#", "###"),
+}
+
+GREEN_KEY = 0x00FF00
+
+
+def fill(px, left, top, right, bottom, colour):
+    right, bottom = min(right, len(px[0])), min(bottom, len(px))
+    for y in range(max(top, 0), bottom):
+        px[y][max(left, 0):right] = [colour] * (right - max(left, 0))
+
+
+def block_text(px, text, left, top, cell, colour):
+    """Draws digits of 3 x 5 cells of cell pixels, one cell apart."""
+    for i, ch in enumerate(text):
+        x0 = left + i * 4 * cell
+        for row, bits in enumerate(DIGITS[ch]):
+            for col, bit in enumerate(bits):
+                if bit == "#":
+                    fill(px, x0 + col * cell, top + row * cell, x0 + (col + 1) * cell,
+                         top + (row + 1) * cell, colour)
+
+
+def text_size(text, cell):
+    return (4 * len(text) - 1) * cell, 5 * cell
+
+
+def mainbg():
+    """The room's base: a wall down to row 393 and a floor of boards in two colours, under a
+    faint 50-pixel grid, so that anything left behind by a moving picture shows."""
+    w, h = 800, 600
+    px = [[0xB8C4D0] * w for _ in range(394)]
+    for y in range(394, h):
+        px.append([0x8C6440 if (y - 394) // 26 % 2 == 0 else 0x7A5636] * w)
+    for y in range(h):
+        row = px[y]
+        if y % 50 == 0:
+            px[y] = [c ^ 0x181818 for c in row]
+        else:
+            for x in range(0, w, 50):
+                row[x] ^= 0x181818
+    return w, h, px
+
+
+def furniture(w, h, colour, number, shape, cell=None):
+    """A piece of furniture: a filled shape in its colour, darker at its rim, with its number in
+    block digits; around the shape the green key. Returns the picture and its mask, which is
+    black on the shape and white around it."""
+    def inside(x, y):
+        if shape == "ellipse":
+            dx, dy = (x + 0.5 - w / 2) / (w / 2), (y + 0.5 - h / 2) / (h / 2)
+            return dx * dx + dy * dy <= 1.0
+        corner = min(w, h) // 6  # an octagon: the corners cut off
+        return min(x, w - 1 - x) + min(y, h - 1 - y) >= corner
+
+    px = [[GREEN_KEY] * w for _ in range(h)]
+    mask = [[0xFFFFFF] * w for _ in range(h)]
+    rim = (colour >> 1) & 0x7F7F7F
+    for y in range(h):
+        for x in range(w):
+            if inside(x, y):
+                edge = not (inside(x - 3, y) and inside(x + 3, y) and inside(x, y - 3)
+                            and inside(x, y + 3))
+                px[y][x] = rim if edge else colour
+                mask[y][x] = 0x000000
+    if cell is None:
+        cell = max(2, min(w * 6 // 10 // (4 * len(number) - 1), h * 5 // 10 // 5))
+    tw, th = text_size(number, cell)
+    block_text(px, number, (w - tw) // 2, (h - th) // 2, cell, 0xFFFFFF ^ colour)
+    return (w, h, px), (w, h, mask)
+
+
+def wall(number, colour):
+    """Wallpaper over the whole wall, stripes of its colour; the mask keeps the curtain's place
+    free so that the curtain drawn before it still shows."""
+    w, h = 800, 394
+    stripe = (colour >> 1) & 0x7F7F7F
+    px = [[colour if x // 40 % 2 == 0 else (colour + stripe) >> 1 & 0xFFFFFF
+           for x in range(w)] for _ in range(h)]
+    block_text(px, number, 400, 40, 16, 0xFFFFFF ^ colour)
+    mask = [[0x000000] * w for _ in range(h)]
+    fill(mask, 143, 180, 363, 380, 0xFFFFFF)
+    return (w, h, px), (w, h, mask)
+
+
+def menu_bar(highlight):
+    """The menu bar: the mode box at x 0-180 with a small window sign, the quit box at x 740-800
+    with a cross; the highlight picture has the same layout in bright colours."""
+    w, h = 800, 20
+    band, box, sign = ((0xF0E070, 0xFFA040, 0x000000) if highlight else
+                       (0x303848, 0x506080, 0xE0E0E0))
+    px = [[band] * w for _ in range(h)]
+    fill(px, 0, 0, 180, h, box)
+    fill(px, 740, 0, 800, h, box)
+    for y in range(h):
+        px[y][179] = px[y][740] = sign
+    fill(px, 70, 4, 110, 16, sign)
+    fill(px, 73, 8, 107, 13, box)
+    for i in range(12):
+        for x in (764 + i, 775 - i):
+            fill(px, x, 4 + i, x + 2, 5 + i, sign)
+    return w, h, px
+
+
+# name: (width, height, colour, shape) of the furniture, each with its mask.
+FURNITURE = {
+    "rm1kp1": (560, 150, 0xC03030, "ellipse"),
+    "rm1kp2": (560, 150, 0x3060C0, "ellipse"),
+    "rm1kp3": (560, 150, 0x30A050, "ellipse"),
+    "rm1kt01": (220, 200, 0xE08040, "octagon"),
+    "rm1kt02": (220, 200, 0x8040E0, "octagon"),
+    "rm1kt03": (220, 200, 0x40C0C0, "octagon"),
+    "rm1kg1": (70, 100, 0xD04080, "octagon"),
+    "rm1kg2": (70, 100, 0x4080D0, "octagon"),
+    "rm1kg3": (70, 100, 0x80D040, "octagon"),
+    "rm1kg4": (70, 100, 0xD0A020, "octagon"),
+    "rm1kg5": (70, 100, 0x20A0A0, "octagon"),
+    "rm1hna1": (60, 80, 0x60B020, "ellipse"),
+    "rm1hna2": (50, 70, 0xE05050, "ellipse"),
+    "rm1bd00": (280, 180, 0xF0C8A0, "octagon"),
+    "rm1bd01": (280, 180, 0xA0C8F0, "octagon"),
+    "rm1bd02": (280, 180, 0xC8F0A0, "octagon"),
+    "rm1bd03": (280, 180, 0xF0A0C8, "octagon"),
+    "rm1kma1": (70, 80, 0x906030, "ellipse"),
+    "rm1e1": (120, 90, 0x2040A0, "octagon"),
+}
+WALLS = {"rm1kb01": 0xD8C890, "rm1kb02": 0x90C8D8, "rm1kb03": 0xD890C8}
+
+
+def number_of(name):
+    digits = ""
+    while name[-1].isdigit() and not name[:-1].endswith("rm"):
+        digits, name = name[-1] + digits, name[:-1]
+    return digits
+
+
+def _pair(make, *args):
+    cache = {}
+
+    def get(i):
+        if not cache:
+            cache["pair"] = make(*args)
+        return cache["pair"][i]
+    return (lambda: get(0)), (lambda: get(1))
+
+
 PICTURES = {
     ("imgfrm", "nowload1"): nowload1,
+    ("imgfrm", "mainbg"): mainbg,
+    ("imgfrm", "frmbar1"): lambda: menu_bar(False),
+    ("imgfrm", "frmbar2"): lambda: menu_bar(True),
 }
 PICTURES.update(uipictures.PICTURES)
+for _name, (_w, _h, _colour, _shape) in FURNITURE.items():
+    PICTURES[("imgfrm", _name)], PICTURES[("imgfrm", _name + "m")] = _pair(
+        furniture, _w, _h, _colour, number_of(_name), _shape)
+for _name, _colour in WALLS.items():
+    PICTURES[("imgfrm", _name)], PICTURES[("imgfrm", _name + "m")] = _pair(
+        wall, number_of(_name), _colour)
 
 
 def bmp_bytes(w, h, px):
@@ -46,10 +212,10 @@ def bmp_bytes(w, h, px):
         stride = (w * 3 + 3) // 4 * 4
         rows = []
         for y in range(h - 1, -1, -1):
-            row = bytearray()
-            for c in px[y]:
-                row += bytes((c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF))
-            row += b"\0" * (stride - w * 3)
+            # Each pixel as four little-endian bytes blue, green, red, 0; the fourth is dropped.
+            quads = struct.pack("<%dI" % w, *px[y])
+            row = bytearray(stride)
+            row[0:3 * w:3], row[1:3 * w:3], row[2:3 * w:3] = quads[0::4], quads[1::4], quads[2::4]
             rows.append(bytes(row))
         image = b"".join(rows)
     file_header = struct.pack("<2sIHHI", b"BM", 54 + len(image), 0, 0, 54)

@@ -10,6 +10,7 @@
 
 #include "engine/errorbox.h"
 #include "engine/shell.h"
+#include "engine/uuddraw.h"
 #include "engine/uuinput.h"
 #include "engine/uulibfile.h"
 #include "engine/uutimer.h"
@@ -80,7 +81,8 @@ int vvsound::IsMusicSilent() {
   return g_music_playing ? 0 : 1;
 }
 
-// --- the frame loop: no screens yet, so a frame only takes the input and waits for the tick.
+// --- the frame loop: no screens yet, so a frame takes the input, restores and presents what the
+// screen manager queued, and waits for the tick.
 int mygameloop::RunFrames() {
   if (wait_flag_ && wait_count_ <= 0) {
     wait_flag_ = 0;
@@ -89,11 +91,23 @@ int mygameloop::RunFrames() {
   }
   for (;;) {
     g_uuinput.Poll();
+    if (g_uuddraw.PollReady() || evRepaint.Poll()) {
+      g_frmmenubar.PresentAll();
+      g_uuddraw.Present();
+      g_uuddraw.Present();
+    }
+    g_frmmenubar.BeginFrame();
     if (full_redraw_request_) {
       full_redraw_request_ = 0;
       full_redraw_countdown_ = 2;
     }
-    if (full_redraw_countdown_ > 0) --full_redraw_countdown_;
+    if (full_redraw_countdown_ > 0) {
+      --full_redraw_countdown_;
+      g_frmmenubar.InsertRectToTable(uuddraw::WindowVramRect);
+    }
+    g_frmmenubar.RestoreBackground();
+    g_frmmenubar.Present();
+    g_uuddraw.Present();
     g_uutimer.WaitTick(g_uutimer.PeriodMs() * 4);
     if (IsShuttingDown()) {
       userwait_flag_ = 0;
@@ -228,7 +242,6 @@ VELL02_STANDIN_MODULE(frmselect, g_frmselect)
 VELL02_STANDIN_MODULE(frmface, g_frmface)
 VELL02_STANDIN_MODULE(frmtitle, g_frmtitle)
 VELL02_STANDIN_MODULE(frmstaffroll, g_frmstaffroll)
-VELL02_STANDIN_MODULE(frmroom, g_frmroom)
 VELL02_STANDIN_MODULE(frmbattle, g_frmbattle)
 VELL02_STANDIN_MODULE(frmstatus, g_frmstatus)
 VELL02_STANDIN_MODULE(frmsaveload, g_frmsaveload)
@@ -248,14 +261,9 @@ int frmmes01::IsAllShown() {
 }
 void frmmes01::SetWaitCursor(int) {}
 void frmselect::Open() {}
-int frmmenubar::Load() {
-  return 0;
-}
-void frmmenubar::Release() {}
-int frmmenubar::SetScreenMode(int) {
-  return 0;
-}
 void frmbattle::ForceQuickClose() {}
+// The girl picture is never idle in the back buffer yet.
+void frmgirl::RestoreIdle(const uurect&, uusprite*) {}
 void frmcommand::Open() {}
 void frmcommand::Close() {}
 int frmcommand::IsOpen() {

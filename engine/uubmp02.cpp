@@ -122,9 +122,6 @@ int uubmp02::ReadLoose(const char* name, size_t* bytes) {
 
 int uubmp02::Open(const char* name) {
   if (int refused = RefuseLoad()) return refused;
-  ReleaseSurface();
-  flagHeader = 0;
-  dibOffset = -1;
   size_t bytes = 0;
   int failed;
   if (EVENTBMP == 1) {
@@ -138,8 +135,10 @@ int uubmp02::Open(const char* name) {
   pf::BitmapInfoHeader ih;
   if (failed != 0 || !ReadPicture(WorkBuffer().Data(), bytes, &fh, &ih)) {
     ErrorBox2(kNotFound, name);
+    // The old picture stays whole, so a failed reload never leaves a frame without a surface.
     return 1;
   }
+  ReleaseSurface();
   bmfh = fh;
   bmih = ih;
   flagHeader = 1;

@@ -15,8 +15,9 @@
 class uubmp02 : public uubmp01 {
  public:
   // Reads a picture file, or with EVENTBMP = 1 an archive entry, into the work buffer, which
-  // grows to hold it. 0; 1 missing or not a picture (reported); 2 refused (no work buffer, or
-  // a DIB is already waiting).
+  // grows to hold it; the surface of a picture already held goes only when the new one is read.
+  // 0; 1 missing or not a picture (reported; the old picture stays); 2 refused (no work buffer,
+  // or a DIB is already waiting).
   int Open(const char* name);
   // A blank w x h DIB: type 1 black, 2 white, 0 a diagnostic gradient, any other black. 0;
   // 2 refused as in Open; 4 larger than the work buffer allows, or not at least 1 x 1.

@@ -1,9 +1,92 @@
 #include "screens/frmmenubar.h"
 
+#include "engine/mypath.h"
+#include "game/frmgirl.h"
+#include "game/frmroom.h"
+
 frmmenubar g_frmmenubar;
 
 frmmenubar::frmmenubar() {
   for (int32_t i = 0; i < kPoolNodes; ++i) table_.AppendNewRect();
+}
+
+int frmmenubar::Load() {
+  if (back_.AddBlankFrame(800, 600) != 0) return 1;
+  if (bar_.AddFrame(g_mypath.ImgFrm("frmbar1")) != 0) return 3;
+  if (bar_highlight_.AddFrame(g_mypath.ImgFrm("frmbar2")) != 0) return 4;
+  if (SetScreenMode(0) != 0) return 5;
+  SetLive(0);
+  return 0;
+}
+
+void frmmenubar::Release() {
+  back_.Release();
+  bar_.Release();
+  bar_highlight_.Release();
+}
+
+int frmmenubar::SetScreenMode(int mode) {
+  mode_ = mode;
+  fade_ = 0;
+  colour_fade_ = 0;
+  girl_layer_ = 0;
+  dissolve_ = 0;
+  wipe_ = 0;
+  return ApplyScreenMode();
+}
+
+int frmmenubar::ApplyScreenMode() {
+  int failed = 0;
+  switch (mode_) {
+    case 0:
+      // A room that failed part-way is still shown as far as it was composed.
+      failed = g_frmroom.Make();
+      full_redraw_ = 2;
+      GetBackground()->Draw(&back_);
+      break;
+    default:
+      break;
+  }
+  return failed != 0 ? 1 : 0;
+}
+
+uusprite* frmmenubar::GetBackground() {
+  return g_frmroom.GetPicture();
+}
+
+void frmmenubar::DrawOnBackground(uusprite* sprite) {
+  if (sprite) sprite->DrawAuto(GetBackground());
+}
+
+void frmmenubar::RestoreBackground() {
+  uusprite* background = GetBackground();
+  int32_t i = 0;
+  for (uurect* live = table_.Top(); live && i < live_; live = table_.Next(), ++i) {
+    const uurect r = *live;
+    background->DrawPartAt(&back_, r);
+    back_.SetClip(&r);
+    g_frmgirl.RestoreIdle(r, &back_);
+  }
+}
+
+void frmmenubar::Present() {
+  if (full_redraw_ > 0) {
+    --full_redraw_;
+    InsertRectAt(0, kScreen);
+    ResolveOverlaps();
+  }
+  back_.ClearClip();
+  int32_t i = 0;
+  for (uurect* live = table_.Top(); live && i < live_; live = table_.Next(), ++i) {
+    const uurect r = *live;
+    back_.SetClip(&r);
+    back_.DrawToScreen();
+  }
+}
+
+void frmmenubar::PresentAll() {
+  back_.ClearClip();
+  back_.DrawToScreen();
 }
 
 // --- the dirty-rectangle table

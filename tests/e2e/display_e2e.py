@@ -26,7 +26,8 @@ def check(program, bin_dir, desktop):
         expected = ["%06d.bmp" % n for n in range(1, len(names) + 1)]
         if names != expected or len(names) < LOADING_FRAMES:
             return "frames %s" % names[:5]
-        for name in (names[0], names[-1]):
+        # The script's frames follow, showing the room.
+        for name in (names[0], names[LOADING_FRAMES - 1]):
             try:
                 shown = golden.read_bmp(os.path.join(capture, name))
             except golden.Unreadable as e:

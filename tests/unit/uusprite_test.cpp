@@ -147,6 +147,11 @@ TEST_F(SpriteTest, LoadFrameFillsUpToItsIndexAndReloadsInPlace) {
   EXPECT_EQ(s.frames.ElementAt(2)->Size(), (uupoint{6, 6}));
   EXPECT_EQ(Pixel(s.frames.ElementAt(2), 5, 5), kGreen);
 
+  // A failed reload keeps the picture it would have replaced.
+  Stderr([&] { EXPECT_EQ(s.LoadFrame(Missing().c_str(), 2), 1); });
+  EXPECT_EQ(s.frames.ElementAt(2)->Size(), (uupoint{6, 6}));
+  EXPECT_EQ(Pixel(s.frames.ElementAt(2), 5, 5), kGreen);
+
   Stderr([&] { EXPECT_EQ(s.LoadFrame(Missing().c_str(), 4), 1); });
   EXPECT_EQ(s.frames.Count(), 5) << "the fillers stay";
   EXPECT_EQ(s.steps.Count(), 5);
