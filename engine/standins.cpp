@@ -12,7 +12,6 @@
 #include "engine/shell.h"
 #include "engine/uuddraw.h"
 #include "engine/uuinput.h"
-#include "engine/uulibfile.h"
 #include "engine/uutimer.h"
 #include "engine/vvsound.h"
 #include "game/frmalbum.h"
@@ -43,16 +42,6 @@
 #include "script/myparameter.h"
 #include "script/myscript.h"
 #include "script/mytext01.h"
-
-// --- archives: not read yet, so no entry can be loaded (a picture is then reported missing).
-int uulibfile::Load(const char*, uububffer&) {
-  return 1;
-}
-int uulibfile::LoadParts(uububffer& buffer, const char*, const char*, const char*) {
-  buffer.Zero();
-  bytes_ = 0;
-  return -1;
-}
 
 // --- sound
 namespace {

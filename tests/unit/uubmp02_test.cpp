@@ -227,7 +227,7 @@ TEST_F(BitmapTest, WhatIsNotAPictureIsReportedMissingAndLoadsNothing) {
   const std::string missing = (folder_.root() / "none.bmp").string();
   EXPECT_EQ(Count(Boxes([&] { EXPECT_EQ(bmp.Open(missing.c_str()), 1); }), kNotFound + missing),
             1u);
-  // Until archives can be read, an archive entry is missing too.
+  // So is an entry of an archive that is not there.
   EVENTBMP = 1;
   EXPECT_EQ(Count(Boxes([&] { EXPECT_EQ(bmp.Open("..\\imgfrm\\x.bmp"), 1); }), kNotFound), 1u);
   EVENTBMP = 0;
