@@ -2,11 +2,13 @@
 """Assembles the demo game folder from the sources in demo/.
 
 Scripts and the settings file are kept in UTF-8 for reading and written out in Big5 (cp950),
-with CR LF line ends, as the program reads them.
+with CR LF line ends, as the program reads them. The folder holds the game twice: as loose files
+(EVENTBMP=0, TEXT=0, as the settings file says) and packed into archives beside bin/.
 """
 import os
 import sys
 
+import archives
 import pictures
 
 
@@ -29,6 +31,7 @@ def main() -> int:
     for name in sorted(os.listdir(os.path.join(src, "scripts"))):
         convert_text(os.path.join(src, "scripts", name), os.path.join(bin_dir, name))
     pictures.write_all(game)
+    archives.write_all(game)
     # The settings file goes last: the build treats it as the mark of a complete game folder.
     convert_text(os.path.join(src, "bin", "corvane.ini"), os.path.join(game, "bin", "corvane.ini"))
     return 0
