@@ -15,9 +15,10 @@ import uipictures
 
 def nowload1():
     """The loading plate shown while the modules load: a black frame around a blue band that
-    darkens downwards, and a row of eight yellow squares of growing brightness. Odd width, so
-    every row ends in filler bytes. The corners stay black, which is also where a colour key
-    would be read."""
+    darkens downwards, a row of eight yellow squares of growing brightness, and under them a
+    bar of fine grey steps beside fine warm ones (blocks that the archive form stores in its
+    grey and its low-green codings). Odd width, so every row ends in filler bytes. The corners
+    stay black, which is also where a colour key would be read."""
     w, h = 201, 51
     px = [[0x000000] * w for _ in range(h)]
     for y in range(2, h - 2):
@@ -30,6 +31,15 @@ def nowload1():
         for y in range(18, 33):
             for x in range(left, left + 15):
                 px[y][x] = (level << 16) | (level << 8) | 0x08
+    # Rows 35-42 are the second row of 8 x 8 blocks of the bottom-up file.
+    for y in range(35, 43):
+        for x in range(16, 184):
+            step = (x + y) % 8
+            if x < 100:
+                grey = 0x58 + step + 2 * (y % 4)
+                px[y][x] = grey * 0x010101
+            else:
+                px[y][x] = ((0xB0 + step) << 16) | ((0x60 + y % 4) << 8) | (0x30 + (x + 2 * y) % 8)
     return w, h, px
 
 

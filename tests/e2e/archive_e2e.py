@@ -3,7 +3,7 @@
 game once from its loose files and once from its archives only (EVENTBMP=1, TEXT=1, the loose
 pictures and scripts removed); both must present the same frames and write the same trace.
 Then a picture entry is taken out of its archive: the run names it in the "file not found"
-box and goes on to the same end.
+box and goes on to the same end. Among the demo's pictures every block coding occurs.
 
 Usage: archive_e2e.py PROGRAM GAME_DIR
 """
@@ -57,23 +57,36 @@ def archive_only(game_dir, tmp):
     return bin_dir
 
 
-def without_entry(stem, name):
-    """Rewrites the archive stem without its entry name."""
+def entries(stem):
+    """[(name, stored bytes)] of the archive stem."""
     with open(stem + ".idx", "rb") as f:
         index = f.read()
     with open(stem + ".lb5", "rb") as f:
         data = f.read()
-    count = int.from_bytes(index[:4], "little")
-    entries = []
-    for i in range(count):
+    found = []
+    for i in range(int.from_bytes(index[:4], "little")):
         e = index[4 + 24 * i:28 + 24 * i]
         offset, size = int.from_bytes(e[:4], "little"), int.from_bytes(e[4:8], "little")
-        entry = e[9:24].split(b"\0")[0].decode("ascii")
-        if entry != name:
-            entries.append((entry, data[offset:offset + size]))
-    if len(entries) != count - 1:
+        found.append((e[9:24].split(b"\0")[0].decode("ascii"), data[offset:offset + size]))
+    return found
+
+
+def without_entry(stem, name):
+    """Rewrites the archive stem without its entry name."""
+    kept = [e for e in entries(stem) if e[0] != name]
+    if len(kept) != len(entries(stem)) - 1:
         raise ValueError("%s holds no entry %s" % (stem, name))
-    archives.write_archive(stem, entries)
+    archives.write_archive(stem, kept)
+
+
+def codings(game_dir):
+    """The block codings that the game's pictures use."""
+    used = set()
+    for folder in archives.PICTURE_FOLDERS:
+        for _, stored in entries(os.path.join(game_dir, folder)):
+            w, h = int.from_bytes(stored[4:8], "little"), int.from_bytes(stored[8:12], "little")
+            used.update(stored[70:70 + ((w + 7) // 8) * ((h + 7) // 8)])
+    return used
 
 
 def main(program, game_dir):
@@ -95,6 +108,10 @@ def main(program, game_dir):
                 return False
 
     ok = True
+    used = codings(game_dir)
+    if not used.issuperset(range(8)):
+        print("the demo's pictures use the codings %s, not all of 0-7" % sorted(used))
+        ok = False
     _, loose_frames, loose_trace, _ = runs["loose"]
     _, frames, trace, errors = runs["archive"]
     if NOT_FOUND in errors:
