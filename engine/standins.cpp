@@ -81,9 +81,11 @@ int mygameloop::RunFrames() {
   for (;;) {
     g_uuinput.Poll();
     if (g_uuddraw.PollReady() || evRepaint.Poll()) {
-      g_frmmenubar.PresentAll();
-      g_uuddraw.Present();
-      g_uuddraw.Present();
+      // Both buffers of a flipping display get the whole picture.
+      for (int i = 0; i < 2; ++i) {
+        g_frmmenubar.PresentAll();
+        g_uuddraw.Present();
+      }
     }
     g_frmmenubar.BeginFrame();
     if (full_redraw_request_) {

@@ -7,12 +7,14 @@
       2 when either picture cannot be read.
   golden.py regen BUILD_DIR
       runs BUILD_DIR/vell02-scene headless and writes the frames named in SCENE_GOLDENS to
-      tests/golden/ for review.
+      tests/golden/ for review; likewise the last frames of BUILD_DIR/vell02 on the demo game
+      with the boot scripts of ROOM_GOLDENS.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
 """
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -26,6 +28,15 @@ GOLDEN_DIR = os.path.join(ROOT, "tests", "golden")
 SCENE_FRAMES = 36
 SCENE_GOLDENS = {1: "sprite_scene_01.png", 18: "sprite_scene_18.png", 36: "sprite_scene_36.png"}
 SCENE_BOUND_S = 60
+
+# The room as the demo game shows it: the boot script of each run, whose last frame is golden.
+FURNISHED = {"Carpet": 2, "Curtain": 3, "Kabe": 1, "HachiueHana": 1, "Bed": 3, "Kuma": 1,
+             "TurushiShokubutu": 1, "Kaiga": 1}
+ROOM_GOLDENS = {
+    "room_default.png": ["wait 1", "end"],
+    "room_furnished.png": ["room.%s = %d" % kv for kv in FURNISHED.items()] +
+                          ["bgfunction 0", "wait 1", "end"],
+}
 
 
 class Unreadable(Exception):
@@ -211,22 +222,47 @@ def compare(captured, golden, diff=None):
     return 1
 
 
-def run_scene(program, capture_dir, desktop, mode=None):
+def run_scene(program, capture_dir, desktop, mode=None, frames=SCENE_FRAMES, extra=()):
     """Runs the scene headless into capture_dir; None, or what went wrong."""
     env = dict(os.environ, VELL02_HEADLESS="1", VELL02_DESKTOP=desktop,
                VELL02_CAPTURE=capture_dir)
     try:
-        p = subprocess.run([program] + ([mode] if mode else []), env=env, capture_output=True,
-                           timeout=SCENE_BOUND_S)
+        p = subprocess.run([program] + ([mode] if mode else []) + list(extra), env=env,
+                           capture_output=True, timeout=SCENE_BOUND_S)
     except subprocess.TimeoutExpired:
         return "%s did not end within %d s" % (program, SCENE_BOUND_S)
     if p.returncode != 0:
         return "%s ended with status %d\n%s" % (program, p.returncode,
                                                 p.stderr.decode("utf-8", "replace"))
-    frames = len([n for n in os.listdir(capture_dir) if n.endswith(".bmp")])
-    if frames != SCENE_FRAMES:
-        return "%d frames captured, not %d" % (frames, SCENE_FRAMES)
+    shown = len([n for n in os.listdir(capture_dir) if n.endswith(".bmp")])
+    if shown != frames:
+        return "%d frames captured, not %d" % (shown, frames)
     return None
+
+
+def run_game(program, game_dir, script, capture_dir, desktop="1024x768x32", remove=()):
+    """Runs the program headless on a copy of the game whose boot script is the given lines,
+    without the pictures named in remove, every frame captured; (status, standard error), the
+    status None for a run that did not end."""
+    with tempfile.TemporaryDirectory() as tmp:
+        game = os.path.join(tmp, "game")
+        shutil.copytree(game_dir, game)
+        for name in remove:
+            os.remove(os.path.join(game, "imgfrm", name + ".bmp"))
+        with open(os.path.join(game, "bin", "samp1.txt"), "wb") as f:
+            f.write("".join(line + "\r\n" for line in script).encode("cp950"))
+        env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS="5", VELL02_DESKTOP=desktop,
+                   VELL02_CAPTURE=capture_dir)
+        try:
+            p = subprocess.run([program], cwd=os.path.join(game, "bin"), env=env,
+                               capture_output=True, timeout=SCENE_BOUND_S)
+        except subprocess.TimeoutExpired:
+            return None, ""
+    return p.returncode, p.stderr.decode("utf-8", "replace")
+
+
+def last_frame(capture_dir):
+    return frame_path(capture_dir, len(os.listdir(capture_dir)))
 
 
 def frame_path(capture_dir, n):
@@ -235,6 +271,16 @@ def frame_path(capture_dir, n):
 
 def regen(build_dir):
     os.makedirs(GOLDEN_DIR, exist_ok=True)
+    for name, script in sorted(ROOM_GOLDENS.items()):
+        with tempfile.TemporaryDirectory() as capture:
+            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
+                                      os.path.join(build_dir, "game"), script, capture)
+            if status != 0:
+                print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
+                return 1
+            out = os.path.join(GOLDEN_DIR, name)
+            write_png(out, read_bmp(last_frame(capture)))
+            print("wrote %s" % out)
     with tempfile.TemporaryDirectory() as capture:
         problem = run_scene(os.path.join(build_dir, "vell02-scene"), capture, "1024x768x32")
         if problem:

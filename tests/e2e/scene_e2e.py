@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end check of sprite drawing on the real display: the scene program, headless in a
 window, presents its frames, and the chosen ones equal the golden images exactly. Full screen
-(page flipping) presents the same frames.
+(page flipping) presents the same frames. The room scene moves sprites over the room through
+the screen manager and stops them: no trail may stay behind.
 
 Usage: scene_e2e.py SCENE_PROGRAM OUT_DIR   (diff pictures of failed frames go to OUT_DIR)
 """
@@ -37,6 +38,35 @@ def main(program, out_dir):
                 golden.frame_path(full, n))
             if a.rgb != b.rgb:
                 print("full screen frame %d differs from the window's" % n)
+                ok = False
+    return ok and room_scene(program)
+
+
+# The room scene: its protocol frames, then one composition of the whole picture.
+ROOM_FRAMES = 33
+
+
+def room_scene(program):
+    """Sprites that moved over the room and stopped leave no trail: the last protocol frame
+    equals the whole composition that follows it, in a window and in full screen, and both
+    modes show the same frames."""
+    ok = True
+    with tempfile.TemporaryDirectory() as window, tempfile.TemporaryDirectory() as full:
+        for capture, desktop, mode in ((window, "1024x768x32", "window"),
+                                       (full, "800x600x32", "full")):
+            problem = golden.run_scene(program, capture, desktop, mode, ROOM_FRAMES, ["room"])
+            if problem:
+                print("room %s: %s" % (mode, problem))
+                return False
+            protocol, whole = (golden.read_bmp(golden.frame_path(capture, n))
+                               for n in (ROOM_FRAMES - 1, ROOM_FRAMES))
+            if protocol.rgb != whole.rgb:
+                print("room %s: the protocol left a trail" % mode)
+                ok = False
+        for n in range(1, ROOM_FRAMES + 1):
+            if (golden.read_bmp(golden.frame_path(window, n)).rgb !=
+                    golden.read_bmp(golden.frame_path(full, n)).rgb):
+                print("room frame %d differs between window and full screen" % n)
                 ok = False
     return ok
 

@@ -3,12 +3,17 @@
 // composed into one 800x600 sprite per frame and presented. Frames are captured by the platform
 // (VELL02_CAPTURE), so the program itself only draws.
 //
-// Usage: vell02-scene [window|full]   (default: full screen only on an 800-wide desktop)
+// With "room", sprites move over the room through the screen manager's dirty-rectangle protocol
+// instead, then stop; the last frame is a full composition of the same picture, so a trail
+// left by the protocol shows as a difference between the last two frames.
+//
+// Usage: vell02-scene [window|full] [room]   (default: full screen only on an 800-wide desktop)
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -19,8 +24,10 @@
 #include "engine/uuini.h"
 #include "engine/uulimitlist.h"
 #include "engine/uusprite.h"
+#include "game/frmroom.h"
 #include "platform/pf_system.h"
 #include "platform/pf_window.h"
+#include "screens/frmmenubar.h"
 #include "script/myrandom.h"
 #include "tests/bmp_file.h"
 #include "tests/unit/temp_folder.h"
@@ -98,13 +105,8 @@ void WritePictures() {
         }));
 }
 
-// Every picture the scene shows, with its settings and motion.
-struct Scene {
-  uusprite screen;  // the 800 x 600 composition
-  uusprite orbiter, keyed, counter, alpha, additive, flicker, tinted, bright, panel, clipped;
-  uusprite gauge, cursor;
-  uulimitlist<uubutton> buttons;
-  uulist<uuanimpic> pics;
+// Counts the set-up steps that failed, each reported.
+struct Checked {
   int failures = 0;
 
   void Check(int result, const char* what) {
@@ -112,6 +114,15 @@ struct Scene {
     std::fprintf(stderr, "vell02-scene: %s failed (%d)\n", what, result);
     ++failures;
   }
+};
+
+// Every picture the scene shows, with its settings and motion.
+struct Scene : Checked {
+  uusprite screen;  // the 800 x 600 composition
+  uusprite orbiter, keyed, counter, alpha, additive, flicker, tinted, bright, panel, clipped;
+  uusprite gauge, cursor;
+  uulimitlist<uubutton> buttons;
+  uulist<uuanimpic> pics;
 
   void Load() {
     Check(screen.AddBlankFrame(800, 600), "screen frame");
@@ -230,10 +241,117 @@ struct Scene {
   }
 };
 
+// The room's pictures, in imgfrm/ beside the current directory bin/: a gridded base, the fixed
+// items and the default bed as masked ovals, and the menu bar.
+void WriteRoomPictures() {
+  std::filesystem::create_directories("../imgfrm");
+  Write("../imgfrm/mainbg.bmp", BmpFile(800, 600, [](int32_t x, int32_t y) {
+          if (x % 50 == 0 || y % 50 == 0) return Rgb(90, 90, 110);
+          return y < 394 ? Rgb(200, 205, 215) : Rgb(140, 100, 64);
+        }));
+  const struct {
+    const char* name;
+    int32_t w, h;
+    uint32_t colour;
+  } items[] = {{"rm1kg1", 70, 100, Rgb(210, 60, 130)}, {"rm1kg2", 70, 100, Rgb(60, 130, 210)},
+               {"rm1kg3", 70, 100, Rgb(130, 210, 60)}, {"rm1kg4", 70, 100, Rgb(210, 160, 30)},
+               {"rm1kg5", 70, 100, Rgb(30, 160, 160)}, {"rm1bd00", 280, 180, Rgb(240, 200, 160)}};
+  for (const auto& it : items) {
+    auto oval = [&it](int32_t x, int32_t y) {
+      const int64_t dx = 2 * x + 1 - it.w, dy = 2 * y + 1 - it.h;
+      return dx * dx * it.h * it.h + dy * dy * it.w * it.w <= int64_t{it.w} * it.w * it.h * it.h;
+    };
+    const uint32_t c = it.colour;
+    Write(std::string("../imgfrm/") + it.name + ".bmp",
+          BmpFile(it.w, it.h, [&](int32_t x, int32_t y) { return oval(x, y) ? c : kGreen; }));
+    Write(std::string("../imgfrm/") + it.name + "m.bmp",
+          BmpFile(it.w, it.h, [&](int32_t x, int32_t y) { return oval(x, y) ? 0u : 0xFFFFFFu; }));
+  }
+  for (const char* bar : {"../imgfrm/frmbar1.bmp", "../imgfrm/frmbar2.bmp"}) {
+    Write(bar, BmpFile(800, 20, [](int32_t, int32_t) { return Rgb(48, 56, 72); }));
+  }
+}
+
+// Screens over the room, each frame in the manager's order: last frame's rectangles, the opaque
+// panel cut out, the restore, the draws with their new rectangles, the presentation.
+struct RoomScene : Checked {
+  static constexpr int32_t kMoving = 24;
+  static constexpr int32_t kFrames = kMoving + 8;
+  uusprite ball, diamond, field, panel, under;
+
+  void Load() {
+    Check(g_frmroom.Load(), "room");
+    Check(g_frmmenubar.Load(), "screen manager");
+    Check(ball.AddFrameAndMask("ball.bmp", "ball_mask.bmp"), "ball");
+    ball.MoveEaseInOut(60, 300, 600, 420, kMoving);
+    Check(diamond.AddFrameKeyed("diamond.bmp", kGreen), "diamond");
+    diamond.MoveLinear(700, 40, 90, 330, kMoving);
+    Check(field.AddFrame("field.bmp"), "field");
+    field.MoveLinear(-60, 500, 760, 540, kMoving);
+    // An opaque panel with a sprite passing underneath: the panel cuts its area out of the
+    // table and paints it whole.
+    Check(panel.AddFrame("gauge.bmp"), "gauge");
+    panel.SetPosition(300, 250);
+    Check(under.AddFrameKeyed("diamond.bmp", kGreen), "diamond");
+    under.MoveLinear(250, 230, 480, 250, kMoving);
+  }
+
+  void Frame() {
+    frmmenubar& m = g_frmmenubar;
+    uusprite* back = m.GetBackBuffer();
+    m.BeginFrame();
+    for (uusprite* s : {&under, &ball, &diamond, &field, &panel}) {
+      m.InsertRectToTable(s->GetDirtyRect());
+    }
+    m.CutRectFromTable(panel.GetRect());
+    m.RestoreBackground();
+    for (uusprite* s : {&under, &panel, &ball, &diamond, &field}) {
+      s->DrawAuto(back);
+      m.InsertRectToTable(s->drawn);
+    }
+    m.Present();
+    g_uuddraw.Present();
+  }
+
+  // The same picture drawn whole: the room, then every sprite where it stopped.
+  void Reference() {
+    uusprite whole;
+    Check(whole.AddBlankFrame(800, 600), "reference frame");
+    g_frmroom.GetPicture()->Draw(&whole);
+    for (uusprite* s : {&under, &panel, &ball, &diamond, &field}) s->DrawAuto(&whole);
+    whole.DrawToScreen();
+    g_uuddraw.Present();
+  }
+};
+
+int RunRoom() {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.root() / "bin");
+  CurrentDirectoryGuard here(folder.root() / "bin");
+  WritePictures();
+  WriteRoomPictures();
+  RoomScene scene;
+  scene.Load();
+  if (scene.failures) return 5;
+  for (int32_t n = 1; n <= RoomScene::kFrames; ++n) scene.Frame();
+  scene.Reference();
+  g_frmmenubar.Release();
+  g_frmroom.Release();
+  std::printf("vell02-scene: %d room frames\n", RoomScene::kFrames + 1);
+  return scene.failures ? 5 : 0;
+}
+
 int FullScreen(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "full") == 0) return 1;
   if (argc > 1 && std::strcmp(argv[1], "window") == 0) return 0;
   return pf::GetDesktop().width == 800 ? 1 : 0;
+}
+
+bool RoomMode(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "room") == 0) return true;
+  }
+  return false;
 }
 
 int Run(int full_screen) {
@@ -270,7 +388,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vell02-scene: no work buffer\n");
     status = 4;
   } else {
-    status = Run(full_screen);
+    status = RoomMode(argc, argv) ? RunRoom() : Run(full_screen);
     uubmp02_global_release();
   }
   g_uuddraw.Release();
