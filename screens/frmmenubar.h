@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "engine/uuinputreader.h"
 #include "engine/uulimitlist.h"
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
@@ -65,37 +64,22 @@ class frmmenubar {
   void Drop(int32_t i);
   void SetLive(int32_t n);
 
+  // The menu bar's and the transitions' running state join the flags below with the modes
+  // that use them.
   uusprite bar_;
   uusprite bar_highlight_;
   uurect quit_box_{740, 0, 800, 22};
   uurect mode_box_{0, 0, 180, 22};
-  uuinputreader input_;
-  int click_latch_ = 0;
-  int quit_hover_ = 0;
-  int mode_hover_ = 0;
-  int bar_shown_ = 0;
-  int bar_sliding_in_ = 0;
-  int bar_sliding_out_ = 0;
   uulimitlist<uurect> table_;
   int32_t live_ = 0;
   int mode_ = 0;
-  int saved_mode_ = 0;
   int32_t full_redraw_ = 0;
   int background_changed_ = 0;
   int fade_ = 0;
-  int32_t fade_level_ = 0;
-  int32_t fade_step_ = 0;
   int girl_layer_ = 0;
-  uint32_t fade_colour_ = 0;
   int colour_fade_ = 0;
   int dissolve_ = 0;
-  int32_t dissolve_progress_ = 0;
-  int32_t dissolve_speed_ = 3;
   int wipe_ = 0;
-  int32_t wipe_x_ = 0;
-  int32_t wipe_y_ = 0;
-  int32_t wipe_phase_ = 0;
-  int32_t wipe_countdown_ = 0;
   uusprite spare_;
   uusprite back_;
 };

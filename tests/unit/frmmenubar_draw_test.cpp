@@ -107,3 +107,28 @@ TEST_F(RoomTest, ScreenManagerPresentsOnlyTheLiveRectangles) {
   m.Release();
   g_frmroom.Release();
 }
+
+// A room that fails part-way is still the background as far as it was composed, drawn and
+// presented whole; the mode change reports the failure.
+TEST_F(RoomTest, AFailedRoomIsShownAsFarAsComposed) {
+  ASSERT_EQ(g_frmroom.Load(), 0);
+  frmmenubar m;
+  ASSERT_EQ(m.Load(), 0);
+  m.BeginFrame();
+  m.Present();
+  m.Present();
+  ASSERT_EQ(m.GetFullRedrawCountdown(), 0);
+  SetRoom("room.Carpet", 1);
+  SetRoom("room.Curtain", 1);
+  Remove("rm1kt01");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(m.SetScreenMode(0), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(m.GetFullRedrawCountdown(), 2);
+  const uint32_t carpet = roomtest::Pictures().at("rm1kp1").colour;
+  const std::vector<uint32_t> back = Pixels(m.GetBackBuffer()->CurrentFrame()->GetSurface());
+  EXPECT_EQ(back[400 * 800 + 5], carpet);
+  EXPECT_EQ(back[300 * 800 + 100], kBase) << "nothing after the curtain";
+  m.Release();
+  g_frmroom.Release();
+}
