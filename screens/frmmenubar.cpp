@@ -131,28 +131,34 @@ void frmmenubar::InsertRectToTable(const uurect& r) {
   ResolveOverlaps();
 }
 
+// Both walks step along with the list's cursor while nothing moves, and find their place again
+// only after a rectangle was dropped or pieces were inserted.
 void frmmenubar::ResolveOverlaps() {
-  const uurect* front = table_.ElementAt(0);
+  const uurect* front = table_.Top();
   if (!front || live_ < 1) return;
   const uurect n = *front;
   int32_t i = 1;
-  while (i < live_) {
-    uurect* o = table_.ElementAt(i);
+  uurect* o = table_.Next();
+  while (o && i < live_) {
     uurect piece = *o, second, third;
     const int pieces = n.SubtractCore(piece, second, third);
+    if (pieces == -2) {
+      ++i;
+      o = table_.Next();
+      continue;
+    }
     if (pieces == 0) {
       Drop(i);
     } else if (pieces == -1) {
       Drop(0);
       return;
-    } else if (pieces == -2) {
-      ++i;
     } else {
       *o = piece;
       if (pieces > 1) InsertRectAt(i + 1, second);
       if (pieces > 2) InsertRectAt(i + 2, third);
       i += pieces;
     }
+    o = table_.GetAtOrNull(i);
   }
 }
 
@@ -167,26 +173,29 @@ void frmmenubar::InsertRectAt(int32_t k, const uurect& r) {
 void frmmenubar::CutRectFromTable(const uurect& c) {
   if (c.left == c.right || c.top == c.bottom) return;
   int32_t i = 0;
-  while (i < live_) {
-    uurect* l = table_.ElementAt(i);
+  uurect* l = table_.Top();
+  while (l && i < live_) {
     uurect pieces[4] = {*l};
     const int n = c.Subtract(pieces[0], pieces[1], pieces[2], pieces[3]);
-    if (n == -2) {
-      ++i;
-      continue;
-    }
     // The bands of a cut that touches the rectangle's border can be empty: they cover nothing,
     // so they take no node.
     int kept = 0;
     for (int p = 0; p < n; ++p) {
       if (!uurect::IsEmpty(pieces[p])) pieces[kept++] = pieces[p];
     }
-    if (kept == 0) {
+    if (kept == 0 && n != -2) {
       Drop(i);
+      l = table_.GetAtOrNull(i);
       continue;
     }
-    *l = pieces[0];
+    if (n != -2) *l = pieces[0];
+    if (n == -2 || kept == 1) {
+      ++i;
+      l = table_.Next();
+      continue;
+    }
     for (int p = 1; p < kept; ++p) InsertRectAt(i, pieces[p]);
     i += kept;
+    l = table_.GetAtOrNull(i);
   }
 }
