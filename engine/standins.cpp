@@ -70,71 +70,6 @@ int vvsound::IsMusicSilent() {
   return g_music_playing ? 0 : 1;
 }
 
-// --- the frame loop: no screens yet, so a frame takes the input, restores and presents what the
-// screen manager queued, and waits for the tick.
-int mygameloop::RunFrames() {
-  if (wait_flag_ && wait_count_ <= 0) {
-    wait_flag_ = 0;
-    wait_count_ = 0;
-    return 0;
-  }
-  for (;;) {
-    g_uuinput.Poll();
-    if (g_uuddraw.PollReady() || evRepaint.Poll()) {
-      // Both buffers of a flipping display get the whole picture.
-      for (int i = 0; i < 2; ++i) {
-        g_frmmenubar.PresentAll();
-        g_uuddraw.Present();
-      }
-    }
-    g_frmmenubar.BeginFrame();
-    if (full_redraw_request_) {
-      full_redraw_request_ = 0;
-      full_redraw_countdown_ = 2;
-    }
-    if (full_redraw_countdown_ > 0) {
-      --full_redraw_countdown_;
-      g_frmmenubar.InsertRectToTable(uuddraw::WindowVramRect);
-    }
-    g_frmmenubar.RestoreBackground();
-    g_frmmenubar.Present();
-    g_uuddraw.Present();
-    g_uutimer.WaitTick(g_uutimer.PeriodMs() * 4);
-    if (IsShuttingDown()) {
-      userwait_flag_ = 0;
-      return 1;
-    }
-    if (input_.GetRClick() || input_.GetCancel()) {
-      if (wait_for_text_flag_) {
-        g_frmmes01.ShowAll();
-      } else if (!g_keyin_pending && !waitex_flag_) {
-        userwait_flag_ = 0;
-        return 2;
-      }
-    }
-    if (!wait_for_text_flag_) {
-      if (!g_keyin_pending) {
-        if (userwait_flag_) {
-          if (input_.GetLClick() || input_.GetDecide()) {
-            userwait_flag_ = 0;
-            return 2;
-          }
-        } else if (wait_flag_ && --wait_count_ <= 0) {
-          wait_flag_ = 0;
-          wait_count_ = 0;
-          return 0;
-        }
-      } else if (KeyinPoll()) {
-        g_keyin_pending = 0;
-        return 0;
-      }
-    } else if (g_frmmes01.IsAllShown()) {
-      g_frmmes01.SetWaitCursor(1);
-      userwait_flag_ = 1;
-      wait_for_text_flag_ = 0;
-    }
-  }
-}
 void mygameloop::PlaceWindows() {
   g_frmevent1.Locate(400, 100);
   g_frmevent2.Locate(400, 100);
@@ -181,9 +116,6 @@ int myscript::ExecSelect() {
   return 0;
 }
 int myscript::ExecFace() {
-  return 0;
-}
-int myscript::ExecBg() {
   return 0;
 }
 int myscript::ExecKeyin() {
@@ -253,8 +185,150 @@ int frmmes01::IsAllShown() {
 void frmmes01::SetWaitCursor(int) {}
 void frmselect::Open() {}
 void frmbattle::ForceQuickClose() {}
-// The girl picture is never idle in the back buffer yet.
+// The girl picture stays hidden.
 void frmgirl::RestoreIdle(const uurect&, uusprite*) {}
+int frmgirl::GetState() {
+  return 0;
+}
+int frmgirl::IsShown() {
+  return 0;
+}
+void frmgirl::Redraw() {}
+void frmgirl::Update(uusprite*) {}
+void frmgirl::DrawOnto(uusprite*, int32_t) {}
+void frmgirl::ScrollDown() {}
+void frmgirl::ScrollUp() {}
+void frmgirl::ResetScroll() {}
+void frmgirl::AddOldRects() {}
+void frmgirl::AddNewRects() {}
+void frmalbum::SetFlag(int32_t, int) {}
+void frmmes01::Step() {}
+
+// The screens of the frame loop's passes and dispatch: none of them opens yet, so they answer 0
+// to every test and never take part.
+#define VELL02_STANDIN_ANSWER(cls, method, ...) \
+  int cls::method(__VA_ARGS__) {                \
+    return 0;                                   \
+  }
+#define VELL02_STANDIN_PASSES(cls) \
+  void cls::AddOldRects() {}       \
+  void cls::Update() {}            \
+  void cls::AddNewRects() {}
+VELL02_STANDIN_ANSWER(frmalbum, IsActive)
+VELL02_STANDIN_ANSWER(frmalbum, IsSelecting)
+VELL02_STANDIN_ANSWER(frmalbum, Confirm, int32_t, int32_t, int32_t, int32_t)
+VELL02_STANDIN_PASSES(frmalbum)
+void frmalbum::MoveCursor(const uupoint&, int32_t, int32_t) {}
+void frmalbum::CutOpaqueArea() {}
+VELL02_STANDIN_ANSWER(frmbattle, IsActive)
+VELL02_STANDIN_PASSES(frmbattle)
+void frmbattle::CutOpaqueArea() {}
+VELL02_STANDIN_ANSWER(frmcalendar, IsOpen)
+VELL02_STANDIN_PASSES(frmcalendar)
+VELL02_STANDIN_ANSWER(frmcommand, IsSelecting)
+VELL02_STANDIN_ANSWER(frmcommand, Confirm, int)
+VELL02_STANDIN_PASSES(frmcommand)
+void frmcommand::MoveCursor(const uupoint&, int32_t) {}
+VELL02_STANDIN_ANSWER(frmitem01, IsOpen)
+VELL02_STANDIN_ANSWER(frmitem01, IsSelecting)
+VELL02_STANDIN_ANSWER(frmitem01, Confirm, int)
+VELL02_STANDIN_PASSES(frmitem01)
+void frmitem01::MoveCursor(const uupoint&, int32_t, int32_t) {}
+void frmitem01::Cancel() {}
+void frmitem01::AddRepaintRect(const uurect&) {}
+void frmitem01::RepaintRects() {}
+void frmitem01::ResetRepaintList() {}
+VELL02_STANDIN_ANSWER(frmsaveload, IsOpen)
+VELL02_STANDIN_ANSWER(frmsaveload, IsListSelecting)
+VELL02_STANDIN_ANSWER(frmsaveload, IsBlinkRunning)
+VELL02_STANDIN_ANSWER(frmsaveload, ConfirmStep, int)
+VELL02_STANDIN_PASSES(frmsaveload)
+void frmsaveload::MoveCursor(const uupoint&, int32_t, int32_t) {}
+void frmsaveload::CancelSelect() {}
+void frmsaveload::CutOpaqueArea() {}
+VELL02_STANDIN_ANSWER(frmschedule, IsOpen)
+VELL02_STANDIN_ANSWER(frmschedule, IsVisible)
+VELL02_STANDIN_ANSWER(frmschedule, CancelStep)
+VELL02_STANDIN_ANSWER(frmschedule, DecideStep, int)
+VELL02_STANDIN_PASSES(frmschedule)
+void frmschedule::MoveCursor(const uupoint&, int32_t) {}
+void frmschedule::CutOpaqueArea() {}
+VELL02_STANDIN_ANSWER(frmshopbotton, IsOpen)
+VELL02_STANDIN_ANSWER(frmshopbotton, IsVisible)
+VELL02_STANDIN_ANSWER(frmshopbotton, IsSelecting)
+VELL02_STANDIN_ANSWER(frmshopbotton, Confirm, int)
+VELL02_STANDIN_PASSES(frmshopbotton)
+void frmshopbotton::MoveCursor(const uupoint&, int32_t) {}
+void frmshopbotton::Cancel() {}
+void frmshopbotton::CutOpaqueArea() {}
+VELL02_STANDIN_ANSWER(frmstatus, IsOpen)
+VELL02_STANDIN_PASSES(frmstatus)
+uurect frmstatus::GetRect() {
+  return {};
+}
+VELL02_STANDIN_ANSWER(frmeffect, IsOpen)
+VELL02_STANDIN_PASSES(frmeffect)
+VELL02_STANDIN_ANSWER(frmevent, GetState)
+void frmevent::Update() {}
+uurect frmevent::GetDirtyRect() {
+  return {};
+}
+uurect frmevent::GetDrawnRect() {
+  return {};
+}
+VELL02_STANDIN_ANSWER(frmface, IsAnyOpen)
+VELL02_STANDIN_PASSES(frmface)
+uurect frmface::GetRect(int32_t) {
+  return {};
+}
+VELL02_STANDIN_ANSWER(frmkanapad01, IsOpen)
+VELL02_STANDIN_ANSWER(frmkanapad01, IsSelecting)
+VELL02_STANDIN_ANSWER(frmkanapad01, Click, int32_t, int32_t, int32_t, int32_t)
+VELL02_STANDIN_PASSES(frmkanapad01)
+void frmkanapad01::HitTest(const uupoint&, int32_t, int32_t) {}
+// The text entry can open already: it takes part with empty passes.
+VELL02_STANDIN_PASSES(frmkeyin01)
+VELL02_STANDIN_ANSWER(frmmes01, GetState)
+VELL02_STANDIN_PASSES(frmmes01)
+void frmmes01::CutOpaqueArea() {}
+uurect frmmes01::GetDirtyRect() {
+  return {};
+}
+VELL02_STANDIN_ANSWER(frmselect, GetState)
+void frmselect::Close() {}
+int32_t frmselect::GetIndex() {
+  return -1;
+}
+void frmselect::Input(const uupoint&, int32_t) {}
+uurect frmselect::GetDrawnBounds() {
+  return {};
+}
+uurect frmselect::GetDirtyBounds() {
+  return {};
+}
+void frmselect::CutOpaqueArea() {}
+void frmselect::Update() {}
+VELL02_STANDIN_ANSWER(frmstaffroll, IsOpen)
+VELL02_STANDIN_PASSES(frmstaffroll)
+void frmstaffroll::CutOpaqueArea() {}
+VELL02_STANDIN_ANSWER(frmtitle, IsOpen)
+VELL02_STANDIN_ANSWER(frmtitle, IsSelecting)
+VELL02_STANDIN_ANSWER(frmtitle, Confirm, int)
+VELL02_STANDIN_PASSES(frmtitle)
+void frmtitle::Input(const uupoint&, int32_t) {}
+VELL02_STANDIN_ANSWER(frmvisual, GetState)
+VELL02_STANDIN_ANSWER(frmvisual, Step, uusprite*)
+uurect frmvisual::GetDirtyRect() {
+  return {};
+}
+uurect frmvisual::GetMotionRect() {
+  return {};
+}
+uurect frmvisual::GetDrawnRect() {
+  return {};
+}
+#undef VELL02_STANDIN_PASSES
+#undef VELL02_STANDIN_ANSWER
 void frmcommand::Open() {}
 void frmcommand::Close() {}
 int frmcommand::IsOpen() {

@@ -181,7 +181,7 @@ class uusprite {
   int32_t blend_mode = 3;
   int32_t blend_param = 100;
   int32_t blend_param2 = 0;
-  uint32_t tint = 0;  // 0x00RRGGBB
+  uint32_t tint = 0;  // 0x00BBGGRR, as the tint effect reads it
   int32_t ignore_mask = 0;
   uulist<uuanimstep> steps;
   uulist<uubmp02> frames;

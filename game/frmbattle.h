@@ -7,6 +7,11 @@ class frmbattle {
   void Release();
   // Closes the battle screen at once, without its closing steps.
   void ForceQuickClose();
+  int IsActive();
+  void AddOldRects();
+  void CutOpaqueArea();
+  void Update();
+  void AddNewRects();
 };
 
 extern frmbattle g_frmbattle;

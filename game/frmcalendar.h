@@ -6,6 +6,10 @@ class frmcalendar {
   int Load();
   // Deletes every sprite of the list.
   void Release();
+  int IsOpen();
+  void AddOldRects();
+  void Update();
+  void AddNewRects();
 };
 
 extern frmcalendar g_frmcalendar;

@@ -11,6 +11,10 @@ class frmeffect {
   void Release();
   void Open();
   void Close();
+  int IsOpen();
+  void AddOldRects();
+  void Update();
+  void AddNewRects();
 };
 
 extern frmeffect g_frmeffect_snow;

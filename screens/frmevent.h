@@ -1,6 +1,8 @@
 // The event picture windows: four instances, one per script prefix.
 #pragma once
 
+#include "engine/uurect.h"
+
 class frmevent {
  public:
   // The loads of the instances "event.", "event2.", "event1e." and "event3.": 0, or the
@@ -12,6 +14,12 @@ class frmevent {
   void Release();
   // Places the window and makes it the base position.
   void Locate(int x, int y);
+  // 0 closed.
+  int GetState();
+  // Where the window drew lately (the repair rectangle) and in this frame.
+  uurect GetDirtyRect();
+  uurect GetDrawnRect();
+  void Update();
 };
 
 extern frmevent g_frmevent1;

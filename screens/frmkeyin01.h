@@ -12,6 +12,9 @@ class frmkeyin01 {
   void Close();
   // 1 while the screen is open (any state but closed). Any thread.
   int IsOpen();
+  void AddOldRects();
+  void Update();
+  void AddNewRects();
 
  private:
   std::atomic<int> state_{0};

@@ -1,8 +1,13 @@
 #include "screens/frmmenubar.h"
 
+#include <algorithm>
+
 #include "engine/mypath.h"
+#include "engine/shell.h"
+#include "engine/uutimer.h"
 #include "game/frmgirl.h"
 #include "game/frmroom.h"
+#include "screens/frmuiimage.h"
 
 frmmenubar g_frmmenubar;
 
@@ -36,18 +41,134 @@ int frmmenubar::SetScreenMode(int mode) {
 }
 
 int frmmenubar::ApplyScreenMode() {
+  uusprite* background = GetBackground();
   int failed = 0;
   switch (mode_) {
     case 0:
       // A room that failed part-way is still shown as far as it was composed.
       failed = g_frmroom.Make();
       full_redraw_ = 2;
-      GetBackground()->Draw(&back_);
+      background->Draw(&back_);
+      break;
+    case 1:
+    case 6:
+    case 7:
+      background->SelectFrame(0);
+      if (mode_ == 7) {
+        background->Fill(0xFFFFFF);
+      } else {
+        background->Clear();
+      }
+      full_redraw_ = 2;
+      background->Draw(&back_);
+      break;
+    case 2:
+    case 3:
+    case 4: {
+      static const char* const kPictures[] = {"bg01", "tit01", "albm01"};
+      failed = LoadBackground(g_mypath.ImgFrm(kPictures[mode_ - 2]));
+      background->Draw(&back_);
+      break;
+    }
+    case 8:
+      failed = g_frmroom.Make();
+      girl_layer_ = g_frmgirl.IsShown();
+      fade_ = 1;
+      fade_level_ = 0;
+      fade_step_ = 10;
+      break;
+    case 9:
+    case 16:
+      girl_layer_ = g_frmgirl.IsShown();
+      fade_ = 1;
+      fade_level_ = 100;
+      fade_step_ = -10;
+      break;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+      colour_fade_ = 1;
+      fade_level_ = mode_ % 2 == 0 ? 0 : 100;
+      fade_step_ = mode_ % 2 == 0 ? 10 : -10;
+      fade_colour_ = mode_ < 12 ? 0 : 0xFFFFFF;
+      break;
+    case 14:
+      wipe_phase_ = -1;
+      wipe_ = 1;
+      wipe_x_ = -32;
+      wipe_y_ = -52;
+      wipe_countdown_ = 0;
+      break;
+    case 15:
+      girl_layer_ = g_frmgirl.IsShown();
+      fade_ = 1;
+      fade_level_ = 0;
+      fade_step_ = 10;
       break;
     default:
       break;
   }
   return failed != 0 ? 1 : 0;
+}
+
+int frmmenubar::LoadBackground(const char* path) {
+  uusprite* background = GetBackground();
+  if (background->LoadFrame(path, 0) == 0) return 0;
+  // Without its picture the background would keep whatever was there before, or nothing to
+  // restore from: black says what happened.
+  background->SelectFrame(0);
+  background->Clear();
+  return 1;
+}
+
+int frmmenubar::BgShow(const char* name) {
+  const int failed = LoadBackground(g_mypath.Event(name));
+  GetBackground()->Draw(&back_);
+  background_changed_ = 1;
+  return failed;
+}
+
+int frmmenubar::BgOpen(const char* name) {
+  saved_mode_ = mode_;
+  mode_ = 5;
+  return BgShow(name);
+}
+
+int frmmenubar::BgClose() {
+  mode_ = saved_mode_;
+  return ApplyScreenMode();
+}
+
+int frmmenubar::BgLoad(const char* name) {
+  return BgShow(name);
+}
+
+int frmmenubar::StartDissolve(const char* name, int32_t speed) {
+  const int failed = LoadBackground(g_mypath.Event(name));
+  dissolve_ = 1;
+  dissolve_progress_ = 0;
+  // A step of 0 or less would blend toward the picture for ever.
+  dissolve_speed_ = speed > 0 ? speed : 3;
+  return failed;
+}
+
+int frmmenubar::BgOverlap(const char* name) {
+  return StartDissolve(name, 3);
+}
+
+int frmmenubar::BgOverlap2(const char* name, int32_t speed) {
+  return StartDissolve(name, speed);
+}
+
+int32_t frmmenubar::AlbumMark(const char* name) {
+  if (!name || (name[0] != 'd' && name[0] != 'D')) return -1;
+  if (name[1] < '0' || name[1] > '9') return -1;
+  int64_t n = 0;
+  for (const char* c = name + 1; *c >= '0' && *c <= '9'; ++c) {
+    n = std::min<int64_t>(n * 10 + (*c - '0'), INT32_MAX);
+  }
+  return static_cast<int32_t>(n);
 }
 
 uusprite* frmmenubar::GetBackground() {
@@ -75,6 +196,16 @@ void frmmenubar::Present() {
     InsertRectAt(0, kScreen);
     ResolveOverlaps();
   }
+  // While one of these runs the whole screen changes every frame.
+  const int whole = fade_ || colour_fade_ || dissolve_;
+  if (fade_ && FadeStep()) return;
+  if (colour_fade_ && ColourFadeStep()) return;
+  if (dissolve_) DissolveStep();
+  if (whole) {
+    PresentAll();
+    return;
+  }
+  if (wipe_) WipeStep();
   back_.ClearClip();
   int32_t i = 0;
   for (uurect* live = table_.Top(); live && i < live_; live = table_.Next(), ++i) {
@@ -84,9 +215,189 @@ void frmmenubar::Present() {
   }
 }
 
+int frmmenubar::FadeStep() {
+  uusprite* background = GetBackground();
+  fade_level_ += fade_step_;
+  if (fade_level_ <= 0) {
+    fade_level_ = 0;
+    fade_ = 0;
+    full_redraw_ = 2;
+    background->DrawTint(&back_, 0, 0);
+    if (girl_layer_) {
+      g_frmgirl.Redraw();
+      g_frmgirl.DrawOnto(&back_, 0);
+    }
+    mode_ = 6;
+    return 1;
+  }
+  if (fade_level_ < 100) {
+    background->DrawTint(&back_, 0, fade_level_);
+    if (girl_layer_) g_frmgirl.DrawOnto(&back_, fade_level_);
+    return 0;
+  }
+  fade_level_ = 100;
+  fade_ = 0;
+  full_redraw_ = 2;
+  background->Draw(&back_);
+  if (girl_layer_) {
+    g_frmgirl.Redraw();
+    g_frmgirl.Update(&back_);
+  }
+  return 0;
+}
+
+int frmmenubar::ColourFadeStep() {
+  uusprite* background = GetBackground();
+  fade_level_ += fade_step_;
+  if (fade_level_ <= 0) {
+    fade_level_ = 0;
+    colour_fade_ = 0;
+    full_redraw_ = 2;
+    background->DrawTint(&back_, fade_colour_, 0);
+    mode_ = 6;
+    return 1;
+  }
+  if (fade_level_ < 100) {
+    background->DrawTint(&back_, fade_colour_, fade_level_);
+    return 0;
+  }
+  fade_level_ = 100;
+  colour_fade_ = 0;
+  full_redraw_ = 2;
+  background->Draw(&back_);
+  return 0;
+}
+
+void frmmenubar::DissolveStep() {
+  uusprite* background = GetBackground();
+  if (dissolve_progress_ >= 100) {
+    background->Draw(&back_);
+    dissolve_ = 0;
+    full_redraw_ = 2;
+    return;
+  }
+  const int32_t weight = std::max(7, dissolve_progress_ / 4);
+  uubmp02* back = back_.CurrentFrame();
+  background->SelectFrame(0);
+  if (back) back->CrossFade(back, background->CurrentFrame(), weight, 0, 0, 800, 600);
+  dissolve_progress_ += dissolve_speed_;
+}
+
+void frmmenubar::WipeStep() {
+  uusprite& tile = g_frmuiimage.btem01;
+  tile.SetPosition(wipe_x_, wipe_y_);
+  tile.DrawAuto(GetBackground());
+  tile.DrawAuto(&back_);
+  const uurect r{wipe_x_, wipe_y_, wipe_x_ + 121, wipe_y_ + 104};
+  uurect on_screen;
+  on_screen.Intersect(r, kScreen);
+  if (!uurect::IsEmpty(on_screen)) {
+    InsertRectAt(0, r);
+    ResolveOverlaps();
+  }
+  if (--wipe_countdown_ > 0) return;
+  wipe_countdown_ = 2;
+  if (wipe_phase_ == -1) {
+    // The first position stays twice as long.
+    wipe_phase_ = 0;
+    return;
+  }
+  wipe_x_ += 90;
+  wipe_y_ += wipe_phase_ == 0 ? -52 : 52;
+  wipe_phase_ = 1 - wipe_phase_;
+  if (wipe_x_ >= 800) {
+    wipe_x_ = -32;
+    wipe_y_ += 104;
+    if (wipe_y_ >= 600) wipe_ = 0;
+  }
+}
+
 void frmmenubar::PresentAll() {
   back_.ClearClip();
   back_.DrawToScreen();
+}
+
+// --- the menu bar
+
+void frmmenubar::DrawBarPart(uusprite& picture, const uurect& box) {
+  const uupoint at = bar_.GetDrawPoint();
+  picture.SetPosition(at.x, at.y);
+  picture.SetClip(&box);
+  picture.DrawToScreen();
+  picture.ClearClip();
+}
+
+void frmmenubar::UpdateBar() {
+  const uupoint p = input_.GetMousePos();
+  static constexpr uurect kBand = {0, 0, 800, 20};
+  if (!click_latch_) {
+    if (!kBand.Contains(p)) {
+      quit_hover_ = 0;
+      mode_hover_ = 0;
+      const uurect under = bar_.GetDirtyRect();
+      back_.SetClip(&under);
+      back_.DrawToScreen();
+      if (bar_shown_) {
+        bar_shown_ = 0;
+        bar_sliding_out_ = 1;
+        bar_.MoveEaseOut(0, 0, 0, -20, 5);
+        bar_.DrawToScreen();
+      } else if (bar_sliding_out_) {
+        bar_.DrawToScreen();
+        if (bar_.IsMotionDone()) bar_sliding_out_ = 0;
+      }
+    } else if (bar_sliding_in_) {
+      bar_.DrawToScreen();
+      if (bar_.IsMotionDone()) {
+        bar_sliding_in_ = 0;
+        bar_shown_ = 1;
+      }
+    } else if (bar_shown_) {
+      bar_.DrawToScreen();
+    } else {
+      bar_.MoveEaseOut(0, -20, 0, 0, 5);
+      bar_sliding_out_ = 0;
+      bar_sliding_in_ = 1;
+    }
+  }
+  if (!bar_shown_) return;
+  if (quit_box_.Contains(p)) {
+    DrawBarPart(bar_highlight_, quit_box_);
+    quit_hover_ = 1;
+  } else if (quit_hover_) {
+    DrawBarPart(bar_, quit_box_);
+    quit_hover_ = 0;
+  }
+  if (mode_box_.Contains(p)) {
+    DrawBarPart(bar_highlight_, mode_box_);
+    mode_hover_ = 1;
+  } else if (mode_hover_) {
+    DrawBarPart(bar_, mode_box_);
+    mode_hover_ = 0;
+  }
+}
+
+int frmmenubar::WaitNextFrame(int& mode_clicked) {
+  if (!input_.GetLClick()) {
+    click_latch_ = 0;
+  } else if (!click_latch_) {
+    const uupoint p = input_.GetMousePos();
+    if (quit_box_.Contains(p)) {
+      click_latch_ = 1;
+      PostQuit();
+      return 1;
+    }
+    if (mode_box_.Contains(p)) {
+      click_latch_ = 1;
+      PostToggleScreen();
+      mode_clicked = 1;
+    }
+  }
+  // Sleeps on the tick instead of spinning, a period at a time so that a shutdown ends it.
+  while (!g_uutimer.WaitTick(g_uutimer.PeriodMs())) {
+    if (IsShuttingDown()) return 1;
+  }
+  return IsShuttingDown() ? 1 : 0;
 }
 
 // --- the dirty-rectangle table

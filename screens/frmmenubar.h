@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/uuinputreader.h"
 #include "engine/uulimitlist.h"
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
@@ -26,6 +27,29 @@ class frmmenubar {
   int SetScreenMode(int mode);
   // Makes the current mode's background; 0, or 1 when its picture or room failed.
   int ApplyScreenMode();
+
+  // --- the background pictures of the "bg." words (from the event folder); each 0, or 1 when
+  // the picture failed and the background became black.
+  // Shows the picture in mode 5, keeping the mode to go back to.
+  int BgOpen(const char* name);
+  // Back to the mode before BgOpen, applied again.
+  int BgClose();
+  // The picture as the background, the mode kept.
+  int BgLoad(const char* name);
+  // Dissolves the screen into the picture, speed percent a frame (3 below 1).
+  int BgOverlap(const char* name);
+  int BgOverlap2(const char* name, int32_t speed);
+  // The album picture a background name marks as seen: the number after a leading "d" or "D";
+  // -1 for none.
+  static int32_t AlbumMark(const char* name);
+
+  // --- the menu bar and the frame's end
+  // Slides the bar in or out with the pointer and lights the box under it; onto the display,
+  // after Present.
+  void UpdateBar();
+  // The bar's box clicks, then the wait for the next tick. 1 when the frames must end (quit or
+  // shutdown); mode_clicked := 1 when the mode box took the click.
+  int WaitNextFrame(int& mode_clicked);
 
   // --- the dirty-rectangle table
   // Empties the table; after a background change it queues the whole screen.
@@ -56,6 +80,21 @@ class frmmenubar {
   // The pool: the live rectangles first, then the spare nodes.
   const uulimitlist<uurect>& Table() const { return table_; }
   int GetMode() const { return mode_; }
+  // Transition state, for tests and benchmarks.
+  int IsFading() const { return fade_; }
+  int IsColourFading() const { return colour_fade_; }
+  int IsDissolving() const { return dissolve_; }
+  int IsWiping() const { return wipe_; }
+  int32_t GetFadeLevel() const { return fade_level_; }
+  int32_t GetDissolveProgress() const { return dissolve_progress_; }
+  int32_t GetDissolveSpeed() const { return dissolve_speed_; }
+  uurect GetWipeTile() const { return {wipe_x_, wipe_y_, wipe_x_ + 121, wipe_y_ + 104}; }
+  int IsBarShown() const { return bar_shown_; }
+  int IsBarSlidingIn() const { return bar_sliding_in_; }
+  int IsBarSlidingOut() const { return bar_sliding_out_; }
+  int IsQuitLit() const { return quit_hover_; }
+  int IsModeLit() const { return mode_hover_; }
+  uupoint GetBarPoint() const { return bar_.GetDrawPoint(); }
   int32_t GetFullRedrawCountdown() const { return full_redraw_; }
   void SetBackgroundChanged() { background_changed_ = 1; }
 
@@ -63,23 +102,49 @@ class frmmenubar {
   // Live rectangle i moves behind the live ones; the same index then holds the next one.
   void Drop(int32_t i);
   void SetLive(int32_t n);
+  // Loads picture path as the background; a failure leaves it black. 0 or 1.
+  int LoadBackground(const char* path);
+  int BgShow(const char* name);
+  int StartDissolve(const char* name, int32_t speed);
+  // One frame of each transition; 1 when the frame presents nothing more.
+  int FadeStep();
+  int ColourFadeStep();
+  void DissolveStep();
+  void WipeStep();
+  // The part of picture inside box, onto the display at the bar's place.
+  void DrawBarPart(uusprite& picture, const uurect& box);
 
-  // The menu bar's and the transitions' running state join the flags below with the modes
-  // that use them.
   uusprite bar_;
   uusprite bar_highlight_;
   uurect quit_box_{740, 0, 800, 22};
   uurect mode_box_{0, 0, 180, 22};
+  uuinputreader input_;
+  int click_latch_ = 0;
+  int quit_hover_ = 0;
+  int mode_hover_ = 0;
+  int bar_shown_ = 0;
+  int bar_sliding_in_ = 0;
+  int bar_sliding_out_ = 0;
   uulimitlist<uurect> table_;
   int32_t live_ = 0;
   int mode_ = 0;
+  int saved_mode_ = 0;
   int32_t full_redraw_ = 0;
   int background_changed_ = 0;
   int fade_ = 0;
+  int32_t fade_level_ = 0;
+  int32_t fade_step_ = 0;
   int girl_layer_ = 0;
+  uint32_t fade_colour_ = 0;
   int colour_fade_ = 0;
   int dissolve_ = 0;
+  int32_t dissolve_progress_ = 0;
+  int32_t dissolve_speed_ = 3;
   int wipe_ = 0;
+  int32_t wipe_x_ = 0;
+  int32_t wipe_y_ = 0;
+  int32_t wipe_phase_ = 0;
+  int32_t wipe_countdown_ = 0;
   uusprite spare_;
   uusprite back_;
 };

@@ -1,6 +1,8 @@
 // The message window.
 #pragma once
 
+#include "engine/uurect.h"
+
 class frmmes01 {
  public:
   int Load();
@@ -11,6 +13,15 @@ class frmmes01 {
   int IsAllShown();
   // The click cursor on (1) or off (0).
   void SetWaitCursor(int on);
+  // Types the next piece of queued text.
+  void Step();
+  // 0 closed, 3 closing.
+  int GetState();
+  uurect GetDirtyRect();
+  void AddOldRects();
+  void CutOpaqueArea();
+  void Update();
+  void AddNewRects();
 };
 
 extern frmmes01 g_frmmes01;

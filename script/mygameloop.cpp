@@ -1,10 +1,31 @@
 #include "script/mygameloop.h"
 
 #include "engine/shell.h"
+#include "engine/uuddraw.h"
 #include "engine/uuini.h"
+#include "engine/uuinput.h"
+#include "game/frmalbum.h"
+#include "game/frmbattle.h"
+#include "game/frmcalendar.h"
+#include "game/frmcommand.h"
+#include "game/frmgirl.h"
+#include "game/frmitem01.h"
+#include "game/frmsaveload.h"
 #include "game/frmschedule.h"
+#include "game/frmshopbotton.h"
+#include "game/frmstatus.h"
+#include "screens/frmeffect.h"
+#include "screens/frmevent.h"
+#include "screens/frmface.h"
+#include "screens/frmkanapad01.h"
+#include "screens/frmkeyin01.h"
+#include "screens/frmmenubar.h"
 #include "screens/frmmes01.h"
 #include "screens/frmselect.h"
+#include "screens/frmstaffroll.h"
+#include "screens/frmtitle.h"
+#include "screens/frmvisual.h"
+#include "script/mycalculate.h"
 #include "script/myscript.h"
 
 mygameloop g_mygameloop;
@@ -142,4 +163,341 @@ int mygameloop::RunKeyin() {
   g_keyin_pending = 1;
   KeyinStart();
   return RunFrames() == 1 ? 1 : 0;
+}
+
+// --- the frame loop
+
+int mygameloop::RunFrames() {
+  if (wait_flag_ && wait_count_ <= 0) {
+    wait_flag_ = 0;
+    wait_count_ = 0;
+    return 0;
+  }
+  for (;;) {
+    int mode_clicked = 0;
+    if (Frame(mode_clicked) == 1) {
+      userwait_flag_ = 0;
+      return 1;
+    }
+    // The click that switched the display is not the screens' to see.
+    if (mode_clicked) continue;
+    int result = 0;
+    if (Dispatch(result)) return result;
+    Wheel();
+  }
+}
+
+void mygameloop::Wheel() {
+  if (!g_frmgirl.IsShown()) return;
+  if (const int32_t wheel = input_.GetWheel(); wheel != 0) {
+    if (wheel > 0) {
+      g_frmgirl.ScrollDown();
+    } else {
+      g_frmgirl.ScrollUp();
+    }
+    g_uuinput.PushWheel(0);
+  }
+  if (input_.GetMClick()) g_frmgirl.ResetScroll();
+}
+
+int mygameloop::Frame(int& mode_clicked) {
+  g_frmmes01.Step();
+  if (g_text_flash) g_frmmes01.ShowAll();
+  g_uuinput.Poll();
+  // Both are taken, so a switch and a repaint in one frame are served by one repaint.
+  const int switched = g_uuddraw.PollReady();
+  const bool repaint = evRepaint.Poll();
+  if (switched || repaint) {
+    // Both buffers of a flipping display get the whole picture.
+    for (int i = 0; i < 2; ++i) {
+      g_frmmenubar.PresentAll();
+      g_uuddraw.Present();
+    }
+    if (KeyinIsActive()) evKeyinPainted.Set();
+  }
+  Wheel();
+  g_frmmenubar.BeginFrame();
+  if (full_redraw_request_) {
+    full_redraw_request_ = 0;
+    full_redraw_countdown_ = 2;
+  }
+  if (full_redraw_countdown_ > 0) {
+    --full_redraw_countdown_;
+    g_frmmenubar.InsertRectToTable(frmmenubar::kScreen);
+  }
+  RouteInput();
+  AddOldRects();
+  CutOpaqueAreas();
+  g_frmmenubar.RestoreBackground();
+  UpdateDrawAll();
+  g_frmmenubar.Present();
+  g_frmmenubar.UpdateBar();
+  g_uuddraw.Present();
+  // A display switch waiting on the window thread takes the baton between the two.
+  evScreenBaton.Set();
+  evScreenBaton.WaitTimeout();
+  return g_frmmenubar.WaitNextFrame(mode_clicked);
+}
+
+void mygameloop::RouteInput() {
+  const uupoint mouse = input_.GetMousePos();
+  const int32_t vertical = input_.GetUpDown();
+  const int32_t horizontal = input_.GetLeftRight();
+  if (g_frmalbum.IsActive()) g_frmalbum.MoveCursor(mouse, vertical, horizontal);
+  if (g_frmschedule.IsOpen()) g_frmschedule.MoveCursor(mouse, vertical);
+  if (g_frmsaveload.IsOpen()) g_frmsaveload.MoveCursor(mouse, vertical, horizontal);
+  if (g_frmtitle.IsOpen()) g_frmtitle.Input(mouse, horizontal);
+  if (g_frmcommand.IsOpen()) g_frmcommand.MoveCursor(mouse, vertical);
+  if (g_frmitem01.IsOpen()) g_frmitem01.MoveCursor(mouse, vertical, horizontal);
+  if (g_frmshopbotton.IsOpen()) g_frmshopbotton.MoveCursor(mouse, vertical);
+  if (g_frmselect.GetState() != 0) g_frmselect.Input(mouse, vertical);
+  if (g_frmkanapad01.IsOpen()) g_frmkanapad01.HitTest(mouse, vertical, horizontal);
+}
+
+void mygameloop::AddOldRects() {
+  frmmenubar& table = g_frmmenubar;
+  for (frmevent* ev : {&g_frmevent1, &g_frmevent2, &g_frmevent1e, &g_frmevent3}) {
+    if (ev->GetState() != 0) table.InsertRectToTable(ev->GetDirtyRect());
+  }
+  if (g_frmbattle.IsActive()) g_frmbattle.AddOldRects();
+  if (g_frmstatus.IsOpen()) g_frmstatus.AddOldRects();
+  if (g_frmmes01.GetState() != 0) g_frmmes01.AddOldRects();
+  if (g_frmface.IsAnyOpen()) g_frmface.AddOldRects();
+  if (g_frmselect.GetState() != 0) table.InsertRectToTable(g_frmselect.GetDirtyBounds());
+  if (g_frmschedule.IsOpen()) g_frmschedule.AddOldRects();
+  if (g_frmsaveload.IsOpen()) g_frmsaveload.AddOldRects();
+  if (g_frmgirl.GetState() != 0) g_frmgirl.AddOldRects();
+  for (frmeffect* fx :
+       {&g_frmeffect_snow, &g_frmeffect_fireball, &g_frmeffect_nebula, &g_frmeffect_matsuri}) {
+    if (fx->IsOpen()) fx->AddOldRects();
+  }
+  if (g_frmkeyin01.IsOpen()) g_frmkeyin01.AddOldRects();
+  if (g_frmkanapad01.IsOpen()) g_frmkanapad01.AddOldRects();
+  if (g_frmcommand.IsOpen()) g_frmcommand.AddOldRects();
+  if (g_frmshopbotton.IsOpen()) g_frmshopbotton.AddOldRects();
+  if (g_frmcalendar.IsOpen()) g_frmcalendar.AddOldRects();
+  if (g_frmtitle.IsOpen()) g_frmtitle.AddOldRects();
+  if (g_frmitem01.IsOpen()) g_frmitem01.AddOldRects();
+  if (g_frmalbum.IsActive()) g_frmalbum.AddOldRects();
+  if (g_frmvisual.GetState() == 1) table.InsertRectToTable(g_frmvisual.GetDirtyRect());
+  if (g_frmstaffroll.IsOpen()) g_frmstaffroll.AddOldRects();
+}
+
+void mygameloop::CutOpaqueAreas() {
+  if (g_frmbattle.IsActive()) g_frmbattle.CutOpaqueArea();
+  const int mes = g_frmmes01.GetState();
+  if (mes != 0 && mes != 3) g_frmmes01.CutOpaqueArea();
+  const int select = g_frmselect.GetState();
+  if (select != 0 && select != 3) g_frmselect.CutOpaqueArea();
+  if (g_frmschedule.IsVisible()) g_frmschedule.CutOpaqueArea();
+  if (g_frmsaveload.IsOpen()) g_frmsaveload.CutOpaqueArea();
+  if (g_frmshopbotton.IsVisible()) g_frmshopbotton.CutOpaqueArea();
+  if (g_frmalbum.IsActive()) g_frmalbum.CutOpaqueArea();
+  if (g_frmvisual.GetState() == 1) g_frmmenubar.CutRectFromTable(g_frmvisual.GetMotionRect());
+  if (g_frmstaffroll.IsOpen()) g_frmstaffroll.CutOpaqueArea();
+}
+
+namespace {
+
+void UpdateEvent(frmevent& ev) {
+  if (ev.GetState() == 0) return;
+  ev.Update();
+  if (ev.GetState() != 0) g_frmmenubar.InsertRectToTable(ev.GetDrawnRect());
+}
+
+}  // namespace
+
+void mygameloop::UpdateDrawAll() {
+  frmmenubar& table = g_frmmenubar;
+  uusprite* back = table.GetBackBuffer();
+  if (g_frmalbum.IsActive()) {
+    g_frmalbum.Update();
+    g_frmalbum.AddNewRects();
+  }
+  if (g_frmvisual.GetState() != 0 && g_frmvisual.Step(back)) {
+    table.InsertRectToTable(g_frmvisual.GetDrawnRect());
+  }
+  if (g_frmstaffroll.IsOpen()) {
+    g_frmstaffroll.Update();
+    g_frmstaffroll.AddNewRects();
+  }
+  if (g_frmeffect_matsuri.IsOpen()) {
+    g_frmeffect_matsuri.Update();
+    g_frmeffect_matsuri.AddNewRects();
+  }
+  if (g_frmbattle.IsActive()) {
+    g_frmbattle.Update();
+    g_frmbattle.AddNewRects();
+  }
+  if (g_frmgirl.GetState() != 0) {
+    g_frmgirl.Update(back);
+    g_frmgirl.AddNewRects();
+  }
+  if (g_frmschedule.IsOpen()) {
+    g_frmschedule.Update();
+    g_frmschedule.AddNewRects();
+  }
+  if (g_frmsaveload.IsOpen()) {
+    g_frmsaveload.Update();
+    g_frmsaveload.AddNewRects();
+  }
+  UpdateEvent(g_frmevent3);
+  UpdateEvent(g_frmevent2);
+  UpdateEvent(g_frmevent1);
+  if (g_frmtitle.IsOpen()) {
+    g_frmtitle.Update();
+    g_frmtitle.AddNewRects();
+  }
+  if (g_frmcommand.IsOpen()) {
+    g_frmcommand.Update();
+    g_frmcommand.AddNewRects();
+  }
+  if (g_frmcalendar.IsOpen()) {
+    g_frmcalendar.Update();
+    g_frmcalendar.AddNewRects();
+  }
+  if (g_frmitem01.IsOpen()) {
+    // The board repairs itself under the face windows of this frame.
+    if (g_frmface.IsAnyOpen()) {
+      for (int32_t n = 0; n < 4; ++n) g_frmitem01.AddRepaintRect(g_frmface.GetRect(n));
+      g_frmface.AddNewRects();
+    }
+    g_frmitem01.RepaintRects();
+    g_frmitem01.Update();
+    g_frmitem01.AddNewRects();
+    g_frmitem01.ResetRepaintList();
+  }
+  for (frmeffect* fx : {&g_frmeffect_snow, &g_frmeffect_fireball, &g_frmeffect_nebula}) {
+    if (!fx->IsOpen()) continue;
+    fx->Update();
+    fx->AddNewRects();
+  }
+  if (g_frmface.IsAnyOpen()) {
+    g_frmface.Update();
+    g_frmface.AddNewRects();
+  }
+  if (g_frmkeyin01.IsOpen()) {
+    g_frmkeyin01.Update();
+    g_frmkeyin01.AddNewRects();
+  }
+  // The status, message and choice windows reach the board's repaint list for the next frame.
+  if (g_frmstatus.IsOpen()) {
+    g_frmstatus.Update();
+    g_frmstatus.AddNewRects();
+    g_frmitem01.AddRepaintRect(g_frmstatus.GetRect());
+  }
+  if (g_frmshopbotton.IsOpen()) {
+    g_frmshopbotton.Update();
+    g_frmshopbotton.AddNewRects();
+  }
+  if (g_frmmes01.GetState() != 0) {
+    g_frmmes01.Update();
+    g_frmmes01.AddNewRects();
+    g_frmitem01.AddRepaintRect(g_frmmes01.GetDirtyRect());
+  }
+  if (g_frmkanapad01.IsOpen()) {
+    g_frmkanapad01.Update();
+    g_frmkanapad01.AddNewRects();
+  }
+  if (g_frmselect.GetState() != 0) {
+    g_frmselect.Update();
+    table.InsertRectToTable(g_frmselect.GetDrawnBounds());
+    g_frmitem01.AddRepaintRect(g_frmselect.GetDirtyBounds());
+  }
+  UpdateEvent(g_frmevent1e);
+}
+
+int mygameloop::Dispatch(int& result) {
+  if ((input_.GetRClick() || input_.GetCancel()) && DispatchCancel(result)) return 1;
+  if (!wait_for_text_flag_) return DispatchRest(result);
+  if (g_frmmes01.IsAllShown()) {
+    g_frmmes01.SetWaitCursor(1);
+    userwait_flag_ = 1;
+    wait_for_text_flag_ = 0;
+  }
+  return 0;
+}
+
+int mygameloop::DispatchCancel(int& result) {
+  result = 0;
+  if (g_frmschedule.IsOpen()) return g_frmschedule.CancelStep() ? 1 : 0;
+  if (g_frmsaveload.IsOpen()) {
+    if (!g_frmsaveload.IsListSelecting()) return 0;
+    g_frmsaveload.CancelSelect();
+    return 1;
+  }
+  if (g_frmcommand.IsSelecting()) return 0;
+  if (g_frmshopbotton.IsSelecting()) {
+    g_frmshopbotton.Cancel();
+    return 0;
+  }
+  if (g_frmtitle.IsSelecting() || g_frmalbum.IsSelecting()) return 0;
+  if (g_frmitem01.IsSelecting()) {
+    g_frmitem01.Cancel();
+    return 0;
+  }
+  if (g_frmselect.GetState() != 0 || g_keyin_pending || g_frmkanapad01.IsSelecting()) return 0;
+  if (wait_for_text_flag_) {
+    g_frmmes01.ShowAll();
+    return 0;
+  }
+  if (waitex_flag_) return 0;
+  userwait_flag_ = 0;
+  result = 2;
+  return 1;
+}
+
+int mygameloop::DispatchRest(int& result) {
+  const int confirm = input_.GetLClick() || input_.GetDecide() ? 1 : 0;
+  result = 0;
+  if (g_frmselect.GetState() != 0) {
+    const int32_t index = g_frmselect.GetIndex();
+    if (!confirm || index == -1) return 0;
+    g_mycalculate.SetValue("select.number", index + 1);
+    g_frmselect.Close();
+    result = 2;
+    return 1;
+  }
+  if (g_frmsaveload.IsOpen() &&
+      (g_frmsaveload.IsListSelecting() || g_frmsaveload.IsBlinkRunning())) {
+    return g_frmsaveload.ConfirmStep(confirm) ? 1 : 0;
+  }
+  if (g_frmschedule.IsOpen()) {
+    const int step = g_frmschedule.DecideStep(confirm);
+    if (step == 2) return 1;
+    if (step == 1) return 0;
+  }
+  if (g_frmcommand.IsSelecting()) return g_frmcommand.Confirm(confirm) == 1 ? 1 : 0;
+  if (g_frmshopbotton.IsSelecting()) return g_frmshopbotton.Confirm(confirm) == 1 ? 1 : 0;
+  if (g_frmtitle.IsSelecting()) return g_frmtitle.Confirm(confirm) == 1 ? 1 : 0;
+  if (g_frmalbum.IsSelecting()) {
+    return g_frmalbum.Confirm(input_.GetLClick(), input_.GetRClick(), input_.GetDecide(),
+                              input_.GetCancel()) == 1
+               ? 1
+               : 0;
+  }
+  if (g_frmitem01.IsSelecting()) return g_frmitem01.Confirm(confirm) == 1 ? 1 : 0;
+  if (g_keyin_pending) {
+    if (!KeyinPoll()) return 0;
+    g_keyin_pending = 0;
+    return 1;
+  }
+  if (g_frmkanapad01.IsSelecting()) {
+    return g_frmkanapad01.Click(input_.GetLClick(), input_.GetRClick(), input_.GetDecide(),
+                                input_.GetCancel()) == 1
+               ? 1
+               : 0;
+  }
+  if (userwait_flag_) {
+    if (!confirm) return 0;
+    userwait_flag_ = 0;
+    result = 2;
+    return 1;
+  }
+  if (wait_flag_ && --wait_count_ <= 0) {
+    wait_flag_ = 0;
+    wait_count_ = 0;
+    return 1;
+  }
+  return 0;
 }

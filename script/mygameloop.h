@@ -58,6 +58,13 @@ class mygameloop {
   // shutdown, 2 a user wait was released or cut short.
   int RunFrames();
 
+  // The passes of a frame over the open screens, each in its fixed order.
+  void RouteInput();
+  void AddOldRects();
+  void CutOpaqueAreas();
+  // Bottom to top: each screen draws into the back buffer and queues what it drew.
+  void UpdateDrawAll();
+
   // What the loop does for one result code: 0 go on with the current line, 1 Run ends.
   int ActOn(int code);
 
@@ -70,6 +77,15 @@ class mygameloop {
   int Frames();
   // Advances; 1 when no line is left.
   static int Next();
+  // One frame from the typewriter to the tick; 1 when the frames must end (quit or shutdown).
+  // mode_clicked is set when the menu bar's mode box took this frame's click.
+  int Frame(int& mode_clicked);
+  // The end-of-frame dispatch; 1 when the frames end, with their result in result.
+  int Dispatch(int& result);
+  int DispatchCancel(int& result);
+  int DispatchRest(int& result);
+  // The girl picture follows the wheel and the middle button.
+  void Wheel();
 
   uuinputreader input_;
   int32_t wait_count_ = 0;
