@@ -158,6 +158,37 @@ def menu_bar(highlight):
     return w, h, px
 
 
+def named_screen(name, ground, accent):
+    """A whole-screen background of the interface folder: its colour with a frame and a grid of
+    the accent colour, and its name in large block letters."""
+    cv = uipictures.Canvas(800, 600, ground)
+    for x in range(0, 800, 100):
+        cv.rect(x, 0, 2, 600, accent)
+    for y in range(0, 600, 100):
+        cv.rect(0, y, 800, 2, accent)
+    cv.outline(0, 0, 800, 600, accent, 8)
+    cv.label(100, 200, 600, 200, name.upper(), uipictures.WHITE)
+    return cv
+
+
+# Saturated colours: every channel 0 or 255.
+BANDS = [0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x0000FF, 0xFF00FF]
+
+
+def event_bands(name, vertical, shift):
+    """An event picture: six bands of saturated colour across (or down) the screen, starting at
+    a colour of its own, with its name in black."""
+    cv = uipictures.Canvas(800, 600)
+    for i in range(6):
+        c = BANDS[(i + shift) % 6]
+        if vertical:
+            cv.rect(i * 800 // 6, 0, 800 // 6 + 1, 600, c)
+        else:
+            cv.rect(0, i * 100, 800, 100, c)
+    cv.label(200, 240, 400, 120, name.upper(), uipictures.BLACK)
+    return cv
+
+
 # name: (width, height, colour, shape) of the furniture, each with its mask.
 FURNITURE = {
     "rm1kp1": (560, 150, 0xC03030, "ellipse"),
@@ -205,6 +236,12 @@ PICTURES = {
     ("imgfrm", "mainbg"): mainbg,
     ("imgfrm", "frmbar1"): lambda: menu_bar(False),
     ("imgfrm", "frmbar2"): lambda: menu_bar(True),
+    ("imgfrm", "bg01"): lambda: named_screen("bg01", 0x204080, 0x80B0F0),
+    ("imgfrm", "tit01"): lambda: named_screen("tit01", 0x802040, 0xF080B0),
+    ("imgfrm", "albm01"): lambda: named_screen("albm01", 0x206030, 0x90E0A0),
+    ("event", "ev001"): lambda: event_bands("ev001", False, 0),
+    ("event", "ev002"): lambda: event_bands("ev002", True, 2),
+    ("event", "d12"): lambda: event_bands("d12", False, 4),
 }
 PICTURES.update(uipictures.PICTURES)
 for _name, (_w, _h, _colour, _shape) in FURNITURE.items():

@@ -198,8 +198,10 @@ void frmmenubar::Present() {
   }
   // While one of these runs the whole screen changes every frame.
   const int whole = fade_ || colour_fade_ || dissolve_;
-  if (fade_ && FadeStep()) return;
-  if (colour_fade_ && ColourFadeStep()) return;
+  // The last frame of a fade out is presented too: skipping it would let a flipping display
+  // show the frame before last, a step brighter, before the black.
+  if (fade_) FadeStep();
+  if (colour_fade_) ColourFadeStep();
   if (dissolve_) DissolveStep();
   if (whole) {
     PresentAll();
@@ -215,7 +217,7 @@ void frmmenubar::Present() {
   }
 }
 
-int frmmenubar::FadeStep() {
+void frmmenubar::FadeStep() {
   uusprite* background = GetBackground();
   fade_level_ += fade_step_;
   if (fade_level_ <= 0) {
@@ -228,12 +230,12 @@ int frmmenubar::FadeStep() {
       g_frmgirl.DrawOnto(&back_, 0);
     }
     mode_ = 6;
-    return 1;
+    return;
   }
   if (fade_level_ < 100) {
     background->DrawTint(&back_, 0, fade_level_);
     if (girl_layer_) g_frmgirl.DrawOnto(&back_, fade_level_);
-    return 0;
+    return;
   }
   fade_level_ = 100;
   fade_ = 0;
@@ -243,10 +245,9 @@ int frmmenubar::FadeStep() {
     g_frmgirl.Redraw();
     g_frmgirl.Update(&back_);
   }
-  return 0;
 }
 
-int frmmenubar::ColourFadeStep() {
+void frmmenubar::ColourFadeStep() {
   uusprite* background = GetBackground();
   fade_level_ += fade_step_;
   if (fade_level_ <= 0) {
@@ -255,17 +256,16 @@ int frmmenubar::ColourFadeStep() {
     full_redraw_ = 2;
     background->DrawTint(&back_, fade_colour_, 0);
     mode_ = 6;
-    return 1;
+    return;
   }
   if (fade_level_ < 100) {
     background->DrawTint(&back_, fade_colour_, fade_level_);
-    return 0;
+    return;
   }
   fade_level_ = 100;
   colour_fade_ = 0;
   full_redraw_ = 2;
   background->Draw(&back_);
-  return 0;
 }
 
 void frmmenubar::DissolveStep() {

@@ -106,9 +106,9 @@ class frmmenubar {
   int LoadBackground(const char* path);
   int BgShow(const char* name);
   int StartDissolve(const char* name, int32_t speed);
-  // One frame of each transition; 1 when the frame presents nothing more.
-  int FadeStep();
-  int ColourFadeStep();
+  // One frame of each transition.
+  void FadeStep();
+  void ColourFadeStep();
   void DissolveStep();
   void WipeStep();
   // The part of picture inside box, onto the display at the bar's place.
