@@ -8,7 +8,7 @@
   golden.py regen BUILD_DIR
       runs BUILD_DIR/vell02-scene headless and writes the frames named in SCENE_GOLDENS to
       tests/golden/ for review; likewise the last frames of BUILD_DIR/vell02 on the demo game
-      with the boot scripts of ROOM_GOLDENS.
+      with the boot scripts of ROOM_GOLDENS, and the transition frames of TRANSITION_GOLDENS.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -36,6 +36,16 @@ ROOM_GOLDENS = {
     "room_default.png": ["wait 1", "end"],
     "room_furnished.png": ["room.%s = %d" % kv for kv in FURNISHED.items()] +
                           ["bgfunction 0", "wait 1", "end"],
+}
+
+
+# Transitions from the default room: boot script, scripted input, and which frame is golden,
+# counted from the first frame that leaves the room (0: the run's last frame).
+TRANSITION_GOLDENS = {
+    "fade_level50.png": (["wait 3", "bgfunction 9", "wait 2", "end"], [], 5),
+    "dissolve_frame10.png": (["wait 3", "bg.overlap ev001", "wait 4", "end"], [], 10),
+    "wipe_frame70.png": (["wait 3", "bgfunction 14", "wait 15", "end"], [], 70),
+    "bar_quit_lit.png": (["wait 3", "end"], ["1 move 790 5"], 0),
 }
 
 
@@ -240,10 +250,11 @@ def run_scene(program, capture_dir, desktop, mode=None, frames=SCENE_FRAMES, ext
     return None
 
 
-def run_game(program, game_dir, script, capture_dir, desktop="1024x768x32", remove=()):
+def run_game(program, game_dir, script, capture_dir, desktop="1024x768x32", remove=(),
+             inputs=()):
     """Runs the program headless on a copy of the game whose boot script is the given lines,
-    without the pictures named in remove, every frame captured; (status, standard error), the
-    status None for a run that did not end."""
+    without the pictures named in remove, with the scripted input lines, every frame captured;
+    (status, standard error), the status None for a run that did not end."""
     with tempfile.TemporaryDirectory() as tmp:
         game = os.path.join(tmp, "game")
         shutil.copytree(game_dir, game)
@@ -253,6 +264,10 @@ def run_game(program, game_dir, script, capture_dir, desktop="1024x768x32", remo
             f.write("".join(line + "\r\n" for line in script).encode("cp950"))
         env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS="5", VELL02_DESKTOP=desktop,
                    VELL02_CAPTURE=capture_dir)
+        if inputs:
+            env["VELL02_INPUT"] = os.path.join(tmp, "input.txt")
+            with open(env["VELL02_INPUT"], "w", encoding="utf-8") as f:
+                f.write("".join(line + "\n" for line in inputs))
         try:
             p = subprocess.run([program], cwd=os.path.join(game, "bin"), env=env,
                                capture_output=True, timeout=SCENE_BOUND_S)
@@ -269,6 +284,23 @@ def frame_path(capture_dir, n):
     return os.path.join(capture_dir, "%06d.bmp" % n)
 
 
+def transition_frame(capture_dir, n):
+    """Frame n of the first change after the default room has shown (n 0: the last frame); None
+    when the room never shows or the run ends too early."""
+    if n == 0:
+        return last_frame(capture_dir)
+    room = read_png(os.path.join(GOLDEN_DIR, "room_default.png")).rgb
+    names = sorted(os.listdir(capture_dir))
+    seen = False
+    for i, name in enumerate(names):
+        same = read_bmp(os.path.join(capture_dir, name)).rgb == room
+        if same:
+            seen = True
+        elif seen:
+            return frame_path(capture_dir, i + n) if i + n <= len(names) else None
+    return None
+
+
 def regen(build_dir):
     os.makedirs(GOLDEN_DIR, exist_ok=True)
     for name, script in sorted(ROOM_GOLDENS.items()):
@@ -280,6 +312,19 @@ def regen(build_dir):
                 return 1
             out = os.path.join(GOLDEN_DIR, name)
             write_png(out, read_bmp(last_frame(capture)))
+            print("wrote %s" % out)
+    for name, (script, inputs, n) in sorted(TRANSITION_GOLDENS.items()):
+        with tempfile.TemporaryDirectory() as capture:
+            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
+                                      os.path.join(build_dir, "game"), script, capture,
+                                      inputs=inputs)
+            frame = transition_frame(capture, n) if status == 0 else None
+            if frame is None:
+                print("%s: status %s, no frame %d\n%s" % (name, status, n, errors),
+                      file=sys.stderr)
+                return 1
+            out = os.path.join(GOLDEN_DIR, name)
+            write_png(out, read_bmp(frame))
             print("wrote %s" % out)
     with tempfile.TemporaryDirectory() as capture:
         problem = run_scene(os.path.join(build_dir, "vell02-scene"), capture, "1024x768x32")
