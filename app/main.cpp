@@ -1,3 +1,5 @@
 #include "engine/shell.h"
 
-int main() { return WinMain(); }
+int main() {
+  return WinMain();
+}

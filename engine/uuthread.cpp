@@ -51,7 +51,9 @@ int uuthread::WaitRequest() {
   return quit_.load() ? 0 : 1;
 }
 
-void uuthread::SignalDone() { done_->Set(); }
+void uuthread::SignalDone() {
+  done_->Set();
+}
 
 void TickThreadProc() {
   while (g_tickworker.WaitRequest()) g_tickworker.SignalDone();
@@ -66,8 +68,11 @@ void GameThreadProc() {
 
 int StartThreads() {
   if (g_tickworker.Start(TickThreadProc) != 0 || g_gameworker.Start(GameThreadProc) != 0) {
-    ErrorBox("\x83X\x83\x8c\x83" "b\x83h\x82\xcc\x90\xb6\x90\xac\x82\xc9\x8e\xb8\x94s\x82\xb5"
-             "\x82\xdc\x82\xb5\x82\xbd\x81" "B");  // スレッドの生成に失敗しました。
+    ErrorBox(
+        "\x83X\x83\x8c\x83"
+        "b\x83h\x82\xcc\x90\xb6\x90\xac\x82\xc9\x8e\xb8\x94s\x82\xb5"
+        "\x82\xdc\x82\xb5\x82\xbd\x81"
+        "B");  // スレッドの生成に失敗しました。
     return 1;
   }
   return 0;
@@ -81,6 +86,10 @@ void StopThreads() {
   g_tickworker.Shutdown();
 }
 
-void RunGameThread() { g_gameworker.Trigger(); }
+void RunGameThread() {
+  g_gameworker.Trigger();
+}
 
-void TriggerTickThread() { g_tickworker.Trigger(); }
+void TriggerTickThread() {
+  g_tickworker.Trigger();
+}

@@ -11,8 +11,13 @@ int uutimer::Start() {
   lock_.Set();  // free again after an earlier Stop
   if (!timer_.Start(period_ms_, [this] { OnTick(); })) {
     ErrorBox(
-        "\x83}\x83\x8b\x83`\x83\x81\x83" "f\x83" "B\x83" "A\x83^\x83" "C\x83}\x81[\x82\xcc\x90\xb6"
-        "\x90\xac\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81" "B");  // マルチメディアタイマーの生成に失敗しました。
+        "\x83}\x83\x8b\x83`\x83\x81\x83"
+        "f\x83"
+        "B\x83"
+        "A\x83^\x83"
+        "C\x83}\x81[\x82\xcc\x90\xb6"
+        "\x90\xac\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
+        "B");  // マルチメディアタイマーの生成に失敗しました。
     return 1;
   }
   return 0;

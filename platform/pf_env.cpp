@@ -20,6 +20,8 @@ int EnvInt(const char* name, int fallback) {
   return static_cast<int>(n);
 }
 
-bool Headless() { return Env("VELL02_HEADLESS") == "1"; }
+bool Headless() {
+  return Env("VELL02_HEADLESS") == "1";
+}
 
 }  // namespace pf

@@ -44,7 +44,9 @@ void Event::Reset() {
   signalled_ = false;
 }
 
-Thread::~Thread() { Join(kInfinite); }
+Thread::~Thread() {
+  Join(kInfinite);
+}
 
 bool Thread::Start(std::function<void()> body) {
   if (thread_.joinable()) return false;

@@ -16,7 +16,7 @@ bool IsHeadlessVideo();
 struct Desktop {
   int width = 0;
   int height = 0;
-  int depth = 0;  // bits per pixel: 8, 16, 24 or 32
+  int depth = 0;        // bits per pixel: 8, 16, 24 or 32
   bool rgb555 = false;  // 16-bit pixels as 5-5-5 instead of 5-6-5
   // Work area: the desktop without task bars, in screen coordinates.
   int work_left = 0;

@@ -86,8 +86,8 @@ TEST(WorkerShutdownThreads, ShutdownEndsAnIdleWorkerAndCanRunTwice) {
   static uuthread* self = nullptr;
   self = &w;
   ASSERT_EQ(w.Start([] {
-              while (self->WaitRequest()) self->SignalDone();
-            }),
+    while (self->WaitRequest()) self->SignalDone();
+  }),
             0);
   w.Trigger();
   w.RequestStop();
@@ -102,8 +102,8 @@ TEST(WorkerShutdownThreads, TriggersDuringAndAfterShutdownAreHarmless) {
   static uuthread* self = nullptr;
   self = &w;
   ASSERT_EQ(w.Start([] {
-              while (self->WaitRequest()) self->SignalDone();
-            }),
+    while (self->WaitRequest()) self->SignalDone();
+  }),
             0);
   std::atomic<bool> stop{false};
   std::thread ticker([&] {

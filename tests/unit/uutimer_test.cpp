@@ -8,8 +8,8 @@ TEST(WaitScale, ModesScaleFrameCounts) {
   struct Case {
     int mode, n, expected;
   } cases[] = {
-      {2, 8, 8}, {1, 8, 5}, {0, 8, 0}, {2, 0, 0}, {1, 0, 0}, {0, 0, 0},
-      {1, 1, 0}, {1, 3, 2}, {7, 8, 8},  // any other mode leaves the count
+      {2, 8, 8}, {1, 8, 5}, {0, 8, 0}, {2, 0, 0}, {1, 0, 0},
+      {0, 0, 0}, {1, 1, 0}, {1, 3, 2}, {7, 8, 8},  // any other mode leaves the count
   };
   uuwaitscale ws;
   for (const auto& c : cases) {
