@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-arphic-uming
   libpixman-1-dev
 )
