@@ -58,6 +58,21 @@ TEST_F(Calculator, ExpressionsWithoutReports) {
       {"3<2<1", 1},
       {"x>=5||0", 1},
       {"x<=4", 0},
+      // Every comparison with equal operands.
+      {"x<=5", 1},
+      {"x>=5", 1},
+      {"x==5", 1},
+      {"x!=5", 0},
+      {"x<5", 0},
+      {"x>5", 0},
+      {"n<=n", 1},
+      {"n>=n", 1},
+      // "%" binds as "*" and "/" do.
+      {"10-7%4", 7},
+      {"5+9%4", 6},
+      {"7%4*2", 6},
+      {"2*7%4", 2},
+      {"5==2+3", 3},
       // A second operator replaces the first; an operand without one repeats it.
       {"-x", -5},
       {"2*-3", -1},

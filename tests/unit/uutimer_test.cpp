@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/uuinput.h"
 #include "engine/uuwaitscale.h"
 
 TEST(WaitScale, ModesScaleFrameCounts) {
@@ -58,4 +62,21 @@ TEST(TimerThreads, TicksArriveAndStopEndsThem) {
   EXPECT_TRUE(t.WaitTick(2000));
   t.Stop();
   unsetenv("VELL02_TICK_MS");
+}
+
+TEST(Timer, EachTickDrivesTheInputRepeat) {
+  // Right held with the system's key repeat: the timer's ticks alone let the repeats through.
+  g_uuinput.KeyUp(2);
+  for (int i = 0; i < 8; ++i) g_uuinput.Poll();
+  uutimer t;
+  std::vector<int32_t> steps;
+  for (int frame = 0; frame < 10; ++frame) {
+    g_uuinput.KeyDown(2);
+    g_uuinput.Poll();
+    steps.push_back(g_uuinput.GetSnapshot().leftright);
+    t.OnTick();
+  }
+  g_uuinput.KeyUp(2);
+  for (int i = 0; i < 8; ++i) g_uuinput.Poll();
+  EXPECT_EQ(steps, (std::vector<int32_t>{2, 0, 0, 0, 0, 0, 2, 0, 0, 2}));
 }
