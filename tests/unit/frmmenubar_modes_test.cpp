@@ -105,6 +105,21 @@ TEST_F(ModesTest, AMissingPictureLeavesTheBackgroundBlack) {
   EXPECT_EQ(m_.GetMode(), 5);
 }
 
+// A room that fails part way is still shown as far as it was composed, and redrawn whole.
+TEST_F(ModesTest, AFailedRoomShowsWhatWasComposed) {
+  SetRoom("room.Carpet", 1);
+  SetRoom("room.Curtain", 1);
+  Remove("rm1kt01");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(m_.SetScreenMode(0), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("rm1kt01"), std::string::npos);
+  EXPECT_EQ(m_.GetFullRedrawCountdown(), 2);
+  EXPECT_EQ(Background(5, 5), kBase);
+  EXPECT_EQ(Background(30, 394 + 20), roomtest::Pictures().at("rm1kp1").colour);
+  Frame();
+  EXPECT_EQ(Back(30, 394 + 20), roomtest::Pictures().at("rm1kp1").colour);
+}
+
 TEST_F(ModesTest, BgOpenAndCloseGoBackToTheModeBefore) {
   m_.SetScreenMode(7);
   EXPECT_EQ(m_.BgOpen("ev001"), 0);
