@@ -4,15 +4,9 @@
 #include <bit>
 #include <vector>
 
-namespace pf {
+#include "platform/pf_surface_internal.h"
 
-struct SurfacePixels {
-  static uint8_t* Row(Surface& s, int32_t y) { return s.Row(y); }
-  static int Bytes(const Surface& s) { return s.BytesPerPixel(); }
-  static int32_t Width(const Surface& s) { return s.width_; }
-  static int32_t Height(const Surface& s) { return s.height_; }
-  static void Fill(Surface& s, const Rect& r, uint32_t pixel) { s.FillUnchecked(r, pixel); }
-};
+namespace pf {
 
 namespace {
 

@@ -50,6 +50,9 @@ void WriteBitmapInfoHeader(const BitmapInfoHeader& h, uint8_t* out);
 // Bytes per DIB row: rows are padded to a multiple of 4. 0 when out of range.
 size_t DibStride(int32_t width, int32_t bit_count);
 
+class Font;
+struct FontInstance;
+
 // What GetObject tells of a device bitmap.
 struct BitmapRecord {
   int32_t width = 0;
@@ -104,6 +107,16 @@ class Dc {
   // The pixels drawn into: the surface, the selected bitmap's pixels, or null.
   Surface* Target() const;
 
+  // Text state (pf_font.h): the font TextOut draws with, kept by the DC while selected, so that
+  // deleting its handle first is harmless; the background mode (kTransparent, kOpaque) and the
+  // text colour (a COLORREF, red in the low byte). Each setter returns the previous value.
+  void SelectFont(const Font* font);
+  int SetBkMode(int mode);
+  uint32_t SetTextColor(uint32_t colour);
+  const std::shared_ptr<const FontInstance>& SelectedFont() const { return font_; }
+  int BkMode() const { return bk_mode_; }
+  uint32_t TextColor() const { return text_colour_; }
+
  private:
   friend class Surface;
   friend class Bitmap;
@@ -115,6 +128,9 @@ class Dc {
   std::unique_ptr<Palette> palette_;  // reference and memory DCs in 8 bits
   Surface* surface_ = nullptr;
   Bitmap* bitmap_ = nullptr;
+  std::shared_ptr<const FontInstance> font_;
+  int bk_mode_ = 2;  // opaque
+  uint32_t text_colour_ = 0;
 };
 
 // SRCCOPY only. The rectangle is clipped to the source's pixels (a cut moves the destination

@@ -1,0 +1,473 @@
+#include "platform/pf_font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/pf_codepage.h"
+#include "platform/pf_surface_internal.h"
+
+namespace pf {
+
+namespace {
+
+// The face every Windows name, and every name without a CJK face of its own, stands for.
+constexpr char kDefaultFamily[] = "AR PL UMing TW";
+
+// Names of the Windows fonts a game may ask for: none is installed here, and fontconfig would
+// give them a face without CJK characters.
+constexpr const char* kWindowsNames[] = {
+    "MingLiU",
+    "PMingLiU",
+    "MingLiU_HKSCS",
+    "\xe7\xb4\xb0\xe6\x98\x8e\xe9\xab\x94",
+    "\xe6\x96\xb0\xe7\xb4\xb0\xe6\x98\x8e\xe9\xab\x94",  // 新細明體
+    "DFKai-SB",
+    "\xe6\xa8\x99\xe6\xa5\xb7\xe9\xab\x94",  // 標楷體
+    "MS Gothic",
+    "MS PGothic",
+    "MS Mincho",
+    "MS PMincho",
+    "\xef\xbc\xad\xef\xbc\xb3 \xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf",  // ＭＳ ゴシック
+    "\xef\xbc\xad\xef\xbc\xb3 \xe6\x98\x8e\xe6\x9c\x9d",                          // ＭＳ 明朝
+    "SimSun",
+    "NSimSun",
+    "SimHei",
+    "Microsoft JhengHei",
+    "Microsoft YaHei",
+    "Arial",
+    "Courier New",
+    "Times New Roman",
+    "Terminal",
+    "System",
+    "Fixedsys",
+};
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x < 0x80 && y < 0x80 && std::tolower(x) != std::tolower(y)) return false;
+    if ((x >= 0x80 || y >= 0x80) && x != y) return false;
+  }
+  return true;
+}
+
+struct FaceRef {
+  std::string path;
+  int index = 0;
+  std::string family;
+};
+
+// --- fontconfig: one configuration for the process, asked under one lock.
+std::mutex g_fc_mu;
+
+FcConfig* Config() {
+  static FcConfig* config = FcInitLoadConfigAndFonts();
+  return config;
+}
+
+bool HasCjk(FcPattern* p) {
+  FcCharSet* cs = nullptr;
+  if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) != FcResultMatch || !cs) return false;
+  return FcCharSetHasChar(cs, 0x4E2D) && FcCharSetHasChar(cs, 0x3002);
+}
+
+// The best face for family (any family when empty) with Traditional Chinese; with exact, only a
+// face of that family counts.
+bool Match(const std::string& family, bool exact, FaceRef* out) {
+  FcConfig* config = Config();
+  if (!config) return false;
+  FcPattern* pat = FcPatternCreate();
+  if (!pat) return false;
+  if (!family.empty()) {
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  }
+  FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("zh-tw"));
+  FcConfigSubstitute(config, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* m = FcFontMatch(config, pat, &result);
+  FcPatternDestroy(pat);
+  if (!m) return false;
+  bool ok = HasCjk(m);
+  FcChar8* file = nullptr;
+  int index = 0;
+  ok = ok && FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch && file;
+  if (ok && FcPatternGetInteger(m, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+  std::string found_family;
+  bool family_ok = !exact;
+  FcChar8* name = nullptr;
+  for (int i = 0; ok && FcPatternGetString(m, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    const std::string n = reinterpret_cast<const char*>(name);
+    if (i == 0) found_family = n;
+    if (exact && SameName(n, family)) {
+      family_ok = true;
+      found_family = n;
+    }
+  }
+  if (ok && family_ok) {
+    out->path = reinterpret_cast<const char*>(file);
+    out->index = index;
+    out->family = found_family;
+  }
+  FcPatternDestroy(m);
+  return ok && family_ok;
+}
+
+// What a face name gives, looked up once per name.
+bool Resolve(const std::string& name, FaceRef* out) {
+  std::lock_guard<std::mutex> lock(g_fc_mu);
+  static std::map<std::string, FaceRef> resolved;
+  auto it = resolved.find(name);
+  if (it != resolved.end()) {
+    *out = it->second;
+    return true;
+  }
+  bool windows = name.empty();
+  for (const char* w : kWindowsNames) windows = windows || SameName(name, w);
+  FaceRef ref;
+  const bool found = (!windows && Match(name, true, &ref)) || Match(kDefaultFamily, true, &ref) ||
+                     Match("", false, &ref);
+  if (!found) return false;
+  resolved.emplace(name, ref);
+  *out = ref;
+  return true;
+}
+
+// --- FreeType: one library and one face per file, used under one lock.
+std::mutex g_ft_mu;
+std::atomic<bool> g_cache_on{true};
+
+FT_Library Library() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+  }();
+  return lib;
+}
+
+FT_Face OpenFace(const FaceRef& ref) {
+  static std::map<std::pair<std::string, int>, FT_Face> faces;
+  auto key = std::make_pair(ref.path, ref.index);
+  auto it = faces.find(key);
+  if (it != faces.end()) return it->second;
+  FT_Library lib = Library();
+  FT_Face face = nullptr;
+  if (!lib || FT_New_Face(lib, ref.path.c_str(), ref.index, &face) != 0) return nullptr;
+  faces.emplace(key, face);
+  return face;
+}
+
+// A rendered glyph: coverage 0..255 of w x h pixels placed at (left, top) from the cell's
+// top-left.
+struct Glyph {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t w = 0;
+  int32_t h = 0;
+  std::vector<uint8_t> coverage;
+};
+
+}  // namespace
+
+struct FontInstance {
+  FT_Face face = nullptr;
+  FT_F26Dot6 em_x = 0;
+  FT_F26Dot6 em_y = 0;
+  bool bold = false;
+  CodePage cp = CodePage::kBig5;
+  int32_t cell_w = 0;
+  int32_t cell_h = 0;
+  int32_t ascent = 0;
+  std::string family;
+  mutable std::mutex mu;  // guards glyphs
+  mutable std::unordered_map<uint32_t, std::shared_ptr<const Glyph>> glyphs;
+};
+
+namespace {
+
+// The cache key of a character: its one or two bytes, the two-byte ones marked.
+uint32_t CharKey(const uint8_t* p, int bytes) {
+  return bytes == 2 ? 0x10000u | static_cast<uint32_t>(p[0]) << 8 | p[1] : p[0];
+}
+
+// g_ft_mu held.
+std::shared_ptr<const Glyph> Render(const FontInstance& f, const uint8_t* p, int bytes) {
+  auto g = std::make_shared<Glyph>();
+  FT_Face face = f.face;
+  FT_UInt index = 0;
+  if (bytes == 2 || p[0] <= 0x80) {
+    int used = 0;
+    const char32_t c = DecodeChar(
+        f.cp, std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(bytes)),
+        &used);
+    if (c != kReplacementChar && used == bytes) index = FT_Get_Char_Index(face, c);
+  }
+  if (FT_Set_Char_Size(face, f.em_x, f.em_y, 72, 72) != 0) return g;
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return g;
+  if (f.bold) FT_GlyphSlot_Embolden(face->glyph);
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
+  const FT_Bitmap& bm = face->glyph->bitmap;
+  g->left = face->glyph->bitmap_left;
+  g->top = f.ascent - face->glyph->bitmap_top;
+  g->w = static_cast<int32_t>(bm.width);
+  g->h = static_cast<int32_t>(bm.rows);
+  g->coverage.assign(static_cast<size_t>(g->w) * g->h, 0);
+  for (int32_t y = 0; y < g->h; ++y) {
+    const uint8_t* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+    uint8_t* out = &g->coverage[static_cast<size_t>(y) * g->w];
+    for (int32_t x = 0; x < g->w; ++x) {
+      if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+        out[x] = (row[x >> 3] >> (7 - (x & 7)) & 1) ? 255 : 0;
+      } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        out[x] =
+            static_cast<uint8_t>(bm.num_grays == 256 ? row[x] : row[x] * 255 / (bm.num_grays - 1));
+      }
+    }
+  }
+  return g;
+}
+
+std::shared_ptr<const Glyph> GetGlyph(const FontInstance& f, const uint8_t* p, int bytes) {
+  const uint32_t key = CharKey(p, bytes);
+  const bool cache = g_cache_on.load(std::memory_order_relaxed);
+  if (cache) {
+    std::lock_guard<std::mutex> lock(f.mu);
+    auto it = f.glyphs.find(key);
+    if (it != f.glyphs.end()) return it->second;
+  }
+  std::shared_ptr<const Glyph> g;
+  {
+    std::lock_guard<std::mutex> lock(g_ft_mu);
+    g = Render(f, p, bytes);
+  }
+  if (cache) {
+    std::lock_guard<std::mutex> lock(f.mu);
+    f.glyphs.emplace(key, g);
+  }
+  return g;
+}
+
+// Instances are few (one per size and weight): they live for the process, with their glyphs.
+std::mutex g_instances_mu;
+std::map<std::tuple<std::string, int, FT_F26Dot6, FT_F26Dot6, bool, int>,
+         std::shared_ptr<FontInstance>>&
+Instances() {
+  static auto* instances =
+      new std::map<std::tuple<std::string, int, FT_F26Dot6, FT_F26Dot6, bool, int>,
+                   std::shared_ptr<FontInstance>>;
+  return *instances;
+}
+
+int32_t RoundDiv(int64_t a, int64_t b) {
+  return static_cast<int32_t>((a + b / 2) / b);
+}
+
+std::shared_ptr<const FontInstance> MakeInstance(const LogFont& lf) {
+  const CodePage cp = lf.char_set == kShiftJisCharset ? CodePage::kShiftJis : CodePage::kBig5;
+  char name_bytes[kLfFaceSize + 1] = {};
+  std::memcpy(name_bytes, lf.face_name, kLfFaceSize);
+  FaceRef ref;
+  if (!Resolve(ToUtf8(cp, name_bytes), &ref)) return nullptr;
+
+  std::lock_guard<std::mutex> ft_lock(g_ft_mu);
+  FT_Face face = OpenFace(ref);
+  if (!face || face->units_per_EM == 0) return nullptr;
+  const int64_t upem = face->units_per_EM;
+  int64_t asc = face->ascender, desc = -static_cast<int64_t>(face->descender);
+  int64_t avg = upem / 2;
+  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
+    if (os2->usWinAscent + os2->usWinDescent > 0) {
+      asc = os2->usWinAscent;
+      desc = os2->usWinDescent;
+    }
+    if (os2->xAvgCharWidth > 0) avg = os2->xAvgCharWidth;
+  }
+  if (asc + desc <= 0) return nullptr;
+
+  auto inst = std::make_shared<FontInstance>();
+  int64_t height = lf.height == 0 ? 16 : lf.height;
+  height = std::clamp<int64_t>(height, -1000, 1000);
+  if (height > 0) {
+    inst->cell_h = static_cast<int32_t>(height);
+    inst->em_y = RoundDiv(height * upem * 64, asc + desc);
+    inst->ascent = RoundDiv(height * asc, asc + desc);
+  } else {
+    inst->em_y = static_cast<FT_F26Dot6>(-height * 64);
+    inst->cell_h = RoundDiv(-height * (asc + desc), upem);
+    inst->ascent = RoundDiv(-height * asc, upem);
+  }
+  const int64_t width = std::clamp<int64_t>(lf.width, 0, 1000);
+  if (width > 0) {
+    inst->cell_w = static_cast<int32_t>(width);
+    inst->em_x = RoundDiv(width * upem * 64, avg);
+  } else {
+    inst->em_x = inst->em_y;
+    inst->cell_w = RoundDiv(inst->em_y * avg, upem * 64);
+  }
+  if (inst->em_x <= 0 || inst->em_y <= 0) return nullptr;
+  inst->face = face;
+  inst->bold = lf.weight >= 600;
+  inst->cp = cp;
+  inst->family = ref.family;
+
+  std::lock_guard<std::mutex> lock(g_instances_mu);
+  auto key = std::make_tuple(ref.path, ref.index, inst->em_x, inst->em_y, inst->bold,
+                             static_cast<int>(cp));
+  auto [it, added] = Instances().emplace(key, inst);
+  if (added) return inst;
+  // A font of the same face, size, weight and code page shares the glyphs already rendered;
+  // only its cell may differ by rounding.
+  if (it->second->cell_w == inst->cell_w && it->second->cell_h == inst->cell_h &&
+      it->second->ascent == inst->ascent) {
+    return it->second;
+  }
+  return inst;
+}
+
+// Colours a pixel of format f by the coverage a.
+class Painter {
+ public:
+  Painter(Surface& s, uint32_t rgb)
+      : s_(s), rgb_(rgb), format_(s.GetDesc().format), bytes_(SurfacePixels::Bytes(s)) {
+    const Palette& pal = s.GetPalette();
+    full_ = RgbToPixel(format_, pal, rgb);
+  }
+
+  void Put(uint8_t* p, uint32_t a) {
+    if (a == 255 || (bytes_ == 1 && a >= 128)) {
+      StorePixel(p, bytes_, full_);
+      return;
+    }
+    if (bytes_ == 1) return;  // a palette has no colours in between
+    const Palette& pal = s_.GetPalette();
+    const uint32_t under = PixelToRgb(format_, pal, LoadPixel(p, bytes_));
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const int32_t d = static_cast<int32_t>((under >> shift) & 0xFF);
+      const int32_t c = static_cast<int32_t>((rgb_ >> shift) & 0xFF);
+      const int32_t v = d + ((c - d) * static_cast<int32_t>(a) + (c >= d ? 127 : -127)) / 255;
+      out |= static_cast<uint32_t>(v) << shift;
+    }
+    StorePixel(p, bytes_, RgbToPixel(format_, pal, out));
+  }
+
+ private:
+  Surface& s_;
+  uint32_t rgb_;
+  PixelFormat format_;
+  int bytes_;
+  uint32_t full_ = 0;
+};
+
+void DrawGlyph(Surface& s, Painter& paint, const Glyph& g, int64_t x, int64_t y) {
+  const int32_t sw = SurfacePixels::Width(s), sh = SurfacePixels::Height(s);
+  const int bytes = SurfacePixels::Bytes(s);
+  const int64_t gx = x + g.left, gy = y + g.top;
+  const int64_t x0 = std::max<int64_t>(0, -gx), x1 = std::min<int64_t>(g.w, sw - gx);
+  const int64_t y0 = std::max<int64_t>(0, -gy), y1 = std::min<int64_t>(g.h, sh - gy);
+  for (int64_t j = y0; j < y1; ++j) {
+    const uint8_t* cov = &g.coverage[static_cast<size_t>(j * g.w)];
+    uint8_t* row = SurfacePixels::Row(s, static_cast<int32_t>(gy + j));
+    for (int64_t i = x0; i < x1; ++i) {
+      if (cov[i] != 0) paint.Put(row + static_cast<size_t>(gx + i) * bytes, cov[i]);
+    }
+  }
+}
+
+}  // namespace
+
+// --- Font
+
+std::unique_ptr<Font> Font::CreateIndirect(const LogFont& lf) {
+  std::shared_ptr<const FontInstance> inst = MakeInstance(lf);
+  if (!inst) return nullptr;
+  std::unique_ptr<Font> font(new Font());
+  font->instance_ = std::move(inst);
+  return font;
+}
+
+Font::~Font() = default;
+
+std::string Font::Family() const {
+  return instance_->family;
+}
+int32_t Font::CellWidth() const {
+  return instance_->cell_w;
+}
+int32_t Font::CellHeight() const {
+  return instance_->cell_h;
+}
+int32_t Font::Ascent() const {
+  return instance_->ascent;
+}
+
+// --- the DC's text state
+
+void Dc::SelectFont(const Font* font) {
+  font_ = font ? font->instance_ : nullptr;
+}
+
+int Dc::SetBkMode(int mode) {
+  const int old = bk_mode_;
+  if (mode == kTransparent || mode == kOpaque) bk_mode_ = mode;
+  return old;
+}
+
+uint32_t Dc::SetTextColor(uint32_t colour) {
+  const uint32_t old = text_colour_;
+  text_colour_ = colour & 0xFFFFFF;
+  return old;
+}
+
+bool TextOut(Dc& dc, int32_t x, int32_t y, const char* text, int32_t n) {
+  Surface* s = dc.Target();
+  const std::shared_ptr<const FontInstance>& f = dc.SelectedFont();
+  if (!s || !f) return false;
+  if (!text || n <= 0) return true;
+  const uint32_t c = dc.TextColor();
+  const uint32_t rgb = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+  Painter paint(*s, rgb);
+  const auto* p = reinterpret_cast<const uint8_t*>(text);
+  int64_t pen = x;
+  for (int32_t i = 0; i < n;) {
+    const int bytes = p[i] > 0x80 && i + 1 < n ? 2 : 1;
+    if (dc.BkMode() == kOpaque) {
+      PatBlt(dc, static_cast<int32_t>(std::clamp<int64_t>(pen, INT32_MIN, INT32_MAX)), y,
+             bytes * f->cell_w, f->cell_h, kWhiteness);
+    }
+    std::shared_ptr<const Glyph> g = GetGlyph(*f, p + i, bytes);
+    DrawGlyph(*s, paint, *g, pen, y);
+    pen += static_cast<int64_t>(bytes) * f->cell_w;
+    i += bytes;
+  }
+  return true;
+}
+
+void SetGlyphCache(bool on) {
+  g_cache_on = on;
+}
+
+void ClearGlyphCache() {
+  std::lock_guard<std::mutex> lock(g_instances_mu);
+  for (auto& [key, inst] : Instances()) {
+    std::lock_guard<std::mutex> glyph_lock(inst->mu);
+    inst->glyphs.clear();
+  }
+}
+
+}  // namespace pf
