@@ -68,6 +68,16 @@ def compress(bmp, types_seen=None):
     types, bases, data = bytearray(), bytearray(), bytearray()
     for by in range(0, h, 8):
         for bx in range(0, w, 8):
+            # Most blocks of the tall pictures are one colour: found without unpacking pixels.
+            bw = min(8, w - bx)
+            seg = rows[by][3 * bx:3 * (bx + bw)]
+            if seg == seg[:3] * bw and all(rows[y][3 * bx:3 * (bx + bw)] == seg
+                                           for y in range(by + 1, min(by + 8, h))):
+                types.append(0)
+                bases += seg[:3]
+                if types_seen is not None:
+                    types_seen[0] = types_seen.get(0, 0) + 1
+                continue
             px = [rows[y][3 * x:3 * x + 3]
                   for y in range(by, min(by + 8, h)) for x in range(bx, min(bx + 8, w))]
             t, base, d = encode_block(px)

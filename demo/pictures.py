@@ -189,6 +189,75 @@ def event_bands(name, vertical, shift):
     return cv
 
 
+# The girl's pictures by dress (rows 1-26) and jotai (columns 1-7): the exact table, 0 where a
+# dress has no picture of its own in that jotai.
+GIRL_TABLE = [
+    [1, 2, 3, 4, 5, 6, 7], [8, 9, 10, 11, 12, 13, 14], [15, 16, 17, 18, 19, 20, 21],
+    [22, 23, 24, 25, 26, 27, 0], [28, 29, 30, 31, 32, 33, 0], [34, 35, 36, 37, 38, 39, 0],
+    [40, 41, 42, 43, 44, 45, 0], [46, 47, 48, 49, 50, 51, 0], [52, 53, 0, 54, 0, 0, 0],
+    [55, 56, 0, 57, 0, 0, 0], [58, 59, 0, 60, 0, 0, 0], [0, 61, 0, 62, 0, 0, 0],
+    [0, 63, 0, 0, 0, 0, 0], [0, 64, 0, 0, 0, 0, 0], [0, 65, 0, 0, 0, 0, 0],
+    [66, 67, 68, 69, 70, 71, 0], [0, 72, 0, 73, 0, 0, 0], [0, 74, 0, 75, 0, 0, 0],
+    [0, 76, 0, 77, 0, 0, 0], [0, 78, 0, 79, 0, 0, 0], [0, 80, 0, 81, 0, 0, 0],
+    [0, 82, 0, 83, 0, 0, 0], [0, 84, 0, 85, 86, 0, 0], [0, 0, 0, 0, 0, 87, 0],
+    [0, 0, 0, 0, 0, 88, 0], [0, 0, 0, 0, 0, 89, 0],
+]
+GIRL_SIZE = (240, 720)
+SKIN, HAIR = 0xF0D0B0, 0x603820
+
+
+def girl_of(number):
+    """(dress, jotai) of a picture number, from the exact table."""
+    for d, row in enumerate(GIRL_TABLE, 1):
+        if number in row:
+            return d, row.index(number) + 1
+    raise KeyError(number)
+
+
+def girl_spans():
+    """The figure row by row: [(y, left, width, part)], part "hair", "skin" or "dress". Edges
+    step by 8 pixels on 8 x 8 blocks, so the archive form stores every block as one colour."""
+    spans = []
+    for y in range(24, 700):
+        block = y // 8 * 8 + 4
+        if block < 136:
+            half = int(max(0, 56 * 56 - (block - 80) ** 2) ** 0.5)
+            part = "hair" if y < 56 else "skin"
+        elif block < 160:
+            half, part = 16, "skin"
+        else:
+            half, part = 44 + (block - 160) * 68 // 540, "dress"
+        half = (half + 4) // 8 * 8
+        if half:
+            spans.append((y, 120 - half, 2 * half, part))
+    return spans
+
+
+def girl_picture(number):
+    """A standing figure on the green key, in the colour of her dress, darker in every other band
+    of 16 rows so that a scroll shows; her picture number large on the dress, and under it her
+    dress and jotai."""
+    dress, jotai = girl_of(number)
+    c = uipictures.colour(3 * dress)
+    shades = {"hair": (HAIR, HAIR), "skin": (SKIN, SKIN),
+              "dress": (c, uipictures.mix(c, uipictures.BLACK, 1, 3))}
+    cv = uipictures.Canvas(*GIRL_SIZE, GREEN_KEY)
+    for y, left, width, part in girl_spans():
+        cv.rect(left, y, width, 1, shades[part][y // 16 % 2])
+    ink = uipictures.ink(c)
+    for text, y in (("%03d" % number, 184), ("D%d" % dress, 240), ("J%d" % jotai, 288)):
+        cv.text(120 - (4 * len(text) - 1) * 8 // 2 // 8 * 8, y, text, 8, ink)
+    return cv
+
+
+def girl_mask():
+    """Black on the figure, white around it; one shape for every picture."""
+    cv = uipictures.Canvas(*GIRL_SIZE, uipictures.WHITE)
+    for y, left, width, _ in girl_spans():
+        cv.rect(left, y, width, 1, uipictures.BLACK)
+    return cv
+
+
 # name: (width, height, colour, shape) of the furniture, each with its mask.
 FURNITURE = {
     "rm1kp1": (560, 150, 0xC03030, "ellipse"),
@@ -244,6 +313,9 @@ PICTURES = {
     ("event", "d12"): lambda: event_bands("d12", False, 4),
 }
 PICTURES.update(uipictures.PICTURES)
+for _n in range(1, 90):
+    PICTURES[("girl", "g%03d" % _n)] = lambda n=_n: girl_picture(n)
+    PICTURES[("girl", "g%03dm" % _n)] = girl_mask
 for _name, (_w, _h, _colour, _shape) in FURNITURE.items():
     PICTURES[("imgfrm", _name)], PICTURES[("imgfrm", _name + "m")] = _pair(
         furniture, _w, _h, _colour, number_of(_name), _shape)

@@ -18,7 +18,6 @@
 #include "game/frmbattle.h"
 #include "game/frmcalendar.h"
 #include "game/frmcommand.h"
-#include "game/frmgirl.h"
 #include "game/frmitem01.h"
 #include "game/frmroom.h"
 #include "game/frmsaveload.h"
@@ -97,9 +96,6 @@ int myscript::ExecStatus() {
 int myscript::ExecSchedule() {
   return ExecOther();
 }
-int myscript::ExecGirl() {
-  return 0;
-}
 int myscript::ExecSaveload() {
   return 0;
 }
@@ -169,7 +165,6 @@ VELL02_STANDIN_MODULE(frmbattle, g_frmbattle)
 VELL02_STANDIN_MODULE(frmstatus, g_frmstatus)
 VELL02_STANDIN_MODULE(frmsaveload, g_frmsaveload)
 VELL02_STANDIN_MODULE(frmschedule, g_frmschedule)
-VELL02_STANDIN_MODULE(frmgirl, g_frmgirl)
 VELL02_STANDIN_MODULE(frmcommand, g_frmcommand)
 VELL02_STANDIN_MODULE(frmcalendar, g_frmcalendar)
 VELL02_STANDIN_MODULE(frmalbum, g_frmalbum)
@@ -185,22 +180,6 @@ int frmmes01::IsAllShown() {
 void frmmes01::SetWaitCursor(int) {}
 void frmselect::Open() {}
 void frmbattle::ForceQuickClose() {}
-// The girl picture stays hidden.
-void frmgirl::RestoreIdle(const uurect&, uusprite*) {}
-int frmgirl::GetState() {
-  return 0;
-}
-int frmgirl::IsShown() {
-  return 0;
-}
-void frmgirl::Redraw() {}
-void frmgirl::Update(uusprite*) {}
-void frmgirl::DrawOnto(uusprite*, int32_t) {}
-void frmgirl::ScrollDown() {}
-void frmgirl::ScrollUp() {}
-void frmgirl::ResetScroll() {}
-void frmgirl::AddOldRects() {}
-void frmgirl::AddNewRects() {}
 void frmalbum::SetFlag(int32_t, int) {}
 void frmmes01::Step() {}
 

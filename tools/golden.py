@@ -250,6 +250,19 @@ def run_scene(program, capture_dir, desktop, mode=None, frames=SCENE_FRAMES, ext
     return None
 
 
+def link_or_copy(src, dst):
+    """copytree's copy function for copies of the game: the girl's tall pictures, which make up
+    most of the folder, are hard links, so whoever changes one must replace the file, never
+    write into it."""
+    if os.path.basename(os.path.dirname(src)) == "girl":
+        try:
+            os.link(src, dst)
+            return dst
+        except OSError:
+            pass
+    return shutil.copy2(src, dst)
+
+
 def run_game(program, game_dir, script, capture_dir, desktop="1024x768x32", remove=(),
              inputs=()):
     """Runs the program headless on a copy of the game whose boot script is the given lines,
@@ -257,7 +270,7 @@ def run_game(program, game_dir, script, capture_dir, desktop="1024x768x32", remo
     (status, standard error), the status None for a run that did not end."""
     with tempfile.TemporaryDirectory() as tmp:
         game = os.path.join(tmp, "game")
-        shutil.copytree(game_dir, game)
+        shutil.copytree(game_dir, game, copy_function=link_or_copy)
         for name in remove:
             os.remove(os.path.join(game, "imgfrm", name + ".bmp"))
         with open(os.path.join(game, "bin", "samp1.txt"), "wb") as f:

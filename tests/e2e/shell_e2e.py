@@ -12,6 +12,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from golden import link_or_copy  # noqa: E402
+
 # Shorter than the longest wait of the shutdown, so a deadlock that the wait would end is
 # still reported.
 RUN_BOUND_S = 20
@@ -47,7 +50,7 @@ def run_captured(program, bin_dir, desktop, capture):
 
 def copy_game(game_dir, tmp, settings):
     dst = os.path.join(tmp, "game")
-    shutil.copytree(game_dir, dst)
+    shutil.copytree(game_dir, dst, copy_function=link_or_copy)
     ini = os.path.join(dst, "bin", "corvane.ini")
     with open(ini, "rb") as f:
         lines = f.read().split(b"\r\n")
