@@ -1,26 +1,23 @@
 #include "script/linenumberstack.h"
 
+#include <algorithm>
+
 LineNumberStack g_LineNumberStack;
 
-LineNumberStack::LineNumberStack() {
-  cells_.AddIntCells(kCells);
-}
+LineNumberStack::LineNumberStack() : cells_(kCells, 0) {}
 
 void LineNumberStack::Push(int32_t line) {
-  if (depth_ >= cells_.Count()) cells_.AddIntCell();
-  if (int32_t* cell = cells_.GetAtOrNull(depth_)) *cell = line;
-  ++depth_;
+  if (depth_ >= CellCount()) cells_.push_back(0);
+  cells_[static_cast<size_t>(depth_++)] = line;
 }
 
 int LineNumberStack::Pop(int32_t& line) {
   if (depth_ <= 0) return 1;
-  --depth_;
-  const int32_t* cell = cells_.GetAtOrNull(depth_);
-  line = cell ? *cell : 0;
+  line = cells_[static_cast<size_t>(--depth_)];
   return 0;
 }
 
 void LineNumberStack::Clear() {
-  for (int32_t* cell = cells_.Top(); cell; cell = cells_.Advance()) *cell = 0;
+  std::fill(cells_.begin(), cells_.end(), 0);
   depth_ = 0;
 }

@@ -2,8 +2,7 @@
 #pragma once
 
 #include <cstdint>
-
-#include "engine/uulist.h"
+#include <vector>
 
 class LineNumberStack {
  public:
@@ -18,10 +17,10 @@ class LineNumberStack {
   // Every cell 0, depth 0.
   void Clear();
   int32_t Depth() const { return depth_; }
-  int32_t CellCount() const { return cells_.Count(); }
+  int32_t CellCount() const { return static_cast<int32_t>(cells_.size()); }
 
  private:
-  uulist<int32_t> cells_;
+  std::vector<int32_t> cells_;
   int32_t depth_ = 0;
 };
 
