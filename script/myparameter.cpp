@@ -103,6 +103,22 @@ bool SameName(const char* a, const char* b) {
   }
 }
 
+// FNV-1a over the name as SameName sees it: A-Z folded, two-byte characters whole.
+uint32_t FoldedHash(const char* p) {
+  uint32_t h = 2166136261u;
+  const auto mix = [&h](char c) { h = (h ^ static_cast<uint8_t>(c)) * 16777619u; };
+  while (*p != '\0') {
+    if (uustring::IsLead(static_cast<uint8_t>(*p)) && p[1] != '\0') {
+      mix(p[0]);
+      mix(p[1]);
+      p += 2;
+      continue;
+    }
+    mix(Fold(*p++));
+  }
+  return h;
+}
+
 // The first c in [from, to) that is not the second byte of a two-byte character; to if none.
 int32_t FindChar(const char* p, int32_t from, int32_t to, char c) {
   for (int32_t i = from; i < to; ++i) {
@@ -179,6 +195,15 @@ void myparameter::ClearDescriptor(Descriptor& d) {
 }
 
 int myparameter::LoadBuiltins() {
+  const int result = DefineBuiltins();
+  builtin_names_.fill(0);
+  for (int32_t i = 0; i < count_; ++i) Enter(builtin_names_, i);
+  names_ = builtin_names_;
+  ++generation_;
+  return result;
+}
+
+int myparameter::DefineBuiltins() {
   std::fill(std::begin(ints_), std::end(ints_), 0);
   std::fill(std::begin(cell_texts_), std::end(cell_texts_), nullptr);
   std::fill(std::begin(cell_rooms_), std::end(cell_rooms_), 0);
@@ -223,6 +248,30 @@ int myparameter::LoadBuiltins() {
   return 0;
 }
 
+uint32_t myparameter::HashName(const char* name) {
+  return FoldedHash(name);
+}
+
+int32_t myparameter::LookUp(const HashTable& table, const char* name, uint32_t hash) const {
+  for (uint32_t k = hash;; ++k) {
+    const int32_t cell = table[k & (kHashCells - 1)];
+    if (cell == 0) return -1;
+    const int32_t slot = cell - 1;
+    if (hashes_[slot] == hash && SameName(vars_[slot].name.Data(), name)) return slot;
+  }
+}
+
+bool myparameter::Enter(HashTable& table, int32_t slot) {
+  const char* name = vars_[slot].name.Data();
+  const uint32_t hash = FoldedHash(name);
+  hashes_[slot] = hash;
+  if (LookUp(table, name, hash) >= 0) return false;
+  uint32_t k = hash;
+  while (table[k & (kHashCells - 1)] != 0) ++k;
+  table[k & (kHashCells - 1)] = static_cast<int16_t>(slot + 1);
+  return true;
+}
+
 void myparameter::DropPoolTexts() {
   for (int32_t i = 0; i < builtin_count_; ++i) {
     Descriptor& d = vars_[i];
@@ -248,6 +297,7 @@ int myparameter::DeclareFromText(uustrlist& lines) {
   DropPoolTexts();
   for (int32_t i = builtin_count_; i < kVariables; ++i) ClearDescriptor(vars_[i]);
   count_ = builtin_count_;
+  names_ = builtin_names_;
   selected_ = -1;
 
   int result = 0;
@@ -342,28 +392,24 @@ bool myparameter::Declare(uustrlist& lines, int32_t& seen, uustring& line, int32
 
 int myparameter::CheckDuplicates() {
   int found = 0;
-  for (int32_t j = 1; j < count_; ++j) {
-    for (int32_t i = 0; i < j; ++i) {
-      if (SameName(vars_[i].name.Data(), vars_[j].name.Data())) {
-        myerror::VariableRedefined(vars_[j].name.Data());
-        found = 1;
-        break;
-      }
+  names_ = builtin_names_;
+  for (int32_t j = builtin_count_; j < count_; ++j) {
+    if (!Enter(names_, j)) {
+      myerror::VariableRedefined(vars_[j].name.Data());
+      found = 1;
     }
   }
+  ++generation_;
   return found;
 }
 
+int32_t myparameter::Slot(const char* name) const {
+  return name ? LookUp(names_, name, FoldedHash(name)) : -1;
+}
+
 int myparameter::Find(const char* name) {
-  selected_ = -1;
-  if (!name) return 0;
-  for (int32_t i = 0; i < count_; ++i) {
-    if (SameName(vars_[i].name.Data(), name)) {
-      selected_ = i;
-      return 1;
-    }
-  }
-  return 0;
+  selected_ = Slot(name);
+  return selected_ >= 0 ? 1 : 0;
 }
 
 myparameter::Descriptor* myparameter::Selected() {

@@ -8,6 +8,7 @@
 // capacity to which later values are cut. Nothing here writes into the script text.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,13 @@ class myparameter {
   // 1 and selects the first variable of that name, any letter case; 0 (nothing selected) when
   // there is none.
   int Find(const char* name);
+  // The slot (from 0) of the first variable of that name, -1 when none; selects nothing.
+  int32_t Slot(const char* name) const;
+  // Selects the variable in slot (as Find does); a slot of -1 selects none.
+  void Select(int32_t slot) { selected_ = slot; }
+  // Changes whenever the set of variables may have changed (a load or the built-ins afresh), so
+  // slots kept from an earlier generation are looked up again.
+  uint32_t Generation() const { return generation_; }
   // Integer: its value; integer array: element i; string: its value field; string array: the
   // capacity of element i. An array index out of range is reported and reads 0.
   int32_t GetInt(int32_t i);
@@ -112,6 +120,7 @@ class myparameter {
     int32_t* room;
   };
 
+  int DefineBuiltins();
   void ClearDescriptor(Descriptor& d);
   Descriptor* Selected();
   // Element i of the selected array, reported when out of range.
@@ -130,7 +139,21 @@ class myparameter {
   void DumpLine(Descriptor& d, std::string& out);
   void AssignDumpLine(const std::string& line);
 
+  // The names by a hash of their A-Z-folded text, open addressing: a cell holds slot + 1, 0 when
+  // empty. Only the first variable of a name is entered, so a lookup finds what a scan in
+  // declaration order would.
+  static constexpr int32_t kHashCells = 512;
+  using HashTable = std::array<int16_t, kHashCells>;
+  static uint32_t HashName(const char* name);
+  // Enters slot unless an earlier variable has its name; false then.
+  bool Enter(HashTable& table, int32_t slot);
+  int32_t LookUp(const HashTable& table, const char* name, uint32_t hash) const;
+
   Descriptor vars_[kVariables];
+  uint32_t hashes_[kVariables] = {};
+  HashTable builtin_names_{};  // built with the built-ins, the start of every load's table
+  HashTable names_{};
+  uint32_t generation_ = 0;
   int32_t selected_ = -1;
   int32_t int_mark_ = 0;
   int32_t builtin_count_ = 0;

@@ -227,6 +227,17 @@ TEST_F(Variables, LookupsIgnoreTheCaseOfLettersOnly) {
   g_myparameter.SetInt(9, 0);
   EXPECT_EQ(g_myparameter.GetInt(0), 0);
   EXPECT_EQ(Int("\xa4\x61"), 3);
+
+  // A full table finds every name; the built-ins afresh forget the declarations.
+  std::string full;
+  for (int i = 0; i < 106; ++i)
+    full += ".v" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+  EXPECT_EQ(Declare(full), 0);
+  for (int i = 0; i < 106; ++i) EXPECT_EQ(Int(("V" + std::to_string(i)).c_str()), i) << i;
+  EXPECT_EQ(g_myparameter.Find("v106"), 0);
+  EXPECT_EQ(g_myparameter.LoadBuiltins(), 0);
+  EXPECT_EQ(g_myparameter.Find("v1"), 0);
+  EXPECT_EQ(Int("Month"), 4);
 }
 
 TEST_F(Variables, StringsAreCutToTheirCapacityAndAlwaysEnd) {
