@@ -313,6 +313,96 @@ def btem01():
     return cv
 
 
+def day_sheet(n):
+    """The strip's day numbers: cell i shows day i + 1 right of the place at the cell's top-left
+    where the month glyph is drawn over it; sheet 2 (Sundays and holidays) is red on pink."""
+    ground, ink_c, edge = ((0xD0D8E8, 0x102060, 0x6070A0) if n == 1 else
+                           (0xF8C8C8, 0xA00000, 0xC04040))
+    cv = Canvas(312, 174)
+    for i in range(31):
+        x, y = i % 6 * 52, i // 6 * 29
+        cv.rect(x, y, 52, 29, ground)
+        cv.outline(x, y, 52, 29, edge)
+        cv.label(x + 19, y + 1, 32, 27, str(i + 1), ink_c)
+    return cv
+
+
+def month_sheet(n):
+    """The strip's month glyphs, 18 x 23 on the day sheet's grid: glyph i shows month i + 1."""
+    ground = 0x203070 if n == 1 else 0x902020
+    cv = Canvas(312, 58)
+    for i in range(12):
+        x, y = i % 6 * 52, i // 6 * 29
+        cv.rect(x, y, 18, 23, ground)
+        cv.label(x, y, 18, 23, str(i + 1), WHITE)
+    return cv
+
+
+def icon_sheet(n):
+    """The command icons, cell i showing i: sheet 1 in the command's colour, sheet 2 dimmed,
+    sheet 3 (the blink's highlight) pale yellow with the colour as a ring."""
+    cv = Canvas(141, 282)
+    for i in range(18):
+        x, y = i % 3 * 47, i // 3 * 47
+        c = colour(i + 20)
+        if n == 1:
+            cv.rect(x, y, 47, 47, c)
+            cv.label(x + 8, y + 8, 31, 31, str(i), ink(c))
+        elif n == 2:
+            cv.rect(x, y, 47, 47, mix(c, BLACK, 2, 3))
+            cv.label(x + 8, y + 8, 31, 31, str(i), mix(c, WHITE, 1, 2))
+        else:
+            cv.rect(x, y, 47, 47, 0xFFF8B0)
+            cv.outline(x + 4, y + 4, 39, 39, c, 4)
+            cv.label(x + 8, y + 8, 31, 31, str(i), mix(c, BLACK, 1, 2))
+    return cv
+
+
+def mark_sheet():
+    """The strip's day marks, additive: a frame around the day cell in the mark's colour (0
+    national holiday red, 1 vacation green, 2 love event pink) and its number under the month
+    glyph; black elsewhere, so the day's digits stay as they are."""
+    cv = Canvas(52, 87)
+    for i, c in enumerate((0xFF3030, 0x30E060, 0xFF50D0)):
+        y = 29 * i
+        cv.outline(0, y, 52, 29, c, 2)
+        cv.rect(2, y + 22, 16, 5, mix(c, BLACK, 1, 2))
+        cv.text(8, y + 22, str(i), 1, c)
+    return cv
+
+
+CALENDAR_CORNER = 12
+
+
+def calendar_card():
+    """The calendar, 140 x 200: a red binding band over a cream card, framed boxes where the
+    month digits (24, 32; 40 x 30), the day digits (71, 82; 56 x 44) and the weekday cell
+    (26, 145; 31 x 37) are drawn, and M, D and T marks beside them."""
+    cv = Canvas(140, 200, 0xF4ECD8)
+    cv.rect(0, 0, 140, 22, 0xC03030)
+    for x in (35, 105):
+        cv.disc(x, 11, 5, 0xF4ECD8)
+    cv.outline(22, 30, 44, 34, 0x3050A0, 2)
+    cv.label(70, 32, 30, 30, "M", 0x3050A0)
+    cv.outline(69, 80, 60, 48, 0x308040, 2)
+    cv.label(22, 84, 40, 40, "D", 0x308040)
+    cv.outline(24, 143, 35, 41, 0x805020, 2)
+    cv.label(64, 146, 30, 30, "T", 0x805020)
+    cv.outline(0, 0, 140, 200, 0x604030, 2)
+    return cv
+
+
+def calendar_mask():
+    """Black over the card, white outside its rounded corners."""
+    cv = Canvas(140, 200, WHITE)
+    r = CALENDAR_CORNER
+    for y in range(200):
+        dy = max(0, r - y, y - (199 - r))
+        cut = r - int((r * r - dy * dy) ** 0.5) if dy else 0
+        cv.rect(cut, y, 140 - 2 * cut, 1, BLACK)
+    return cv
+
+
 def panel(w, h, n, hue):
     c = mix(colour(hue), BLACK, 1, 3)
     cv = Canvas(w, h, c)
@@ -344,7 +434,7 @@ def build():
         "scbase02": lambda: panel(170, 64, 2, 5),
         "scbasm02": lambda: mask_shape(170, 64, 2),
         "scicoa0m": lambda: sheet_mask(141, 282, 47, 47, 3, 6),
-        "scikoy1": lambda: sheet(52, 87, 52, 29, 1, 3, 3, hue=70, additive=True),
+        "scikoy1": mark_sheet,
         "scicont1": lambda: glow(50, 0xF0A040, 17),
         "star1": lambda: star_small(0x80C0FF),
         "star1m": star_small_mask,
@@ -357,6 +447,8 @@ def build():
         "btmrvmk": lambda: sheet(630, 34, 35, 34, 18, 1, 18, hue=80, additive=True),
         "frmfacem": face_frame_mask,
         "clnd1wek": lambda: sheet(217, 37, 31, 37, 7, 1, 7, hue=100),
+        "clnd01": calendar_card,
+        "clnd01m": calendar_mask,
         "alb1msk": lambda: mask_shape(124, 93, 4),
         "it00": lambda: sheet(551, 29, 29, 29, 19, 1, 19, hue=110),
         "ig000": lambda: sheet(552, 288, 92, 18, 6, 16, 91, hue=130),
@@ -376,14 +468,13 @@ def build():
     for k, letter in enumerate("abcd"):
         p["star6" + letter] = lambda k=k: glow(96, colour(210 + k), k)
     for n in (1, 2, 3):
-        p["scicoa%02d" % n] = lambda n=n: sheet(141, 282, 47, 47, 3, 6, 18, hue=20 * n)
+        p["scicoa%02d" % n] = lambda n=n: icon_sheet(n)
         p["scicob%02d" % n] = lambda n=n: sheet(261, 210, 87, 35, 3, 6, 18, hue=20 * n + 5)
         p["frmldcs%d" % n] = lambda n=n: numbered(320, 60, n, hue=220 + n, additive=True)
         p["frmldrt%d" % n] = lambda n=n: numbered(90, 30, n, hue=225 + n)
     for n in (1, 2):
-        p["scday%02d" % n] = lambda n=n: sheet(312, 174, 52, 29, 6, 6, 31, hue=10 * n)
-        p["scmon%02d" % n] = lambda n=n: sheet(312, 58, 18, 23, 6, 2, 12, step=(52, 29),
-                                               hue=10 * n + 3)
+        p["scday%02d" % n] = lambda n=n: day_sheet(n)
+        p["scmon%02d" % n] = lambda n=n: month_sheet(n)
     for n in (1, 2, 3, 7, 8, 9):
         w, h = (340, 42) if n < 4 else (260, 28)
         p["frmldsj%d" % n] = lambda n=n, w=w, h=h: numbered(w, h, n, hue=230 + n, additive=True)

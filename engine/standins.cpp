@@ -16,7 +16,6 @@
 #include "engine/vvsound.h"
 #include "game/frmalbum.h"
 #include "game/frmbattle.h"
-#include "game/frmcalendar.h"
 #include "game/frmcommand.h"
 #include "game/frmitem01.h"
 #include "game/frmroom.h"
@@ -123,9 +122,6 @@ int myscript::ExecDb01() {
 int myscript::ExecShopbotton() {
   return 0;
 }
-int myscript::ExecCalendar() {
-  return 0;
-}
 int myscript::ExecAlbum() {
   return 0;
 }
@@ -166,7 +162,6 @@ VELL02_STANDIN_MODULE(frmstatus, g_frmstatus)
 VELL02_STANDIN_MODULE(frmsaveload, g_frmsaveload)
 VELL02_STANDIN_MODULE(frmschedule, g_frmschedule)
 VELL02_STANDIN_MODULE(frmcommand, g_frmcommand)
-VELL02_STANDIN_MODULE(frmcalendar, g_frmcalendar)
 VELL02_STANDIN_MODULE(frmalbum, g_frmalbum)
 VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
 VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
@@ -202,8 +197,6 @@ void frmalbum::CutOpaqueArea() {}
 VELL02_STANDIN_ANSWER(frmbattle, IsActive)
 VELL02_STANDIN_PASSES(frmbattle)
 void frmbattle::CutOpaqueArea() {}
-VELL02_STANDIN_ANSWER(frmcalendar, IsOpen)
-VELL02_STANDIN_PASSES(frmcalendar)
 VELL02_STANDIN_ANSWER(frmcommand, IsSelecting)
 VELL02_STANDIN_ANSWER(frmcommand, Confirm, int)
 VELL02_STANDIN_PASSES(frmcommand)

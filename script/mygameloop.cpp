@@ -353,7 +353,7 @@ void mygameloop::UpdateDrawAll() {
     g_frmcommand.AddNewRects();
   }
   if (g_frmcalendar.IsOpen()) {
-    g_frmcalendar.Update();
+    g_frmcalendar.Update(back);
     g_frmcalendar.AddNewRects();
   }
   if (g_frmitem01.IsOpen()) {
