@@ -94,11 +94,19 @@ void WriteCaptureFile(const std::string& dir, uint64_t number, const std::vector
 }
 
 // Records the src rectangle of locked pixels as shown at (x, y) of the picture.
-void KeepShown(const SurfaceDesc& d, const Palette& palette, const Rect& src, int x, int y) {
+// unchanged: the same pixels as the last call, already kept.
+void KeepShown(const SurfaceDesc& d, const Palette& palette, const Rect& src, int x, int y,
+               bool unchanged) {
   if (!Keeping()) return;
   constexpr int32_t w = kPictureWidth, h = kPictureHeight;
   const int bytes = d.format.bits / 8;
   std::lock_guard<std::mutex> lock(g_shown.mu);
+  if (unchanged && !g_shown.pixels.empty() && g_shown.format == d.format) {
+    ++g_shown.count;
+    const std::string dir = Env("VELL02_CAPTURE");
+    if (!dir.empty()) WriteCaptureFile(dir, g_shown.count, ShownRgb());
+    return;
+  }
   if (g_shown.pixels.empty() || !(g_shown.format == d.format)) {
     g_shown.format = d.format;
     g_shown.pixels.assign(static_cast<size_t>(w) * h * bytes, 0);
@@ -119,6 +127,20 @@ void KeepShown(const SurfaceDesc& d, const Palette& palette, const Rect& src, in
   if (!dir.empty()) WriteCaptureFile(dir, g_shown.count, ShownRgb());
 }
 
+// What the last Show put up, so that a still screen is not converted and copied again.
+// Window thread only.
+struct LastShow {
+  Hwnd hwnd = nullptr;
+  uint64_t change = 0;
+  Rect src{};
+  int x = 0, y = 0;
+  bool operator==(const LastShow& o) const {
+    return hwnd == o.hwnd && change == o.change && src.left == o.src.left && src.top == o.src.top &&
+           src.right == o.src.right && src.bottom == o.src.bottom && x == o.x && y == o.y;
+  }
+};
+LastShow g_last_show;
+
 // Shows and keeps the src rectangle of a surface at (x, y) of the picture, or at (x, y) of the
 // screen when on_screen, on the window thread.
 int32_t Show(Hwnd hwnd, Surface& surface, const Rect& src, int x, int y, bool on_screen) {
@@ -132,10 +154,13 @@ int32_t Show(Hwnd hwnd, Surface& surface, const Rect& src, int x, int y, bool on
           y -= client.top;
         }
         SurfaceDesc d;
-        result = surface.Lock(&d);
+        result = surface.LockToRead(&d);
         if (result != kDdOk) return;
-        ShowPicture(hwnd, d, surface.GetPalette(), src, x, y);
-        KeepShown(d, surface.GetPalette(), src, x, y);
+        const LastShow now{hwnd, surface.LastChange(), src, x, y};
+        const bool unchanged = now == g_last_show;
+        const bool shown = ShowPicture(hwnd, d, surface.GetPalette(), src, x, y, unchanged);
+        KeepShown(d, surface.GetPalette(), src, x, y, unchanged);
+        g_last_show = shown ? now : LastShow{};
         surface.Unlock();
       },
       kShowWaitMs);

@@ -288,6 +288,7 @@ std::unique_ptr<Surface> Surface::Create(int32_t width, int32_t height, const Pi
   s->format_ = format;
   s->bits_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * height]());
   if (!s->bits_) return nullptr;
+  s->Touch();
   return s;
 }
 
@@ -304,14 +305,33 @@ SurfaceDesc Surface::GetDesc() const {
   return d;
 }
 
-bool Surface::Acquire(int32_t how) {
+namespace {
+std::atomic<uint64_t> g_change_clock{0};
+}  // namespace
+
+void Surface::Touch() {
+  changed_.store(g_change_clock.fetch_add(1, std::memory_order_relaxed) + 1,
+                 std::memory_order_release);
+}
+
+bool Surface::Acquire(int32_t how, bool writes) {
   int32_t idle = kIdle;
-  return state_.compare_exchange_strong(idle, how, std::memory_order_acquire);
+  if (!state_.compare_exchange_strong(idle, how, std::memory_order_acquire)) return false;
+  if (writes) Touch();
+  return true;
 }
 
 int32_t Surface::Lock(SurfaceDesc* desc) {
   if (!desc) return kDdErrInvalidParams;
   if (!Acquire(kLocked)) return kDdErrSurfaceBusy;
+  *desc = GetDesc();
+  desc->bits = bits_.get();
+  return kDdOk;
+}
+
+int32_t Surface::LockToRead(SurfaceDesc* desc) {
+  if (!desc) return kDdErrInvalidParams;
+  if (!Acquire(kLocked, false)) return kDdErrSurfaceBusy;
   *desc = GetDesc();
   desc->bits = bits_.get();
   return kDdOk;
@@ -329,7 +349,7 @@ int32_t Surface::BltFast(int32_t x, int32_t y, Surface& src, const Rect& src_rec
   if (!(src.format_ == format_)) return kDdErrInvalidParams;
   const bool same = &src == this;
   if (!Acquire(kBlitting)) return kDdErrSurfaceBusy;
-  if (!same && !src.Acquire(kBlitting)) {
+  if (!same && !src.Acquire(kBlitting, false)) {
     Release();
     return kDdErrSurfaceBusy;
   }
@@ -430,6 +450,7 @@ bool Surface::GetColorKey(uint32_t* pixel) const {
 void Surface::SetPalette(const Palette& palette) {
   if (format_.bits != 8) return;
   palette_ = std::make_unique<Palette>(palette);
+  Touch();
 }
 
 const Palette& Surface::GetPalette() const {

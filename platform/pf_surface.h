@@ -146,7 +146,12 @@ class Surface {
   // Locks the whole surface. kDdErrSurfaceBusy while it is locked, has a device context out or
   // takes part in a blit on another thread.
   int32_t Lock(SurfaceDesc* desc);
+  // Lock for a caller that only reads the pixels: it does not count as a change.
+  int32_t LockToRead(SurfaceDesc* desc);
   int32_t Unlock();  // kDdErrNotLocked when not locked by Lock
+  // A process-wide stamp of the last time the pixels or palette may have changed (any lock,
+  // blit, fill, swap or device context on the surface); never repeats across surfaces.
+  uint64_t LastChange() const { return changed_.load(std::memory_order_acquire); }
 
   // Copies src_rect of src to (x, y), clipped to both surfaces (a cut at the source's edge
   // moves the destination with it). keyed skips source pixels equal to src's colour key (in
@@ -176,7 +181,8 @@ class Surface {
   enum : int32_t { kIdle = 0, kLocked, kDcOut, kBlitting };
 
   Surface() = default;
-  bool Acquire(int32_t how);
+  bool Acquire(int32_t how, bool writes = true);
+  void Touch();
   void Release() { state_.store(kIdle, std::memory_order_release); }
   uint8_t* Row(int32_t y) { return bits_.get() + static_cast<size_t>(y) * pitch_; }
   int BytesPerPixel() const { return format_.bits / 8; }
@@ -191,6 +197,7 @@ class Surface {
   bool has_key_ = false;
   uint32_t key_ = 0;
   std::atomic<int32_t> state_{kIdle};
+  std::atomic<uint64_t> changed_{0};
   Dc* dc_ = nullptr;  // the device context on this surface, while one is out
 };
 

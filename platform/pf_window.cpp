@@ -582,7 +582,7 @@ Uint32 SdlFormatOf(const PixelFormat& f) {
 }  // namespace
 
 bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, const Rect& src,
-                 int x, int y) {
+                 int x, int y, bool unchanged) {
   WindowImpl* w = Live(hwnd);
   if (!w || !IsWindowThread() || !pixels.bits) return false;
   Uint32 format = SdlFormatOf(pixels.format);
@@ -590,6 +590,10 @@ bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, c
   // The window's surface may have another format than the picture: the blit converts.
   SDL_Surface* screen = SDL_GetWindowSurface(w->sdl);
   if (!screen) return false;
+  const bool fresh = w->surface_stale || screen != w->shown_surface || screen->w != w->shown_w ||
+                     screen->h != w->shown_h;
+  // A still screen costs no conversion or upload; exposes come back as repaints, which redraw.
+  if (unchanged && !fresh) return true;
   SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(pixels.bits, pixels.width, pixels.height,
                                                         pixels.format.bits, pixels.pitch, format);
   if (!pic) return false;
@@ -601,8 +605,6 @@ bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, c
     SDL_SetPaletteColors(pic->format->palette, colours, 0, 256);
   }
   SDL_SetSurfaceBlendMode(pic, SDL_BLENDMODE_NONE);
-  const bool fresh = w->surface_stale || screen != w->shown_surface || screen->w != w->shown_w ||
-                     screen->h != w->shown_h;
   if (fresh) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
   SDL_Rect from{src.left, src.top, src.right - src.left, src.bottom - src.top};
   SDL_Rect to{x + w->origin_x.load(), y + w->origin_y.load(), from.w, from.h};

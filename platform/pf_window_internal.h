@@ -33,9 +33,10 @@ bool PostWindowCall(Hwnd hwnd, std::function<void()> fn);
 
 // Window thread: puts the src rectangle of locked pixels at (x, y) of the picture and shows it.
 // The window's drawing surface is fetched anew each time (size and mode changes replace it) and
-// cleared black first when it is new. False when nothing could be shown.
+// cleared black first when it is new. unchanged: the same pixels as the last call, which the
+// window still shows unless its surface was replaced. False when nothing could be shown.
 bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, const Rect& src,
-                 int x, int y);
+                 int x, int y, bool unchanged = false);
 
 // Virtual keys and SDL key codes (SDL_Keycode values); 0 where there is no counterpart.
 int VkFromSdlKey(int32_t key);

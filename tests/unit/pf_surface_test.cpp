@@ -5,9 +5,11 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <thread>
 
+#include "platform/pf_gdi.h"
 #include "tests/unit/pf_pixels_util.h"
 
 using namespace pixtest;
@@ -317,4 +319,34 @@ TEST(Surface, PaletteBelongsToEightBitSurfaces) {
   s32->SetPalette(p);
   EXPECT_EQ(s8->GetPalette()[3].blue, 3);
   EXPECT_EQ(&s32->GetPalette(), &pf::SystemPalette());
+}
+
+// A still screen is not shown again, so every way of writing pixels must count as a change and
+// reading must not.
+TEST(Surface, EveryWriteMovesTheChangeStampAndReadsDoNot) {
+  auto a = pf::Surface::Create(8, 8, pf::Format8());
+  auto b = pf::Surface::Create(8, 8, pf::Format8());
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a->LastChange(), b->LastChange());
+  pf::SurfaceDesc d;
+  const pf::Rect all{0, 0, 8, 8};
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool a_changes, b_changes;
+  } cases[] = {
+      {"lock", [&] { a->Lock(&d), a->Unlock(); }, true, false},
+      {"lock to read", [&] { a->LockToRead(&d), a->Unlock(); }, false, false},
+      {"blit from b", [&] { a->BltFast(0, 0, *b, all, false); }, true, false},
+      {"fill", [&] { a->Fill(nullptr, 3); }, true, false},
+      {"swap", [&] { a->SwapPixels(*b); }, true, true},
+      {"palette", [&] { a->SetPalette(pf::SystemPalette()); }, true, false},
+      {"device context", [&] { pf::Dc::ForSurface(*a); }, true, false},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before_a = a->LastChange(), before_b = b->LastChange();
+    c.act();
+    EXPECT_EQ(a->LastChange() != before_a, c.a_changes) << c.what;
+    EXPECT_EQ(b->LastChange() != before_b, c.b_changes) << c.what;
+  }
 }
