@@ -411,6 +411,41 @@ def panel(w, h, n, hue):
     return cv
 
 
+KEY = 0x00FF00
+
+
+def rounded_window(w, h, ground, border, inner, tag, r=6):
+    """A window on the green key: rounded corners (the key only there, so that nothing of the key
+    lies where the window's inner area is cut from the dirty table), a border, a thin inner line
+    and a small tag at the lower left."""
+    cv = Canvas(w, h, ground)
+    for y in range(r):
+        # Rows of each corner's square that lie outside the arc stay key.
+        cut = r - int((r * r - (r - y - 0.5) ** 2) ** 0.5 + 0.5)
+        for yy in (y, h - 1 - y):
+            cv.rect(0, yy, cut, 1, KEY)
+            cv.rect(w - cut, yy, cut, 1, KEY)
+    cv.rect(r, 0, w - 2 * r, 3, border)
+    cv.rect(r, h - 3, w - 2 * r, 3, border)
+    cv.rect(0, r, 3, h - 2 * r, border)
+    cv.rect(w - 3, r, 3, h - 2 * r, border)
+    cv.outline(6, 6, w - 12, h - 12, inner)
+    cv.label(10, h - 22, 30, 12, tag, inner)
+    return cv
+
+
+def down_arrow(ground, colour, rim):
+    """A 16 x 16 down arrow: a stem and a head, edged in rim."""
+    cv = Canvas(16, 16, ground)
+    cv.rect(5, 1, 6, 7, rim)
+    cv.rect(6, 2, 4, 6, colour)
+    for i in range(7):
+        cv.rect(1 + i, 8 + i, 14 - 2 * i, 1, rim)
+        if 14 - 2 * i > 2:
+            cv.rect(2 + i, 8 + i, 12 - 2 * i, 1, colour)
+    return cv
+
+
 def build():
     """name -> function returning the Canvas."""
     p = {
@@ -460,6 +495,16 @@ def build():
         "btem01": btem01,
         "heart1": lambda: heart(BLACK, 0xFF4080),
         "heart1m": lambda: heart(WHITE, BLACK),
+        # The message window: plain and crystal (cream), battle (dark blue, blended), and the
+        # click cursors of each style in two colours.
+        "frmmes1": lambda: rounded_window(480, 190, 0xF4E8C8, 0x6A4020, 0xB08850, "1"),
+        "frmmes2": lambda: rounded_window(480, 130, 0x182850, 0x5070C0, 0x304880, "2"),
+        "frmmes1w": lambda: down_arrow(0xF4E8C8, 0xA06020, 0x6A4020),
+        "frmmes1v": lambda: down_arrow(0xF4E8C8, 0xF08030, 0x6A4020),
+        "frmmes3w": lambda: down_arrow(KEY, 0xFFFFFF, 0x404040),
+        "frmmes3v": lambda: down_arrow(KEY, 0x60E0FF, 0x404040),
+        "frmmes2w": lambda: down_arrow(BLACK, 0xFFD040, 0x806020),
+        "frmmes2v": lambda: down_arrow(BLACK, 0xFF8040, 0x804020),
     }
     labels = ["stniku1", "stchino1", "stseisn1", "stph1", "stgoi1", "stsyak1", "stdotok1",
               "stkanju1", "sthiro1", "stsync1", "stkv1"]

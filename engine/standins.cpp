@@ -30,7 +30,6 @@
 #include "screens/frmkanapad01.h"
 #include "screens/frmkeyin01.h"
 #include "screens/frmmenubar.h"
-#include "screens/frmmes01.h"
 #include "screens/frmselect.h"
 #include "screens/frmstaffroll.h"
 #include "screens/frmtitle.h"
@@ -152,7 +151,6 @@ int frmstatus02::IsBusy() {
     return 0;                           \
   }                                     \
   void cls::Release() {}
-VELL02_STANDIN_MODULE(frmmes01, g_frmmes01)
 VELL02_STANDIN_MODULE(frmselect, g_frmselect)
 VELL02_STANDIN_MODULE(frmface, g_frmface)
 VELL02_STANDIN_MODULE(frmtitle, g_frmtitle)
@@ -167,16 +165,10 @@ VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
 VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
 #undef VELL02_STANDIN_MODULE
 
-// What the dispatcher asks of those modules: no screen shows, so text is always all shown.
-void frmmes01::ShowAll() {}
-int frmmes01::IsAllShown() {
-  return 1;
-}
-void frmmes01::SetWaitCursor(int) {}
+// What the dispatcher asks of those modules.
 void frmselect::Open() {}
 void frmbattle::ForceQuickClose() {}
 void frmalbum::SetFlag(int32_t, int) {}
-void frmmes01::Step() {}
 
 // The screens of the frame loop's passes and dispatch: none of them opens yet, so they answer 0
 // to every test and never take part.
@@ -260,12 +252,6 @@ VELL02_STANDIN_PASSES(frmkanapad01)
 void frmkanapad01::HitTest(const uupoint&, int32_t, int32_t) {}
 // The text entry can open already: it takes part with empty passes.
 VELL02_STANDIN_PASSES(frmkeyin01)
-VELL02_STANDIN_ANSWER(frmmes01, GetState)
-VELL02_STANDIN_PASSES(frmmes01)
-void frmmes01::CutOpaqueArea() {}
-uurect frmmes01::GetDirtyRect() {
-  return {};
-}
 VELL02_STANDIN_ANSWER(frmselect, GetState)
 void frmselect::Close() {}
 int32_t frmselect::GetIndex() {
