@@ -92,15 +92,11 @@ void SoundBuffer::Play() {
 }
 
 void SoundBuffer::Stop() {
-  std::vector<Event*> fire;
-  {
-    std::lock_guard<std::mutex> lock(TheMixer().mu);
-    playing_ = false;
-    for (const SoundNotify& n : notify_) {
-      if (n.offset == kSoundOffsetStop) fire.push_back(n.event);
-    }
+  std::lock_guard<std::mutex> lock(TheMixer().mu);
+  playing_ = false;
+  for (const SoundNotify& n : notify_) {
+    if (n.offset == kSoundOffsetStop) n.event->Set();
   }
-  for (Event* ev : fire) ev->Set();
 }
 
 bool SoundBuffer::IsPlaying() const {
@@ -130,7 +126,6 @@ bool SoundBuffer::SetNotifications(const std::vector<SoundNotify>& positions) {
 
 void MixSound(int16_t* out, size_t frames) {
   std::vector<int32_t> sum(frames, 0);
-  std::vector<Event*> fire;
   {
     std::lock_guard<std::mutex> lock(TheMixer().mu);
     for (SoundBuffer* b : TheMixer().buffers) {
@@ -143,7 +138,8 @@ void MixSound(int16_t* out, size_t frames) {
         for (const SoundNotify& n : b->notify_) {
           if (n.offset == kSoundOffsetStop) continue;
           const size_t at = n.offset / 2;
-          if (at >= from && at < from + run) fire.push_back(n.event);
+          // Set under the lock: once a buffer is gone, its owner's events may be too.
+          if (at >= from && at < from + run) n.event->Set();
         }
         const int16_t* src = b->samples_.data() + from;
         for (size_t i = 0; i < run; ++i) sum[done + i] += src[i];
@@ -155,7 +151,6 @@ void MixSound(int16_t* out, size_t frames) {
   for (size_t i = 0; i < frames; ++i) {
     out[i] = static_cast<int16_t>(std::clamp<int32_t>(sum[i], INT16_MIN, INT16_MAX));
   }
-  for (Event* ev : fire) ev->Set();
 }
 
 bool OpenSoundOutput() {

@@ -19,6 +19,7 @@ inline void Put32(std::string& s, uint32_t v) {
 }
 
 struct Layout {
+  int tag = 1;
   int channels = 1;
   int rate = 22050;
   int bits = 16;
@@ -43,7 +44,7 @@ inline std::string Samples(const std::vector<int16_t>& samples) {
 
 inline std::string WaveFile(const std::string& data, const Layout& l = {}) {
   std::string fmt;
-  Put16(fmt, 1);
+  Put16(fmt, static_cast<uint32_t>(l.tag));
   Put16(fmt, static_cast<uint32_t>(l.channels));
   Put32(fmt, static_cast<uint32_t>(l.rate));
   const int align = l.channels * l.bits / 8;

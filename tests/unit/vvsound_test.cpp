@@ -132,6 +132,14 @@ TEST_F(SoundChannelThreads, PlayReplacesWhatPlays) {
   EXPECT_EQ(out[50], 0) << "played once";
 }
 
+// Only channels, rate, block align and bits count: another format tag plays as PCM.
+TEST_F(SoundChannelThreads, FormatTagIsNotChecked) {
+  testwav::Layout tag;
+  tag.tag = 3;
+  ASSERT_EQ(channel_.Play(File("t.wav", testwav::WaveFile(testwav::Level(9, 50), tag)).c_str()), 0);
+  EXPECT_EQ(Mix(1)[0], 9);
+}
+
 TEST_F(SoundChannelThreads, FilesThatDoNotPlay) {
   testwav::Layout stereo;
   stereo.channels = 2;
