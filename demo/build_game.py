@@ -10,6 +10,7 @@ import sys
 
 import archives
 import pictures
+import sounds
 
 
 def convert_text(src: str, dst: str) -> None:
@@ -31,6 +32,7 @@ def main() -> int:
     for name in sorted(os.listdir(os.path.join(src, "scripts"))):
         convert_text(os.path.join(src, "scripts", name), os.path.join(bin_dir, name))
     pictures.write_all(game)
+    sounds.write_all(game)
     archives.write_all(game)
     # The settings file goes last: the build treats it as the mark of a complete game folder.
     convert_text(os.path.join(src, "bin", "corvane.ini"), os.path.join(game, "bin", "corvane.ini"))

@@ -1,7 +1,6 @@
 // Minimal stand-ins for modules that are not built yet, kept in one place. Each goes when the
 // module it stands for lands.
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +12,6 @@
 #include "engine/uuddraw.h"
 #include "engine/uuinput.h"
 #include "engine/uutimer.h"
-#include "engine/vvsound.h"
 #include "game/frmalbum.h"
 #include "game/frmbattle.h"
 #include "game/frmcommand.h"
@@ -39,33 +37,6 @@
 #include "script/myparameter.h"
 #include "script/myscript.h"
 #include "script/mytext01.h"
-
-// --- sound
-namespace {
-std::atomic<int> g_music_playing{0};
-}  // namespace
-vvsound g_vvsound;
-int vvsound::Init(pf::Hwnd) {
-  return 0;
-}
-void vvsound::Release() {
-  g_music_playing = 0;
-}
-void vvsound::PlayVoice(const char*, int) {}
-void vvsound::PlaySe(const char*, int) {}
-void vvsound::PlaySe2(const char*, int) {}
-void vvsound::PlayMusic(const char*, int) {
-  g_music_playing = 1;
-}
-void vvsound::StopVoice() {}
-void vvsound::StopSe() {}
-void vvsound::StopSe2() {}
-void vvsound::StopMusic() {
-  g_music_playing = 0;
-}
-int vvsound::IsMusicSilent() {
-  return g_music_playing ? 0 : 1;
-}
 
 void mygameloop::PlaceWindows() {
   g_frmevent1.Locate(400, 100);
@@ -129,9 +100,6 @@ int myscript::ExecVisual() {
 }
 int myscript::ExecItem() {
   return ExecOther();
-}
-int myscript::ExecSound() {
-  return 0;
 }
 int myscript::ExecStaffroll() {
   return 0;

@@ -8,40 +8,73 @@ namespace pf {
 Event::Event(bool signalled) : signalled_(signalled) {}
 
 bool Event::Wait(int timeout_ms) {
-  std::unique_lock<std::mutex> lock(mu_);
-  if (signalled_) {
-    signalled_ = false;
-    return true;
-  }
-  if (timeout_ms == 0) return false;
-  Waiter self;
-  waiters_.push_back(&self);
-  if (timeout_ms < 0) {
-    cv_.wait(lock, [&] { return self.granted; });
-  } else {
-    cv_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return self.granted; });
-  }
-  if (!self.granted) {
-    waiters_.erase(std::find(waiters_.begin(), waiters_.end(), &self));
-    return false;
-  }
-  return true;
+  Event* const self[] = {this};
+  return WaitAny(self, timeout_ms) == 0;
 }
 
 void Event::Set() {
   std::lock_guard<std::mutex> lock(mu_);
-  if (waiters_.empty()) {
-    signalled_ = true;
-    return;
+  while (!waiters_.empty()) {
+    const Waiter w = waiters_.front();
+    waiters_.pop_front();
+    std::lock_guard<std::mutex> granted_lock(*w.mu);
+    // A waiter on several events may have been granted by another one, or timed out.
+    if (*w.granted == -1) {
+      *w.granted = w.index;
+      w.cv->notify_all();
+      return;
+    }
   }
-  waiters_.front()->granted = true;
-  waiters_.pop_front();
-  cv_.notify_all();
+  signalled_ = true;
 }
 
 void Event::Reset() {
   std::lock_guard<std::mutex> lock(mu_);
   signalled_ = false;
+}
+
+int WaitAny(std::span<Event* const> events, int timeout_ms) {
+  for (size_t i = 0; i < events.size(); ++i) {
+    std::lock_guard<std::mutex> lock(events[i]->mu_);
+    if (events[i]->signalled_) {
+      events[i]->signalled_ = false;
+      return static_cast<int>(i);
+    }
+  }
+  if (timeout_ms == 0 || events.empty()) return -1;
+  std::mutex mu;
+  std::condition_variable cv;
+  int granted = -1;
+  for (size_t i = 0; i < events.size(); ++i) {
+    Event& ev = *events[i];
+    std::lock_guard<std::mutex> lock(ev.mu_);
+    if (ev.signalled_) {
+      // Set between the first pass and here: take it unless an earlier event already granted.
+      std::lock_guard<std::mutex> granted_lock(mu);
+      if (granted == -1) {
+        ev.signalled_ = false;
+        granted = static_cast<int>(i);
+      }
+      break;
+    }
+    ev.waiters_.push_back({&mu, &cv, &granted, static_cast<int>(i)});
+  }
+  int result;
+  {
+    std::unique_lock<std::mutex> lock(mu);
+    if (timeout_ms < 0) {
+      cv.wait(lock, [&] { return granted != -1; });
+    } else {
+      cv.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return granted != -1; });
+    }
+    if (granted == -1) granted = -2;
+    result = granted;
+  }
+  for (Event* ev : events) {
+    std::lock_guard<std::mutex> lock(ev->mu_);
+    std::erase_if(ev->waiters_, [&](const Event::Waiter& w) { return w.granted == &granted; });
+  }
+  return result >= 0 ? result : -1;
 }
 
 Thread::~Thread() {

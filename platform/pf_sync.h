@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 
 namespace pf {
@@ -30,14 +31,22 @@ class Event {
   void Reset();
 
  private:
+  friend int WaitAny(std::span<Event* const> events, int timeout_ms);
+  // One thread waiting on one or more events; the first event to grant it wins.
   struct Waiter {
-    bool granted = false;
+    std::mutex* mu;  // guards *granted
+    std::condition_variable* cv;
+    int* granted;  // -1 while waiting, then the index of the granting event, -2 after a time-out
+    int index;
   };
   std::mutex mu_;
-  std::condition_variable cv_;
   bool signalled_;
-  std::deque<Waiter*> waiters_;
+  std::deque<Waiter> waiters_;
 };
+
+// Waits until one of the events is signalled and takes that signal: the event's index (the
+// first in order among those already signalled), or -1 on time-out.
+int WaitAny(std::span<Event* const> events, int timeout_ms);
 
 // A thread that is only ever asked to stop and joined, never killed.
 class Thread {

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/pf_env.h"
+#include "platform/pf_sound.h"
 
 namespace pf {
 namespace {
@@ -32,8 +33,8 @@ bool Init() {
   std::lock_guard<std::mutex> lock(g_mu);
   if (g_up) return true;
   if (Headless()) {
+    // The sound output decides for itself: no device unless SDL_AUDIODRIVER names one.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   // The software window surface in the desktop's own format is far cheaper to update than the
   // default accelerated backing.
@@ -57,6 +58,7 @@ bool Init() {
 void Shutdown() {
   std::lock_guard<std::mutex> lock(g_mu);
   if (!g_up) return;
+  CloseSoundOutput();
   SDL_Quit();
   g_up = false;
 }

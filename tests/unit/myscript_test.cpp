@@ -4,18 +4,22 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/uuini.h"
 #include "engine/uuinput.h"
 #include "engine/uutimer.h"
 #include "engine/vvsound.h"
 #include "platform/pf_input.h"
+#include "platform/pf_sound.h"
 #include "platform/pf_window.h"
 #include "script/mygameloop.h"
 #include "script/myireko.h"
 #include "script_fixture.h"
 #include "shell_scenario.h"
+#include "tests/wave_file.h"
 
 namespace {
 
@@ -233,27 +237,44 @@ TEST_F(Dispatcher, SkipJumpsOnceOnCancelToItsWholeLabel) {
 
 TEST_F(Dispatcher, MusicReplayComparesTheWholeNameAndLoop) {
   const std::string name = "_a_music_name_longer_than_sixteen";
+  // Longer than the music's ring: a one-shot piece is not silent as soon as it starts.
+  WriteBytes(tmp_.root() / "music" / (name.substr(1) + ".wav"),
+             testwav::WaveFile(testwav::Level(7, 13 * 4096)));
   Load({"music " + name + " 1", "music.replay " + name + " 1", "music.replay " + name + " 0",
         "music.off", "music " + name + " 1"});
+  std::filesystem::create_directories(tmp_.root() / "bin");
+  CurrentDirectoryGuard in_bin(tmp_.root() / "bin");
+  ASSERT_EQ(g_vvsound.Init(nullptr), 0);
   auto exec_at = [](int32_t line) {
     g_mytext01.Jump(line);
     g_myscript.ExecLine();
   };
+  // The music's reader turns silent once playback has moved on a block after the stop.
+  auto stop_music = [] {
+    g_vvsound.StopMusic();
+    std::vector<int16_t> out(vvStreamBufferBlock::kBlockSize);
+    for (int i = 0; i < 5000 && !g_vvsound.IsMusicSilent(); ++i) {
+      pf::MixSound(out.data(), out.size());
+      pf::SleepMs(1);
+    }
+  };
   exec_at(0);
   EXPECT_EQ(g_vvsound.IsMusicSilent(), 0);
-  g_vvsound.StopMusic();
+  stop_music();
   exec_at(1);
   EXPECT_EQ(g_vvsound.IsMusicSilent(), 1) << "the same looping piece is not played again";
   exec_at(2);
   EXPECT_EQ(g_vvsound.IsMusicSilent(), 0) << "another loop flag plays it";
-  g_vvsound.StopMusic();
+  stop_music();
   exec_at(2);
   EXPECT_EQ(g_vvsound.IsMusicSilent(), 0) << "a finished piece that does not loop plays again";
-  g_vvsound.StopMusic();
+  stop_music();
   exec_at(3);
   exec_at(4);
   EXPECT_EQ(g_vvsound.IsMusicSilent(), 1) << "music.off holds for the rest of the run";
+  g_vvsound.Release();
   g_myscript = myscript();
+  SOUNDRINGBUFBLOCK01 = SOUNDRINGBUFBLOCK02 = SOUNDRINGBUFBLOCK03 = SOUNDRINGBUFBLOCK04 = 0;
 }
 
 namespace {

@@ -74,6 +74,43 @@ TEST(EventThreads, OneSetReleasesOneWaiter) {
   EXPECT_EQ(woke, 1);
 }
 
+TEST(Event, WaitAnyTakesTheFirstSignalledInOrder) {
+  pf::Event a(false), b(true), c(true);
+  pf::Event* const all[] = {&a, &b, &c};
+  EXPECT_EQ(pf::WaitAny(all, 0), 1);
+  EXPECT_EQ(pf::WaitAny(all, 0), 2);
+  EXPECT_EQ(pf::WaitAny(all, 10), -1);
+  EXPECT_FALSE(b.Poll()) << "each signal taken once";
+}
+
+// A thread waiting on several events takes exactly one signal; the signals of the others stay
+// for their next waiter, also when several are set at once.
+TEST(EventThreads, WaitAnyTakesOneSignalAndLeavesTheOthers) {
+  pf::Event a(false), b(false);
+  pf::Event* const both[] = {&a, &b};
+  for (int round = 0; round < 200; ++round) {
+    std::atomic<int> got{-2};
+    std::thread t([&] { got = pf::WaitAny(both, 5000); });
+    if (round % 2) pf::SleepMs(1);
+    b.Set();
+    a.Set();
+    t.join();
+    ASSERT_TRUE(got == 0 || got == 1) << got;
+    // The other signal is still there, and only that one.
+    EXPECT_EQ(got == 0 ? b.Poll() : a.Poll(), true);
+    EXPECT_FALSE(a.Poll());
+    EXPECT_FALSE(b.Poll());
+  }
+}
+
+TEST(EventThreads, WaitAnyTimesOutAndLeavesNoWaiterBehind) {
+  pf::Event a(false), b(false);
+  pf::Event* const both[] = {&a, &b};
+  EXPECT_EQ(pf::WaitAny(both, 20), -1);
+  a.Set();
+  EXPECT_TRUE(a.Poll()) << "the set after the time-out stays in the event";
+}
+
 TEST(ThreadThreads, JoinWaitsForTheBodyOrGivesUpAfterTheTimeOut) {
   pf::Event gate(false);
   std::atomic<bool> ran{false};
