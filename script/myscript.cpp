@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "engine/errorbox.h"
@@ -30,9 +31,10 @@ struct myscript::Word {
   int (myscript::*exec)();
 };
 
-// Tested in this order, one comparison per entry: the first match decides.
+// Tested in this order, one comparison per entry: the first match decides. A new word is a row
+// here (before any prefix that would take it) and its Exec member.
 const myscript::Word myscript::kWords[] = {
-    {"else", false, &myscript::ExecElse},
+    {"else", false, &myscript::ExecElse},  // kWordElse
     {"flash", false, &myscript::ExecFlash},
     {"flash2", false, &myscript::ExecFlash2},
     {"load", false, &myscript::ExecLoad},
@@ -147,25 +149,36 @@ int myscript::NextLine() {
   return g_mytext01.NextLine();
 }
 
+int32_t myscript::MatchWord(const char* word) {
+  if (!word || IsPassive(word)) return kWordPassive;
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(kWords)); ++i) {
+    const Word& w = kWords[i];
+    const bool match = w.prefix ? std::strncmp(word, w.word, std::strlen(w.word)) == 0
+                                : std::strcmp(word, w.word) == 0;
+    if (match) return i;
+  }
+  return kWordOther;
+}
+
 int myscript::ExecLine() {
   if (g_frmstatus02.IsBusy()) return g_frmstatus02.Command();
   if (!g_mytext01.FetchLine()) return kResultNoLine;
   if (g_mytext01.GetTokenCount() == 0) return kResultNext;
-  const char* word = g_mytext01.GetToken(0)->Data();
-  if (!word || IsPassive(word)) return kResultNext;
+  // The word is matched once per load: the line's tokens, and so its word, stay as they are.
+  int32_t word = g_mytext01.GetLineWord();
+  if (word == mytext01::kWordUnmatched) {
+    word = MatchWord(g_mytext01.GetToken(0)->Data());
+    g_mytext01.SetLineWord(word);
+  }
+  if (word == kWordPassive) return kResultNext;
   if (g_mytext01.IsBlockEnded()) {
-    if (g_mytext01.PopBlocks() == 1 && std::strcmp(word, "else") == 0) {
+    if (g_mytext01.PopBlocks() == 1 && word == kWordElse) {
       g_mytext01.SkipBlock();
       return kResultJumped;
     }
   }
   if (const int skip = SkipJump(); skip >= 0) return skip;
-  for (const Word& w : kWords) {
-    const bool match = w.prefix ? std::strncmp(word, w.word, std::strlen(w.word)) == 0
-                                : std::strcmp(word, w.word) == 0;
-    if (match) return (this->*w.exec)();
-  }
-  return ExecOther();
+  return word >= 0 ? (this->*kWords[word].exec)() : ExecOther();
 }
 
 int myscript::SkipJump() {

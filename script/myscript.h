@@ -58,6 +58,13 @@ class myscript {
  private:
   struct Word;
   static const Word kWords[];
+  // What a line's command word matched: a row of kWords, or one of these.
+  enum : int32_t {
+    kWordElse = 0,      // the first row
+    kWordOther = -1,    // a label call or an assignment
+    kWordPassive = -2,  // a comment, label or declaration, or no word
+  };
+  static int32_t MatchWord(const char* word);
 
   int ExecElse();
   int ExecFlash();

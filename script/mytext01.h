@@ -50,7 +50,7 @@ class mytext01 {
   // The current line from its first byte to the end of its first token (its end when that
   // token is an expression); the empty string without a current line.
   uustring* GetCurrentLine();
-  int32_t GetTokenCount() const { return tokens_.Used(); }
+  int32_t GetTokenCount() const { return current_count_; }
   int IsCommand(const char* word);
   int IsCommandPrefix(const char* word);
   int IsToken(int32_t n, const char* word);
@@ -62,8 +62,15 @@ class mytext01 {
   // The text token n stands for: a word naming a string variable stands for its text. For an
   // expression or a missing token the empty text, and length is left alone.
   const char* GetString(int32_t n, int32_t* length = nullptr);
-  // The line of the label named by token n; -1 without token or label.
+  // The line of the label named by token n; -1 without token or label. Labels change only with
+  // a load, so each token's answer is kept with it.
   int32_t GetLabelLine(int32_t n);
+
+  // The dispatcher's match of the current line's command word, kept with the line's tokens until
+  // the next load (or merge): kWordUnmatched until it is set.
+  static constexpr int32_t kWordUnmatched = INT32_MIN;
+  int32_t GetLineWord() const;
+  void SetLineWord(int32_t word);
 
   // The first file name of the last successful load ("" before any); game thread only.
   const char* ScriptName() const { return name_.Data() ? name_.Data() : ""; }
@@ -81,15 +88,22 @@ class mytext01 {
     int32_t tokenized = 0;
     int32_t first = 0;
     int32_t count = 0;
+    int32_t word = kWordUnmatched;
   };
+  static constexpr int32_t kLabelUnknown = -2;
+  // A token of a tokenized line, viewing the script text (or a kept copy) as the token list's
+  // cell did; the current line's tokens are read from here.
   struct TokenRecord {
-    char* text = nullptr;
-    int32_t length = 0;
+    TokenRecord(char* piece, int32_t length, int32_t token_kind);
+    TokenRecord(TokenRecord&& other) noexcept;
+    TokenRecord& operator=(TokenRecord&& other) noexcept;
+    uustring text;
     int32_t kind = 0;
+    int32_t label = kLabelUnknown;
   };
 
   int32_t Cut(int32_t line) const;
-  uustrcell* TokenCell(int32_t n);
+  TokenRecord* Token(int32_t n);
 
   uustring empty_;
   uustrlist lines_;
@@ -103,6 +117,10 @@ class mytext01 {
   std::vector<TokenRecord> token_records_;  // grows on demand: every line caches its tokens
   std::vector<uustring*> line_index_;
   int32_t pc_ = 0;
+  // The fetched line and where its tokens are among the records.
+  int32_t current_line_ = -1;
+  int32_t current_first_ = 0;
+  int32_t current_count_ = 0;
 };
 
 extern mytext01 g_mytext01;
