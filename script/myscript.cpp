@@ -206,7 +206,7 @@ int myscript::ExecOther() {
     g_myparameter.AssignString(statement);
   } else {
     g_mycalculate.SetConditionMode(0);
-    g_mycalculate.Execute(statement);
+    g_mytext01.ExecuteLine();
   }
   return kResultNext;
 }
@@ -307,7 +307,7 @@ int myscript::ExecIf() {
     return kResultNext;
   }
   if (g_mytext01.GetTokenKind(1) != 3) return kResultNext;
-  if (g_mycalculate.Evaluate(g_mytext01.GetToken(1)->Data()) == 0) {
+  if (g_mytext01.GetNumber(1) == 0) {
     g_mytext01.SkipBlock();
     return kResultJumped;
   }
@@ -316,8 +316,7 @@ int myscript::ExecIf() {
 }
 
 int myscript::ExecLoop() {
-  if (g_mytext01.GetTokenKind(1) == 3 &&
-      g_mycalculate.Evaluate(g_mytext01.GetToken(1)->Data()) == 0) {
+  if (g_mytext01.GetTokenKind(1) == 3 && g_mytext01.GetNumber(1) == 0) {
     return kResultNext;
   }
   g_mytext01.BlockHead();
@@ -338,7 +337,7 @@ int myscript::ExecDump() {
     if (i > 1) values.emplace_back(text);
     if (kind == 2) continue;
     if (kind == 3) {
-      values.emplace_back(g_mycalculate.Evaluate(text));
+      values.emplace_back(g_mytext01.GetNumber(i));
       continue;
     }
     const int32_t value = g_mycalculate.GetValue(text);

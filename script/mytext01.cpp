@@ -23,7 +23,7 @@ mytext01::TokenRecord::TokenRecord(char* piece, int32_t length, int32_t token_ki
 }
 
 mytext01::TokenRecord::TokenRecord(TokenRecord&& other) noexcept
-    : kind(other.kind), label(other.label) {
+    : kind(other.kind), label(other.label), form(other.form) {
   text.Attach(other.text.Data(), other.text.Capacity());
 }
 
@@ -31,6 +31,7 @@ mytext01::TokenRecord& mytext01::TokenRecord::operator=(TokenRecord&& other) noe
   text.Attach(other.text.Data(), other.text.Capacity());
   kind = other.kind;
   label = other.label;
+  form = other.form;
   return *this;
 }
 
@@ -66,6 +67,7 @@ void mytext01::Release() {
   token_records_.shrink_to_fit();
   line_index_.clear();
   line_index_.shrink_to_fit();
+  forms_.clear();
   lines_.DeleteAll();
   current_line_ = -1;
   current_count_ = 0;
@@ -117,6 +119,7 @@ int mytext01::Load(const char* name1, const char* name2, const char* name3) {
   g_LineNumberStack.Clear();
   std::fill(line_records_.begin(), line_records_.end(), LineRecord{});
   token_records_.clear();
+  forms_.clear();
   current_line_ = -1;
   current_count_ = 0;
   tokens_.ClearTokens();  // no token may still view the old text
@@ -279,9 +282,24 @@ int32_t mytext01::GetTokenKind(int32_t n) {
   return t ? t->kind : 0;
 }
 
+mycalcform& mytext01::Form(int32_t& index) {
+  if (index < 0 || index >= static_cast<int32_t>(forms_.size())) {
+    index = static_cast<int32_t>(forms_.size());
+    forms_.emplace_back();
+  }
+  return forms_[static_cast<size_t>(index)];
+}
+
 int32_t mytext01::GetNumber(int32_t n) {
   TokenRecord* t = Token(n);
-  return t ? g_mycalculate.Evaluate(t->text.Data()) : 0;
+  return t ? g_mycalculate.Evaluate(t->text.Data(), Form(t->form)) : 0;
+}
+
+int32_t mytext01::ExecuteLine() {
+  uustring* line = GetLine(pc_);
+  if (!line || pc_ != current_line_) return g_mycalculate.Execute(GetCurrentLine()->Data());
+  LineRecord& record = line_records_[static_cast<size_t>(pc_)];
+  return g_mycalculate.Execute(line->Data(), Form(record.form));
 }
 
 const char* mytext01::GetString(int32_t n, int32_t* length) {

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <vector>
 
 #include "engine/uububffer.h"
 #include "engine/uustring.h"
 #include "engine/uustrlist.h"
+#include "script/mycalcform.h"
 
 class mytext01 {
  public:
@@ -58,7 +60,11 @@ class mytext01 {
   uustring* GetToken(int32_t n);
   // 1 word, 2 quoted text, 3 expression; 0 when there is no token n.
   int32_t GetTokenKind(int32_t n);
+  // The value of token n as an expression, compiled once per load.
   int32_t GetNumber(int32_t n);
+  // Runs the current line as an assignment statement (the calculator's Execute), compiled once
+  // per load.
+  int32_t ExecuteLine();
   // The text token n stands for: a word naming a string variable stands for its text. For an
   // expression or a missing token the empty text, and length is left alone.
   const char* GetString(int32_t n, int32_t* length = nullptr);
@@ -89,6 +95,7 @@ class mytext01 {
     int32_t first = 0;
     int32_t count = 0;
     int32_t word = kWordUnmatched;
+    int32_t form = -1;  // the statement's compiled form in forms_
   };
   static constexpr int32_t kLabelUnknown = -2;
   // A token of a tokenized line, viewing the script text (or a kept copy) as the token list's
@@ -100,10 +107,13 @@ class mytext01 {
     uustring text;
     int32_t kind = 0;
     int32_t label = kLabelUnknown;
+    int32_t form = -1;  // the expression's compiled form in forms_
   };
 
   int32_t Cut(int32_t line) const;
   TokenRecord* Token(int32_t n);
+  // The form at index, made first when index is -1.
+  mycalcform& Form(int32_t& index);
 
   uustring empty_;
   uustrlist lines_;
@@ -116,6 +126,7 @@ class mytext01 {
   std::vector<LineRecord> line_records_;
   std::vector<TokenRecord> token_records_;  // grows on demand: every line caches its tokens
   std::vector<uustring*> line_index_;
+  std::deque<mycalcform> forms_;  // a deque: a form stays where it is while others are added
   int32_t pc_ = 0;
   // The fetched line and where its tokens are among the records.
   int32_t current_line_ = -1;

@@ -193,6 +193,34 @@ TEST_F(Dispatcher, StatementsLabelsAndPrefixesThatSwallowThem) {
   EXPECT_EQ(got, Expected({[] { myerror::NoLeftSide(); }}));
 }
 
+TEST_F(Dispatcher, KeptLinesFollowLoadsAndValues) {
+  // The same lines run again: a variable declared below its use, an index that changes, a word
+  // that is a statement in one script and a label call in the next, loaded at the same place.
+  Load({"n = n + 1", "a[n] = n * 10", "if n<3", "    jump 0top", "sub", "end", ".n = 0",
+        ".a[4] = 0", "#0top", "    goto 0top2", "#0top2"});
+  g_mytext01.Jump(0);
+  for (int k = 0; k < 3; ++k) {
+    g_mytext01.Jump(0);
+    RunLines(3);
+  }
+  EXPECT_EQ(Int("n"), 3);
+  EXPECT_EQ(Int("a", 1), 10);
+  EXPECT_EQ(Int("a", 2), 20);
+  EXPECT_EQ(Int("a", 3), 30);
+  EXPECT_EQ(recorder_.TakeHeads(), std::vector<std::string>{});
+  g_mytext01.Jump(4);
+  EXPECT_EQ(g_myscript.ExecLine(), kResultNext) << "no label: a statement without \"=\"";
+  const auto got = recorder_.TakeHeads();
+  EXPECT_EQ(got, Expected({[] { myerror::NoLeftSide(); }}));
+  Load({"n = n + 2", "x", "x", "x", "sub", "end", ".n = 5", "#sub", "return"});
+  g_mytext01.Jump(0);
+  EXPECT_EQ(g_myscript.ExecLine(), kResultNext);
+  EXPECT_EQ(Int("n"), 7);
+  g_mytext01.Jump(4);
+  EXPECT_EQ(g_myscript.ExecLine(), kResultJumped) << "now a label call";
+  EXPECT_EQ(g_mytext01.GetProgramCounter(), 7);
+}
+
 TEST_F(Dispatcher, SkipJumpsOnceOnCancelToItsWholeLabel) {
   const std::string label = "the_skip_label_is_longer_than_twenty_four_bytes";
   Load({"on.skip " + label, "x = 1", "x = 2", "#" + label, "x = 3", "on.skip missing", "x = 4",
