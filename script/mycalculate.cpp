@@ -24,7 +24,7 @@ int32_t LeadingDigits(const char* text) {
   return static_cast<int32_t>(v);
 }
 
-int32_t Apply(int32_t opcode, int32_t acc, int32_t v) {
+inline int32_t Apply(int32_t opcode, int32_t acc, int32_t v) {
   const int64_t a = acc;
   switch (opcode) {
     case mycalcparser::kAdd:
@@ -197,10 +197,28 @@ int32_t mycalculate::Run(mycalcform& form) {
         error_ = cell ? 0 : 1;
         acc = Apply(op.opcode, acc, cell ? *cell : 0);
       }
-    } else if (op.opcode == mycalcparser::kStore) {
-      Write(form, form.operands[static_cast<size_t>(op.operand)], acc);
     } else {
-      acc = Apply(op.opcode, acc, Read(form, form.operands[static_cast<size_t>(op.operand)]));
+      const mycalcform::Operand& o = form.operands[static_cast<size_t>(op.operand)];
+      // The common operands inline: a plain variable and a number.
+      int32_t v;
+      if (o.kind == mycalcform::kVariable) {
+        if (op.opcode == mycalcparser::kStore) {
+          g_myparameter.SetIntAt(o.value, acc);
+          continue;
+        }
+        error_ = 0;
+        v = g_myparameter.GetIntAt(o.value);
+      } else if (op.opcode == mycalcparser::kStore) {
+        Write(form, o, acc);
+        continue;
+      } else if (o.kind == mycalcform::kNumber) {
+        error_ = 0;
+        g_myparameter.Select(-1);
+        v = o.value;
+      } else {
+        v = Read(form, o);
+      }
+      acc = Apply(op.opcode, acc, v);
     }
   }
   return acc;

@@ -145,10 +145,6 @@ int myscript::Start() {
   return g_mytext01.Load(g_mypath.Script("samp1")) != 0 ? 1 : 0;
 }
 
-int myscript::NextLine() {
-  return g_mytext01.NextLine();
-}
-
 int32_t myscript::MatchWord(const char* word) {
   if (!word || IsPassive(word)) return kWordPassive;
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(kWords)); ++i) {
@@ -178,7 +174,8 @@ int myscript::ExecLine() {
     }
   }
   if (const int skip = SkipJump(); skip >= 0) return skip;
-  return word >= 0 ? (this->*kWords[word].exec)() : ExecOther();
+  if (word >= 0) return (this->*kWords[word].exec)();
+  return word == kWordStatement ? ExecStatement() : ExecOther();
 }
 
 int myscript::SkipJump() {
@@ -204,10 +201,16 @@ int myscript::ExecOther() {
   if (!statement || statement[0] == '\0') return kResultNext;
   if (std::strchr(statement, '"')) {
     g_myparameter.AssignString(statement);
-  } else {
-    g_mycalculate.SetConditionMode(0);
-    g_mytext01.ExecuteLine();
+    return kResultNext;
   }
+  // Labels and the line's text stay as they are until the next load, and so does this finding.
+  g_mytext01.SetLineWord(kWordStatement);
+  return ExecStatement();
+}
+
+int myscript::ExecStatement() {
+  g_mycalculate.SetConditionMode(0);
+  g_mytext01.ExecuteLine();
   return kResultNext;
 }
 
@@ -298,15 +301,15 @@ int myscript::ExecJump() {
 }
 
 int myscript::ExecIf() {
-  if (g_mytext01.IsToken(1, "false")) {
-    g_mytext01.SkipBlock();
-    return kResultJumped;
-  }
-  if (g_mytext01.IsToken(1, "true")) {
-    g_mytext01.PushBlock(1);
+  // An expression holds an operator, so it is never "false" or "true".
+  if (g_mytext01.GetTokenKind(1) != kTokenExpression) {
+    if (g_mytext01.IsToken(1, "false")) {
+      g_mytext01.SkipBlock();
+      return kResultJumped;
+    }
+    if (g_mytext01.IsToken(1, "true")) g_mytext01.PushBlock(1);
     return kResultNext;
   }
-  if (g_mytext01.GetTokenKind(1) != 3) return kResultNext;
   if (g_mytext01.GetNumber(1) == 0) {
     g_mytext01.SkipBlock();
     return kResultJumped;
@@ -316,7 +319,7 @@ int myscript::ExecIf() {
 }
 
 int myscript::ExecLoop() {
-  if (g_mytext01.GetTokenKind(1) == 3 && g_mytext01.GetNumber(1) == 0) {
+  if (g_mytext01.GetTokenKind(1) == kTokenExpression && g_mytext01.GetNumber(1) == 0) {
     return kResultNext;
   }
   g_mytext01.BlockHead();
@@ -335,8 +338,8 @@ int myscript::ExecDump() {
     const char* text = g_mytext01.GetToken(i)->Data();
     const int32_t kind = g_mytext01.GetTokenKind(i);
     if (i > 1) values.emplace_back(text);
-    if (kind == 2) continue;
-    if (kind == 3) {
+    if (kind == kTokenQuoted) continue;
+    if (kind == kTokenExpression) {
       values.emplace_back(g_mytext01.GetNumber(i));
       continue;
     }

@@ -144,16 +144,6 @@ int32_t mytext01::Cut(int32_t line) const {
   return std::clamp(line, 0, GetLineCount());
 }
 
-int mytext01::NextLine() {
-  const int32_t count = GetLineCount();
-  if (pc_ >= count - 1) {
-    pc_ = count;
-    return 0;
-  }
-  ++pc_;
-  return 1;
-}
-
 void mytext01::Jump(int32_t line) {
   pc_ = Cut(line);
 }
@@ -174,13 +164,32 @@ int mytext01::Return() {
   return 0;
 }
 
+mytext01::LineRecord* mytext01::CurrentRecord() {
+  if (pc_ < 0 || pc_ >= GetLineCount() || pc_ >= kLineRecords) return nullptr;
+  return &line_records_[static_cast<size_t>(pc_)];
+}
+
 void mytext01::SkipBlock() {
-  const int32_t end = g_myireko.FindBlockEnd(pc_);
+  LineRecord* record = CurrentRecord();
+  int32_t end;
+  if (record && record->block_end != kNotFound) {
+    end = record->block_end;
+  } else {
+    end = g_myireko.FindBlockEnd(pc_);
+    if (record) record->block_end = end;
+  }
   pc_ = end < 0 ? GetLineCount() : Cut(end);
 }
 
 void mytext01::BlockHead() {
-  const int32_t head = g_myireko.FindBlockStart(pc_);
+  LineRecord* record = CurrentRecord();
+  int32_t head;
+  if (record && record->block_start != kNotFound) {
+    head = record->block_start;
+  } else {
+    head = g_myireko.FindBlockStart(pc_);
+    if (record) record->block_start = head;
+  }
   pc_ = head > 0 ? Cut(head) : 0;
 }
 
@@ -196,7 +205,7 @@ int mytext01::IsBlockEnded() {
   return g_myireko.IsBelowTop(pc_);
 }
 
-int mytext01::FetchLine() {
+int mytext01::FetchNewLine() {
   if (pc_ < 0 || pc_ >= GetLineCount() || pc_ >= kLineRecords) return 0;
   LineRecord& record = line_records_[static_cast<size_t>(pc_)];
   const auto fill = static_cast<int32_t>(token_records_.size());
@@ -214,7 +223,9 @@ int mytext01::FetchLine() {
   uustring* line = line_index_[static_cast<size_t>(pc_)];
   if (line->Data()[0] == '.') {
     // Declarations took effect at load time.
-    record = {1, fill, 0};
+    record.tokenized = 1;
+    record.first = fill;
+    record.count = 0;
     current_first_ = fill;
     current_count_ = 0;
     return 1;
@@ -225,20 +236,12 @@ int mytext01::FetchLine() {
     if (!cell) break;
     token_records_.emplace_back(cell->text.Data(), cell->text.GetLength(), cell->kind);
   }
-  record = {1, fill, static_cast<int32_t>(token_records_.size()) - fill};
+  record.tokenized = 1;
+  record.first = fill;
+  record.count = static_cast<int32_t>(token_records_.size()) - fill;
   current_first_ = record.first;
   current_count_ = record.count;
   return 1;
-}
-
-int32_t mytext01::GetLineWord() const {
-  if (current_line_ < 0 || current_line_ >= GetLineCount()) return kWordUnmatched;
-  return line_records_[static_cast<size_t>(current_line_)].word;
-}
-
-void mytext01::SetLineWord(int32_t word) {
-  if (current_line_ < 0 || current_line_ >= GetLineCount()) return;
-  line_records_[static_cast<size_t>(current_line_)].word = word;
 }
 
 uustring* mytext01::GetLine(int32_t i) {
@@ -249,11 +252,6 @@ uustring* mytext01::GetLine(int32_t i) {
 uustring* mytext01::GetCurrentLine() {
   uustring* line = GetLine(pc_);
   return line ? line : &empty_;
-}
-
-mytext01::TokenRecord* mytext01::Token(int32_t n) {
-  if (n < 0 || n >= current_count_) return nullptr;
-  return &token_records_[static_cast<size_t>(current_first_ + n)];
 }
 
 int mytext01::IsCommand(const char* word) {
@@ -275,11 +273,6 @@ int mytext01::IsToken(int32_t n, const char* word) {
 uustring* mytext01::GetToken(int32_t n) {
   TokenRecord* t = Token(n);
   return t ? &t->text : &empty_;
-}
-
-int32_t mytext01::GetTokenKind(int32_t n) {
-  TokenRecord* t = Token(n);
-  return t ? t->kind : 0;
 }
 
 mycalcform& mytext01::Form(int32_t& index) {
@@ -305,8 +298,8 @@ int32_t mytext01::ExecuteLine() {
 const char* mytext01::GetString(int32_t n, int32_t* length) {
   TokenRecord* t = Token(n);
   const int32_t kind = t ? t->kind : 0;
-  if (kind != 1 && kind != 2) return "";
-  const char* text = kind == 1 ? g_mycalculate.GetString(t->text.Data()) : t->text.Data();
+  if (kind != kTokenWord && kind != kTokenQuoted) return "";
+  const char* text = kind == kTokenWord ? g_mycalculate.GetString(t->text.Data()) : t->text.Data();
   if (!text) text = "";
   if (length) *length = static_cast<int32_t>(std::strlen(text));
   return text;

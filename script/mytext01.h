@@ -32,7 +32,15 @@ class mytext01 {
   int Load(const char* name1, const char* name2 = nullptr, const char* name3 = nullptr);
 
   // Program counter + 1; 0 (and the counter on the line count) when no line is left.
-  int NextLine();
+  int NextLine() {
+    const int32_t count = GetLineCount();
+    if (pc_ >= count - 1) {
+      pc_ = count;
+      return 0;
+    }
+    ++pc_;
+    return 1;
+  }
   // Program counters are cut to 0 .. the line count (the count itself means past the end).
   void Jump(int32_t line);
   void Call(int32_t line);
@@ -48,7 +56,20 @@ class mytext01 {
   int IsBlockEnded();
 
   // Makes the token list hold the tokens of the current line; 0 when there is no such line.
-  int FetchLine();
+  int FetchLine() {
+    // The usual case inline: a line tokenized before.
+    if (pc_ >= 0 && pc_ < static_cast<int32_t>(line_index_.size()) && pc_ < kLineRecords) {
+      const LineRecord& record = line_records_[static_cast<size_t>(pc_)];
+      // Records are only filled below and only emptied with the token records.
+      if (record.tokenized) {
+        current_line_ = pc_;
+        current_first_ = record.first;
+        current_count_ = record.count;
+        return 1;
+      }
+    }
+    return FetchNewLine();
+  }
   // The current line from its first byte to the end of its first token (its end when that
   // token is an expression); the empty string without a current line.
   uustring* GetCurrentLine();
@@ -58,8 +79,11 @@ class mytext01 {
   int IsToken(int32_t n, const char* word);
   // Token n (from 0, the command word); the empty string when there is none.
   uustring* GetToken(int32_t n);
-  // 1 word, 2 quoted text, 3 expression; 0 when there is no token n.
-  int32_t GetTokenKind(int32_t n);
+  // A uutokenkind; kTokenNone when there is no token n.
+  int32_t GetTokenKind(int32_t n) {
+    const TokenRecord* t = Token(n);
+    return t ? t->kind : kTokenNone;
+  }
   // The value of token n as an expression, compiled once per load.
   int32_t GetNumber(int32_t n);
   // Runs the current line as an assignment statement (the calculator's Execute), compiled once
@@ -75,8 +99,16 @@ class mytext01 {
   // The dispatcher's match of the current line's command word, kept with the line's tokens until
   // the next load (or merge): kWordUnmatched until it is set.
   static constexpr int32_t kWordUnmatched = INT32_MIN;
-  int32_t GetLineWord() const;
-  void SetLineWord(int32_t word);
+  int32_t GetLineWord() const {
+    return current_line_ >= 0 && current_line_ < GetLineCount()
+               ? line_records_[static_cast<size_t>(current_line_)].word
+               : kWordUnmatched;
+  }
+  void SetLineWord(int32_t word) {
+    if (current_line_ >= 0 && current_line_ < GetLineCount()) {
+      line_records_[static_cast<size_t>(current_line_)].word = word;
+    }
+  }
 
   // The first file name of the last successful load ("" before any); game thread only.
   const char* ScriptName() const { return name_.Data() ? name_.Data() : ""; }
@@ -96,7 +128,13 @@ class mytext01 {
     int32_t count = 0;
     int32_t word = kWordUnmatched;
     int32_t form = -1;  // the statement's compiled form in forms_
+    // The indentation table changes only with a load: the block ends found from this line.
+    int32_t block_start = kNotFound;
+    int32_t block_end = kNotFound;
   };
+  static constexpr int32_t kNotFound = INT32_MIN;
+  // The line's record when the counter is on a line that has one.
+  LineRecord* CurrentRecord();
   static constexpr int32_t kLabelUnknown = -2;
   // A token of a tokenized line, viewing the script text (or a kept copy) as the token list's
   // cell did; the current line's tokens are read from here.
@@ -111,7 +149,12 @@ class mytext01 {
   };
 
   int32_t Cut(int32_t line) const;
-  TokenRecord* Token(int32_t n);
+  TokenRecord* Token(int32_t n) {
+    if (n < 0 || n >= current_count_) return nullptr;
+    return &token_records_[static_cast<size_t>(current_first_ + n)];
+  }
+  // FetchLine for a line not tokenized yet (or one whose record is broken).
+  int FetchNewLine();
   // The form at index, made first when index is -1.
   mycalcform& Form(int32_t& index);
 
