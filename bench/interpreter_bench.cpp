@@ -32,8 +32,9 @@ void RunBootScript(benchmark::State& state, const std::string& script, int64_t l
       break;
     }
   }
-  state.counters["lines/s"] = benchmark::Counter(
-      static_cast<double>(lines_a_round * kRounds * state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(lines_a_round * kRounds * state.iterations()),
+                         benchmark::Counter::kIsRate);
   g_mytext01.Release();
   g_LineNumberStack.Clear();
   g_myparameter.LoadBuiltins();
