@@ -28,7 +28,7 @@ void uustrlist::Clear() {
     if (!node->element) continue;
     auto* cell = static_cast<uustrcell*>(node->element);
     cell->text.Detach();
-    cell->kind = 0;
+    cell->kind = kTokenNone;
   }
   cursor_ = head_;
   overflow_ = used_ = 0;
@@ -67,7 +67,7 @@ uustring* uustrlist::GetCurrent() {
 }
 
 int32_t uustrlist::GetCurrentKind() {
-  return cursor_ && cursor_->element ? static_cast<uustrcell*>(cursor_->element)->kind : 0;
+  return cursor_ && cursor_->element ? static_cast<uustrcell*>(cursor_->element)->kind : kTokenNone;
 }
 
 uustring* uustrlist::NextToken() {
@@ -147,23 +147,27 @@ int32_t CuttableLength(const uustring& s) {
 
 constexpr std::array<uint8_t, 256> MakeClasses() {
   std::array<uint8_t, 256> c{};
-  c[0x00] = 3;
-  c['\t'] = c[' '] = 12;
-  c[','] = 1;
-  c[';'] = 4;
-  c['"'] = c['\''] = 5;
-  c['('] = 6;
-  c[')'] = 7;
-  c['['] = 8;
-  c[']'] = 9;
-  for (char b : {'!', '&', '<', '=', '>', '|'}) c[static_cast<uint8_t>(b)] = 10;
-  for (char b : {'%', '*', '+', '-', '/'}) c[static_cast<uint8_t>(b)] = 11;
+  c[0x00] = uustrlist::kByteEnd;
+  c['\t'] = c[' '] = uustrlist::kByteBlank;
+  c[','] = uustrlist::kByteComma;
+  c[';'] = uustrlist::kByteSemicolon;
+  c['"'] = c['\''] = uustrlist::kByteQuote;
+  c['('] = uustrlist::kByteOpen;
+  c[')'] = uustrlist::kByteClose;
+  c['['] = uustrlist::kByteBracketOpen;
+  c[']'] = uustrlist::kByteBracketClose;
+  for (char b : {'!', '&', '<', '=', '>', '|'}) {
+    c[static_cast<uint8_t>(b)] = uustrlist::kByteCompare;
+  }
+  for (char b : {'%', '*', '+', '-', '/'}) {
+    c[static_cast<uint8_t>(b)] = uustrlist::kByteArithmetic;
+  }
   return c;
 }
 constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
 
 constexpr bool IsSeparatorClass(int32_t c) {
-  return c == 1 || c == 3 || c == 12;
+  return c == uustrlist::kByteComma || c == uustrlist::kByteEnd || c == uustrlist::kByteBlank;
 }
 
 }  // namespace
@@ -194,7 +198,7 @@ void uustrlist::TakeBackLast() {
   if (!last || !last->element) return;
   auto* cell = static_cast<uustrcell*>(last->element);
   cell->text.Detach();
-  cell->kind = 0;
+  cell->kind = kTokenNone;
   cursor_ = last;
   --used_;
 }
@@ -238,8 +242,8 @@ int32_t uustrlist::Tokenize(char* line, int32_t n) {
   };
 
   skip_separators();
-  int32_t start = i;  // the current word runs from start to i
-  int32_t prev = 12;  // class of the last byte looked at
+  int32_t start = i;          // the current word runs from start to i
+  int32_t prev = kByteBlank;  // class of the last byte looked at
   // The last token appended, when it lies in the line: the operator case takes it back.
   int32_t last_start = -1;
   int32_t last_length = 0;
@@ -258,49 +262,49 @@ int32_t uustrlist::Tokenize(char* line, int32_t n) {
     }
     const int32_t c = kClasses[b];
     switch (c) {
-      case 12:
-      case 1:
-        if (i > start) append_word(start, i - start, 1);
+      case kByteBlank:
+      case kByteComma:
+        if (i > start) append_word(start, i - start, kTokenWord);
         ++i;
         skip_separators();
         start = i;
         prev = c;
         break;
-      case 3:
-      case 4:
-        if (i > start) append_word(start, i - start, 1);
+      case kByteEnd:
+      case kByteSemicolon:
+        if (i > start) append_word(start, i - start, kTokenWord);
         return used_;
-      case 5: {
-        if (i > start) append_word(start, i - start, 1);
+      case kByteQuote: {
+        if (i > start) append_word(start, i - start, kTokenWord);
         int32_t j = i + 1;
         while (j < n && byte(j) != b) j += uustring::IsLead(byte(j)) ? 2 : 1;
         if (j >= n) {
-          append_word(i + 1, n - (i + 1), 1);
+          append_word(i + 1, n - (i + 1), kTokenWord);
           return used_;
         }
-        append_word(i + 1, j - (i + 1), 2);
+        append_word(i + 1, j - (i + 1), kTokenQuoted);
         i = std::min(j + 2, n);  // the byte after the closing quote is passed over
         skip_separators();
         start = i;
-        prev = 12;
+        prev = kByteBlank;
         break;
       }
-      case 6:
-        if (prev != 11) {
+      case kByteOpen:
+        if (prev != kByteArithmetic) {
           if (i > start) {
-            AppendCopy(line + start, i - start, 1);
+            AppendCopy(line + start, i - start, kTokenWord);
             last_start = -1;
           }
           start = i;
         }
         i = group_end(i, '(', ')');
-        prev = 7;
+        prev = kByteClose;
         break;
-      case 8:
+      case kByteBracketOpen:
         i = group_end(i, '[', ']');
-        prev = 9;
+        prev = kByteBracketClose;
         break;
-      case 10: {
+      case kByteCompare: {
         int32_t from = start;
         if (i == start) {
           from = i;
@@ -310,7 +314,7 @@ int32_t uustrlist::Tokenize(char* line, int32_t n) {
             from = last_start;
           }
         }
-        AppendToken(line + from, n - from, 3);
+        AppendToken(line + from, n - from, kTokenExpression);
         return used_;
       }
       default:  // word bytes, ")", "]" and arithmetic operators
@@ -319,6 +323,6 @@ int32_t uustrlist::Tokenize(char* line, int32_t n) {
         break;
     }
   }
-  if (i > start) append_word(start, i - start, 1);
+  if (i > start) append_word(start, i - start, kTokenWord);
   return used_;
 }

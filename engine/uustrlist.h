@@ -11,10 +11,18 @@
 #include "engine/uulist.h"
 #include "engine/uustring.h"
 
-// One layout serves both text cells and token cells; text cells leave the kind at 0.
+// What a token cell holds; text cells leave the kind at kNone.
+enum uutokenkind : int32_t {
+  kTokenNone = 0,
+  kTokenWord = 1,
+  kTokenQuoted = 2,  // the text between the quotes
+  kTokenExpression = 3,
+};
+
+// One layout serves both text cells and token cells.
 struct uustrcell {
   uustring text;
-  int32_t kind = 0;  // tokens: 1 word, 2 quoted text, 3 expression
+  int32_t kind = kTokenNone;
 };
 
 class uustrlist : public uulist<uustrcell> {
@@ -61,11 +69,26 @@ class uustrlist : public uulist<uustrcell> {
   // writable (it is the terminator). Returns the number of words.
   int32_t SplitWords(char* text, int32_t n);
   int32_t SplitWords(uustring& text);
-  // The script lexer: fills token cells with the words (kind 1), quoted texts (2) and the
-  // trailing expression (3) of a line of n bytes. Nothing at or past line[n] is read, and only
+  // The script lexer: fills token cells with the words, quoted texts and the trailing
+  // expression of a line of n bytes. Nothing at or past line[n] is read, and only
   // its terminator line[n] is written there. Returns the number of tokens.
   int32_t Tokenize(char* line, int32_t n);
   int32_t Tokenize(uustring& line);
+  // How the lexer sees a byte.
+  enum ByteClass : int32_t {
+    kByteWord = 0,  // word bytes and everything not named below
+    kByteComma = 1,
+    kByteEnd = 3,  // NUL
+    kByteSemicolon = 4,
+    kByteQuote = 5,  // " and '
+    kByteOpen = 6,
+    kByteClose = 7,
+    kByteBracketOpen = 8,
+    kByteBracketClose = 9,
+    kByteCompare = 10,     // ! & < = > |
+    kByteArithmetic = 11,  // % * + - /
+    kByteBlank = 12,       // TAB and blank
+  };
   static int32_t CharClass(uint8_t byte);
 
   // A word directly followed by a "(" group cannot be terminated in place without losing the

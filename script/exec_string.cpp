@@ -15,7 +15,7 @@ namespace {
 // token names none. A plain name that names no variable is reported only when report is set; an
 // element that cannot be resolved always is, as the calculator reports it.
 bool LocateString(int32_t n, int32_t& index, bool report) {
-  if (g_mytext01.GetTokenKind(n) != 1) return false;
+  if (g_mytext01.GetTokenKind(n) != kTokenWord) return false;
   const char* name = g_mytext01.GetToken(n)->Data();
   index = 0;
   if (std::strchr(name, '[') != nullptr) {
@@ -50,7 +50,7 @@ bool ReadStringVariable(int32_t n, std::string& text, bool report) {
 
 // The second operand: a quoted text or a string variable.
 bool ReadSource(std::string& text, bool report) {
-  if (g_mytext01.GetTokenKind(2) == 2) {
+  if (g_mytext01.GetTokenKind(2) == kTokenQuoted) {
     text = g_mytext01.GetToken(2)->Data();
     return true;
   }

@@ -53,11 +53,13 @@ int mycalcparser::Compile(const char* text, int statement) {
 bool mycalcparser::ShowOnce(int32_t limit) {
   if (shown_ & limit) return false;
   shown_ |= limit;
+  ++reports_;
   return true;
 }
 
 bool mycalcparser::AddToken(const char* text, int32_t n, int32_t type) {
   if (token_count_ >= kTokens) {
+    ++reports_;
     myerror::TooManyOperations(kTokens);
     return false;
   }
@@ -239,6 +241,7 @@ int mycalcparser::BuildOps(int statement) {
         if (k > 0) AddOp(-k, kStore);
         levels_[static_cast<size_t>(level_)].temporary = 0;
         if (level_ == 0) {
+          ++reports_;
           myerror::CellCountWrong();
         } else {
           --level_;
@@ -255,9 +258,13 @@ int mycalcparser::BuildOps(int statement) {
     }
   }
   if (statement && !has_assign) {
+    ++reports_;
     myerror::NoLeftSide();
     return 1;
   }
-  if (level_ != (statement ? 1 : 0)) myerror::CellCountWrong();
+  if (level_ != (statement ? 1 : 0)) {
+    ++reports_;
+    myerror::CellCountWrong();
+  }
   return 0;
 }

@@ -65,6 +65,8 @@ class mycalcparser {
   int32_t TokenCount() const { return token_count_; }
   const Token& TokenAt(int32_t i) const { return tokens_[static_cast<size_t>(i)]; }
   int32_t OperationCount() const { return operation_count_; }
+  // Reports made by compiling since start-up: a text whose compiling reports is never kept.
+  int32_t Reports() const { return reports_; }
   const Operation& OperationAt(int32_t i) const { return operations_[static_cast<size_t>(i)]; }
 
  private:
@@ -95,6 +97,7 @@ class mycalcparser {
   int32_t token_count_ = 0;
   std::array<Operation, kOperations> operations_{};
   int32_t operation_count_ = 0;
+  int32_t reports_ = 0;
 };
 
 extern mycalcparser g_mycalcparser;

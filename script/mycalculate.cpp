@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/wrap32.h"
 #include "script/mycalcparser.h"
@@ -23,7 +24,7 @@ int32_t LeadingDigits(const char* text) {
   return static_cast<int32_t>(v);
 }
 
-int32_t Apply(int32_t opcode, int32_t acc, int32_t v) {
+inline int32_t Apply(int32_t opcode, int32_t acc, int32_t v) {
   const int64_t a = acc;
   switch (opcode) {
     case mycalcparser::kAdd:
@@ -75,32 +76,215 @@ void mycalculate::SetConditionMode(int flag) {
   g_mycalcparser.SetConditionMode(flag);
 }
 
+int mycalculate::Compile(const char* text, int statement, mycalcform& form) {
+  const int32_t reports = g_mycalcparser.Reports();
+  const int failed = g_mycalcparser.Compile(text, statement);
+  form.state = g_mycalcparser.Reports() != reports ? mycalcform::kEveryTime : mycalcform::kReady;
+  if (failed) return 1;
+  Take(form);
+  return 0;
+}
+
 int32_t mycalculate::Evaluate(const char* text) {
   g_mycalcparser.SetConditionMode(1);
-  const int32_t value = g_mycalcparser.Compile(text, 0) != 0 ? 0 : Run();
+  const int32_t value = Compile(text, 0, scratch_) != 0 ? 0 : Run(scratch_);
   g_mycalcparser.SetConditionMode(0);
   return value;
 }
 
 int32_t mycalculate::Execute(const char* text) {
-  if (g_mycalcparser.Compile(text, 1) != 0) return 1;
-  return Run();
+  if (Compile(text, 1, scratch_) != 0) return 1;
+  return Run(scratch_);
+}
+
+int32_t mycalculate::Evaluate(const char* text, mycalcform& form) {
+  if (form.state == mycalcform::kReady) return Run(form);
+  if (form.state == mycalcform::kEveryTime) return Evaluate(text);
+  g_mycalcparser.SetConditionMode(1);
+  const int32_t value = Compile(text, 0, form) != 0 ? 0 : Run(form);
+  g_mycalcparser.SetConditionMode(0);
+  return value;
+}
+
+int32_t mycalculate::Execute(const char* text, mycalcform& form) {
+  if (form.state == mycalcform::kReady) return Run(form);
+  if (form.state == mycalcform::kEveryTime) return Execute(text);
+  if (Compile(text, 1, form) != 0) return 1;
+  return Run(form);
 }
 
 int32_t mycalculate::Run() {
-  storage_shown_ = 0;
-  int32_t acc = 0;
+  Take(scratch_);
+  return Run(scratch_);
+}
+
+void mycalculate::Take(mycalcform& form) {
+  form.ops.clear();
+  form.operands.clear();
+  form.texts.clear();
+  form.generation = g_myparameter.Generation() - 1;  // bound before the first run
   for (int32_t i = g_mycalcparser.OperationCount() - 1; i >= 0; --i) {
     const mycalcparser::Operation& op = g_mycalcparser.OperationAt(i);
-    if (op.opcode == mycalcparser::kStore) {
-      StoreResult(op.operand, acc);
-    } else if (op.opcode == mycalcparser::kReset) {
-      acc = 0;
+    mycalcform::Op out{op.opcode, op.operand};
+    if (op.opcode != mycalcparser::kReset && op.operand >= 0) {
+      mycalcform::Operand o;
+      o.text = static_cast<uint32_t>(form.texts.size());
+      form.texts += g_mycalcparser.TokenAt(op.operand).text.data();
+      form.texts += '\0';
+      out.operand = static_cast<int32_t>(form.operands.size());
+      form.operands.push_back(o);
+    }
+    form.ops.push_back(out);
+  }
+}
+
+void mycalculate::Bind(mycalcform& form) {
+  for (mycalcform::Operand& o : form.operands) {
+    const std::string own = form.Text(o.text);  // texts may grow below
+    const char* text = own.c_str();
+    const char* open = std::strchr(text, '[');
+    if (!open) {
+      o.value = g_myparameter.Slot(text);
+      if (o.value >= 0) {
+        o.kind = mycalcform::kVariable;
+      } else if (IsDigit(text[0])) {
+        o.kind = mycalcform::kNumber;
+        o.value = LeadingDigits(text);
+      } else {
+        o.kind = mycalcform::kUndefined;
+      }
+      continue;
+    }
+    const char* close = std::strchr(open + 1, ']');
+    if (!close) {
+      o.kind = mycalcform::kNoClose;
+      continue;
+    }
+    o.kind = mycalcform::kElement;
+    // An index is a number or a variable's value, never an expression.
+    char part[260];
+    CopyPart(part, open + 1, static_cast<size_t>(close - open - 1), true);
+    if (IsDigit(part[0])) {
+      o.index_kind = mycalcform::kIndexNumber;
+      o.index = LeadingDigits(part);
     } else {
-      acc = Apply(op.opcode, acc, NextOperand(op.operand));
+      o.index = g_myparameter.Slot(part);
+      o.index_kind = o.index >= 0 ? mycalcform::kIndexVariable : mycalcform::kIndexUndefined;
+      if (o.index < 0 && o.part == 0) {
+        o.part = static_cast<uint32_t>(form.texts.size());
+        form.texts += part;
+        form.texts += '\0';
+      }
+    }
+    CopyPart(part, text, static_cast<size_t>(open - text), false);
+    o.value = g_myparameter.Slot(part);
+  }
+  form.generation = g_myparameter.Generation();
+}
+
+int32_t mycalculate::Run(mycalcform& form) {
+  if (form.generation != g_myparameter.Generation()) Bind(form);
+  storage_shown_ = 0;
+  int32_t acc = 0;
+  for (const mycalcform::Op& op : form.ops) {
+    if (op.opcode == mycalcparser::kReset) {
+      acc = 0;
+    } else if (op.operand < 0) {
+      int32_t* cell = Temporary(-op.operand);
+      if (op.opcode == mycalcparser::kStore) {
+        if (cell) *cell = acc;
+      } else {
+        error_ = cell ? 0 : 1;
+        acc = Apply(op.opcode, acc, cell ? *cell : 0);
+      }
+    } else {
+      const mycalcform::Operand& o = form.operands[static_cast<size_t>(op.operand)];
+      // The common operands inline: a plain variable and a number.
+      int32_t v;
+      if (o.kind == mycalcform::kVariable) {
+        if (op.opcode == mycalcparser::kStore) {
+          g_myparameter.SetIntAt(o.value, acc);
+          continue;
+        }
+        error_ = 0;
+        v = g_myparameter.GetIntAt(o.value);
+      } else if (op.opcode == mycalcparser::kStore) {
+        Write(form, o, acc);
+        continue;
+      } else if (o.kind == mycalcform::kNumber) {
+        error_ = 0;
+        g_myparameter.Select(-1);
+        v = o.value;
+      } else {
+        v = Read(form, o);
+      }
+      acc = Apply(op.opcode, acc, v);
     }
   }
   return acc;
+}
+
+// Each step selects in the store what the text's lookups would have selected.
+bool mycalculate::Element(const mycalcform& form, const mycalcform::Operand& o, int32_t& index) {
+  if (o.kind == mycalcform::kNoClose) {
+    myerror::ArrayDefinition(form.Text(o.text));
+    return false;
+  }
+  if (o.index_kind == mycalcform::kIndexNumber) {
+    index = o.index;
+  } else if (o.index_kind == mycalcform::kIndexVariable) {
+    g_myparameter.Select(o.index);
+    index = g_myparameter.GetInt(0);
+  } else {
+    g_myparameter.Select(-1);
+    myerror::UndefinedVariable(form.Text(o.part));
+    return false;
+  }
+  g_myparameter.Select(o.value);
+  if (o.value < 0) {
+    myerror::UndefinedVariable(form.Text(o.text));
+    return false;
+  }
+  return true;
+}
+
+int32_t mycalculate::Read(const mycalcform& form, const mycalcform::Operand& o) {
+  error_ = 0;
+  switch (o.kind) {
+    case mycalcform::kVariable:
+      g_myparameter.Select(o.value);
+      return g_myparameter.GetInt(0);
+    case mycalcform::kNumber:
+      g_myparameter.Select(-1);
+      return o.value;
+    case mycalcform::kUndefined:
+      g_myparameter.Select(-1);
+      myerror::UndefinedVariable(form.Text(o.text));
+      error_ = 1;
+      return 0;
+    default: {
+      int32_t index = 0;
+      if (!Element(form, o, index)) {
+        error_ = 1;
+        return 0;
+      }
+      return g_myparameter.GetInt(index);
+    }
+  }
+}
+
+void mycalculate::Write(const mycalcform& form, const mycalcform::Operand& o, int32_t value) {
+  int32_t index = 0;
+  if (o.kind == mycalcform::kVariable) {
+    g_myparameter.Select(o.value);
+  } else if (o.kind == mycalcform::kNumber || o.kind == mycalcform::kUndefined) {
+    g_myparameter.Select(-1);
+    myerror::UndefinedVariable(form.Text(o.text));
+    return;
+  } else if (!Element(form, o, index)) {
+    return;
+  }
+  g_myparameter.SetInt(value, index);
 }
 
 int32_t* mycalculate::Temporary(int32_t k) {
@@ -110,16 +294,6 @@ int32_t* mycalculate::Temporary(int32_t k) {
     myerror::StorageExceeded(k);
   }
   return nullptr;
-}
-
-int32_t mycalculate::NextOperand(int32_t operand) {
-  if (operand < 0) {
-    const int32_t* cell = Temporary(-operand);
-    error_ = cell ? 0 : 1;
-    return cell ? *cell : 0;
-  }
-  int32_t index = 0;
-  return ReadText(g_mycalcparser.TokenAt(operand).text.data(), index);
 }
 
 int32_t mycalculate::ReadText(const char* text, int32_t& index) {
@@ -174,14 +348,6 @@ int32_t mycalculate::ResolveArrayIndex(const char* operand) {
     return -1;
   }
   return index;
-}
-
-void mycalculate::StoreResult(int32_t operand, int32_t acc) {
-  if (operand < 0) {
-    if (int32_t* cell = Temporary(-operand)) *cell = acc;
-    return;
-  }
-  Store(g_mycalcparser.TokenAt(operand).text.data(), acc, true);
 }
 
 void mycalculate::Store(const char* operand, int32_t value, bool report) {

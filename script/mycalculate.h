@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "script/mycalcform.h"
+
 class mycalculate {
  public:
   static constexpr int32_t kTemporaries = 20;  // cell 0 is never used
@@ -17,6 +19,10 @@ class mycalculate {
   // accumulator.
   int32_t Execute(const char* text);
   void SetConditionMode(int flag);
+  // The same with text compiled into form the first time and the form run from then on; text
+  // must not change while the form is kept (the script text's lines and tokens keep theirs).
+  int32_t Evaluate(const char* text, mycalcform& form);
+  int32_t Execute(const char* text, mycalcform& form);
 
   // One operand (number, variable or element); a string variable's text and capacity go to the
   // last-read fields.
@@ -30,7 +36,7 @@ class mycalculate {
   // (reported).
   int32_t ResolveArrayIndex(const char* operand);
 
-  // Runs the compiled operations from the last to the first; the accumulator.
+  // Runs the parser's compiled operations from the last to the first; the accumulator.
   int32_t Run();
 
   // The last-read fields, valid right after GetValue or GetString.
@@ -41,8 +47,18 @@ class mycalculate {
   int Error() const { return error_; }
 
  private:
-  int32_t NextOperand(int32_t operand);
-  void StoreResult(int32_t operand, int32_t acc);
+  // Compiles text into form (kReady, or kEveryTime when compiling reported); 1 when it does not
+  // compile.
+  int Compile(const char* text, int statement, mycalcform& form);
+  // The parser's operations into form, in the order they run.
+  static void Take(mycalcform& form);
+  // What each operand names in the store's current generation.
+  static void Bind(mycalcform& form);
+  int32_t Run(mycalcform& form);
+  int32_t Read(const mycalcform& form, const mycalcform::Operand& o);
+  void Write(const mycalcform& form, const mycalcform::Operand& o, int32_t value);
+  // The element an operand names, with the array selected; false (reported) on failure.
+  bool Element(const mycalcform& form, const mycalcform::Operand& o, int32_t& index);
   // Into the variable or element when it exists; a plain name that names none is reported only
   // when report is set (an element that cannot be resolved always is).
   void Store(const char* operand, int32_t value, bool report);
@@ -56,6 +72,7 @@ class mycalculate {
   // The selected variable's element into the last-read fields.
   void RecordLast(int32_t index);
 
+  mycalcform scratch_;  // the form of a text run once
   std::array<int32_t, kTemporaries> temporaries_{};
   int32_t storage_shown_ = 0;
   int32_t error_ = 0;

@@ -24,6 +24,14 @@ int myireko::Build(uustrlist& lines) {
     changes_[static_cast<size_t>(change_count_++)] = {indent, previous, i};
     previous = indent;
   }
+  indents_.assign(static_cast<size_t>(std::max(n, 0)), 0);
+  int32_t indent = 0;
+  for (int32_t i = 0, k = 0; i < n; ++i) {
+    for (; k < change_count_ && changes_[static_cast<size_t>(k)].line <= i; ++k) {
+      indent = changes_[static_cast<size_t>(k)].indent;
+    }
+    indents_[static_cast<size_t>(i)] = indent;
+  }
   return 0;
 }
 
@@ -36,6 +44,9 @@ int32_t myireko::FirstChangeAfter(int32_t line) const {
 }
 
 int32_t myireko::IndentAt(int32_t line) const {
+  if (line >= 0 && line < static_cast<int32_t>(indents_.size())) {
+    return indents_[static_cast<size_t>(line)];
+  }
   const int32_t k = FirstChangeAfter(line);
   return k > 0 ? changes_[static_cast<size_t>(k - 1)].indent : 0;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class uustrlist;
 
@@ -48,6 +49,7 @@ class myireko {
   int32_t FirstChangeAfter(int32_t line) const;
 
   std::array<Change, kChanges> changes_{};
+  std::vector<int32_t> indents_;  // IndentAt of every line of the text, found once per load
   std::array<Block, kBlocks> blocks_{};
   int32_t change_count_ = 0;
   int32_t block_count_ = 0;

@@ -312,6 +312,20 @@ int myparameter::DeclareFromText(uustrlist& lines) {
   return result;
 }
 
+myparameter::Target myparameter::ParseTarget(const char* p, int32_t from, int32_t n) {
+  Target t;
+  t.open = FindOpenBracket(p, from, n);
+  if (t.open >= 0) {
+    t.name_end = t.open;
+    const int32_t close = FindChar(p, t.open + 1, n, ']');
+    t.close = close < n ? close : -1;
+    return t;
+  }
+  t.name_end = from;
+  while (t.name_end < n && p[t.name_end] != '=' && !IsBlank(p[t.name_end])) ++t.name_end;
+  return t;
+}
+
 bool myparameter::Declare(uustrlist& lines, int32_t& seen, uustring& line, int32_t start,
                           int& result) {
   if (count_ >= kVariables) {
@@ -323,12 +337,11 @@ bool myparameter::Declare(uustrlist& lines, int32_t& seen, uustring& line, int32
   int32_t n = line.GetLength();
   Descriptor& d = vars_[count_];
   int32_t values;
-  const int32_t open = FindOpenBracket(p, start + 1, n);
+  const Target target = ParseTarget(p, start + 1, n);
+  const int32_t open = target.open;
   if (open < 0) {
-    int32_t end = start + 1;
-    while (end < n && p[end] != '=' && !IsBlank(p[end])) ++end;
-    d.name.SetLeft(p + start + 1, end - start - 1);
-    values = end;
+    d.name.SetLeft(p + start + 1, target.name_end - start - 1);
+    values = target.name_end;
   } else {
     const int32_t name = SkipBlanks(p, start + 1, open);
     int32_t i = SkipBlanks(p, open + 1, n);
@@ -336,8 +349,8 @@ bool myparameter::Declare(uustrlist& lines, int32_t& seen, uustring& line, int32
     for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i) {
       cells = std::min<int64_t>(cells * 10 + (p[i] - '0'), kIntCells + 1);
     }
-    i = SkipBlanks(p, i, n);
-    if (i >= n || p[i] != ']') {
+    // Only blanks and one number lie between the brackets.
+    if (SkipBlanks(p, i, n) != target.close) {
       ClearDescriptor(d);
       myerror::CellCountBad();
       result = -2;
@@ -354,7 +367,7 @@ bool myparameter::Declare(uustrlist& lines, int32_t& seen, uustring& line, int32
     d.first = ints_used_;
     d.count = static_cast<int32_t>(cells);
     ints_used_ += d.count;
-    values = i + 1;
+    values = target.close + 1;
   }
   ++count_;
 
@@ -547,19 +560,13 @@ void myparameter::AssignString(const char* statement) {
   int32_t s = 0;
   while (s < n && (IsBlank(p[s]) || static_cast<uint8_t>(p[s]) < 0x20)) ++s;
   int32_t index = 0;
-  int32_t name_end;
-  int32_t after;
-  const int32_t open = FindOpenBracket(p, s, n);
-  if (open < 0) {
-    name_end = s;
-    while (name_end < n && p[name_end] != '=' && !IsBlank(p[name_end])) ++name_end;
-    after = name_end;
-  } else {
-    name_end = open;
-    const int32_t i = SkipBlanks(p, open + 1, n);
+  const Target target = ParseTarget(p, s, n);
+  const int32_t name_end = target.name_end;
+  int32_t after = name_end;
+  if (target.open >= 0) {
+    const int32_t i = SkipBlanks(p, target.open + 1, n);
     index = ParseDecimal(p + i, n - i);
-    const int32_t close = FindChar(p, open + 1, n, ']');
-    after = close < n ? close + 1 : open + 1;
+    after = target.close >= 0 ? target.close + 1 : target.open + 1;
   }
   const int32_t eq = FindByte(p, after, n, '=');
   if (name_end == s || eq >= n) return;
@@ -691,13 +698,7 @@ void myparameter::AssignDumpLine(const std::string& line) {
   const auto n = static_cast<int32_t>(line.size());
   const int32_t s = SkipBlanks(p, 0, n);
   if (n - s < 3 || p[s] != '.') return;
-  const int32_t open = FindOpenBracket(p, s + 1, n);
-  int32_t name_end = s + 1;
-  if (open >= 0) {
-    name_end = open;
-  } else {
-    while (name_end < n && p[name_end] != '=' && !IsBlank(p[name_end])) ++name_end;
-  }
+  const int32_t name_end = ParseTarget(p, s + 1, n).name_end;
   const int32_t eq = FindByte(p, name_end, n, '=');
   if (eq >= n) return;
   if (!Find(std::string(p + s + 1, static_cast<size_t>(name_end - s - 1)).c_str())) return;

@@ -54,6 +54,21 @@ class myparameter {
   // capacity of element i. An array index out of range is reported and reads 0.
   int32_t GetInt(int32_t i);
   void SetInt(int32_t v, int32_t i);
+  // Select(slot) followed by GetInt(0) or SetInt(v, 0), with a plain variable's case inline.
+  int32_t GetIntAt(int32_t slot) {
+    selected_ = slot;
+    const Descriptor& d = vars_[slot];
+    return d.is_array ? GetInt(0) : d.value;
+  }
+  void SetIntAt(int32_t slot, int32_t v) {
+    selected_ = slot;
+    Descriptor& d = vars_[slot];
+    if (d.is_array) {
+      SetInt(v, 0);
+    } else {
+      d.value = v;
+    }
+  }
   // The text of a string (element i of a string array); the empty text for anything else.
   const char* GetString(int32_t i);
   // Integer 0; integer array element i; string (array element) its capacity.
@@ -70,6 +85,15 @@ class myparameter {
   void SetTextRef(const char* text, int32_t n, int32_t i);
   // Runs a string assignment statement: name (or name[index]) = "text".
   void AssignString(const char* statement);
+
+  // Where the parts of "name[index] = values" lie in the n bytes at p, from byte from on: the
+  // one reading of declarations, string assignments and dump lines.
+  struct Target {
+    int32_t name_end = 0;  // the name runs from from to here: to the "[", or to "=" or a blank
+    int32_t open = -1;     // the "[" before the first "=", -1 without
+    int32_t close = -1;    // the first "]" after it, -1 without
+  };
+  static Target ParseTarget(const char* p, int32_t from, int32_t n);
 
   // month + "月" + day + "日(" + weekday name + ")" into out (made for 128 characters when it has
   // no buffer); returns the text.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "engine/errorbox.h"
@@ -30,9 +31,10 @@ struct myscript::Word {
   int (myscript::*exec)();
 };
 
-// Tested in this order, one comparison per entry: the first match decides.
+// Tested in this order, one comparison per entry: the first match decides. A new word is a row
+// here (before any prefix that would take it) and its Exec member.
 const myscript::Word myscript::kWords[] = {
-    {"else", false, &myscript::ExecElse},
+    {"else", false, &myscript::ExecElse},  // kWordElse
     {"flash", false, &myscript::ExecFlash},
     {"flash2", false, &myscript::ExecFlash2},
     {"load", false, &myscript::ExecLoad},
@@ -143,29 +145,37 @@ int myscript::Start() {
   return g_mytext01.Load(g_mypath.Script("samp1")) != 0 ? 1 : 0;
 }
 
-int myscript::NextLine() {
-  return g_mytext01.NextLine();
+int32_t myscript::MatchWord(const char* word) {
+  if (!word || IsPassive(word)) return kWordPassive;
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(kWords)); ++i) {
+    const Word& w = kWords[i];
+    const bool match = w.prefix ? std::strncmp(word, w.word, std::strlen(w.word)) == 0
+                                : std::strcmp(word, w.word) == 0;
+    if (match) return i;
+  }
+  return kWordOther;
 }
 
 int myscript::ExecLine() {
   if (g_frmstatus02.IsBusy()) return g_frmstatus02.Command();
   if (!g_mytext01.FetchLine()) return kResultNoLine;
   if (g_mytext01.GetTokenCount() == 0) return kResultNext;
-  const char* word = g_mytext01.GetToken(0)->Data();
-  if (!word || IsPassive(word)) return kResultNext;
+  // The word is matched once per load: the line's tokens, and so its word, stay as they are.
+  int32_t word = g_mytext01.GetLineWord();
+  if (word == mytext01::kWordUnmatched) {
+    word = MatchWord(g_mytext01.GetToken(0)->Data());
+    g_mytext01.SetLineWord(word);
+  }
+  if (word == kWordPassive) return kResultNext;
   if (g_mytext01.IsBlockEnded()) {
-    if (g_mytext01.PopBlocks() == 1 && std::strcmp(word, "else") == 0) {
+    if (g_mytext01.PopBlocks() == 1 && word == kWordElse) {
       g_mytext01.SkipBlock();
       return kResultJumped;
     }
   }
   if (const int skip = SkipJump(); skip >= 0) return skip;
-  for (const Word& w : kWords) {
-    const bool match = w.prefix ? std::strncmp(word, w.word, std::strlen(w.word)) == 0
-                                : std::strcmp(word, w.word) == 0;
-    if (match) return (this->*w.exec)();
-  }
-  return ExecOther();
+  if (word >= 0) return (this->*kWords[word].exec)();
+  return word == kWordStatement ? ExecStatement() : ExecOther();
 }
 
 int myscript::SkipJump() {
@@ -191,10 +201,16 @@ int myscript::ExecOther() {
   if (!statement || statement[0] == '\0') return kResultNext;
   if (std::strchr(statement, '"')) {
     g_myparameter.AssignString(statement);
-  } else {
-    g_mycalculate.SetConditionMode(0);
-    g_mycalculate.Execute(statement);
+    return kResultNext;
   }
+  // Labels and the line's text stay as they are until the next load, and so does this finding.
+  g_mytext01.SetLineWord(kWordStatement);
+  return ExecStatement();
+}
+
+int myscript::ExecStatement() {
+  g_mycalculate.SetConditionMode(0);
+  g_mytext01.ExecuteLine();
   return kResultNext;
 }
 
@@ -285,16 +301,16 @@ int myscript::ExecJump() {
 }
 
 int myscript::ExecIf() {
-  if (g_mytext01.IsToken(1, "false")) {
-    g_mytext01.SkipBlock();
-    return kResultJumped;
-  }
-  if (g_mytext01.IsToken(1, "true")) {
-    g_mytext01.PushBlock(1);
+  // An expression holds an operator, so it is never "false" or "true".
+  if (g_mytext01.GetTokenKind(1) != kTokenExpression) {
+    if (g_mytext01.IsToken(1, "false")) {
+      g_mytext01.SkipBlock();
+      return kResultJumped;
+    }
+    if (g_mytext01.IsToken(1, "true")) g_mytext01.PushBlock(1);
     return kResultNext;
   }
-  if (g_mytext01.GetTokenKind(1) != 3) return kResultNext;
-  if (g_mycalculate.Evaluate(g_mytext01.GetToken(1)->Data()) == 0) {
+  if (g_mytext01.GetNumber(1) == 0) {
     g_mytext01.SkipBlock();
     return kResultJumped;
   }
@@ -303,8 +319,7 @@ int myscript::ExecIf() {
 }
 
 int myscript::ExecLoop() {
-  if (g_mytext01.GetTokenKind(1) == 3 &&
-      g_mycalculate.Evaluate(g_mytext01.GetToken(1)->Data()) == 0) {
+  if (g_mytext01.GetTokenKind(1) == kTokenExpression && g_mytext01.GetNumber(1) == 0) {
     return kResultNext;
   }
   g_mytext01.BlockHead();
@@ -323,9 +338,9 @@ int myscript::ExecDump() {
     const char* text = g_mytext01.GetToken(i)->Data();
     const int32_t kind = g_mytext01.GetTokenKind(i);
     if (i > 1) values.emplace_back(text);
-    if (kind == 2) continue;
-    if (kind == 3) {
-      values.emplace_back(g_mycalculate.Evaluate(text));
+    if (kind == kTokenQuoted) continue;
+    if (kind == kTokenExpression) {
+      values.emplace_back(g_mytext01.GetNumber(i));
       continue;
     }
     const int32_t value = g_mycalculate.GetValue(text);

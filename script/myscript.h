@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/uuinputreader.h"
+#include "script/mytext01.h"
 
 class myscript {
  public:
@@ -16,11 +17,12 @@ class myscript {
   // Loads the boot script; 1 when it failed, else 0.
   int Start();
   // 1 while a line is left.
-  int NextLine();
+  int NextLine() { return g_mytext01.NextLine(); }
   // Executes the current line; its result code.
   int ExecLine();
   // A label call or an assignment statement.
   int ExecOther();
+  int ExecStatement();
 
   // The command families, each with the line fetched; result codes.
   int ExecEvent();
@@ -58,6 +60,14 @@ class myscript {
  private:
   struct Word;
   static const Word kWords[];
+  // What a line's command word matched: a row of kWords, or one of these.
+  enum : int32_t {
+    kWordElse = 0,        // the first row
+    kWordOther = -1,      // a label call or an assignment
+    kWordPassive = -2,    // a comment, label or declaration, or no word
+    kWordStatement = -3,  // an assignment found to be one: no label has its name, no quote
+  };
+  static int32_t MatchWord(const char* word);
 
   int ExecElse();
   int ExecFlash();

@@ -17,6 +17,24 @@ mytext01 g_mytext01;
 
 mytext01::mytext01() : empty_(1), name_(256) {}
 
+mytext01::TokenRecord::TokenRecord(char* piece, int32_t length, int32_t token_kind)
+    : kind(token_kind) {
+  text.Attach(piece, length + 1);
+}
+
+mytext01::TokenRecord::TokenRecord(TokenRecord&& other) noexcept
+    : kind(other.kind), label(other.label), form(other.form) {
+  text.Attach(other.text.Data(), other.text.Capacity());
+}
+
+mytext01::TokenRecord& mytext01::TokenRecord::operator=(TokenRecord&& other) noexcept {
+  text.Attach(other.text.Data(), other.text.Capacity());
+  kind = other.kind;
+  label = other.label;
+  form = other.form;
+  return *this;
+}
+
 int mytext01::Init() {
   Release();
   empty_.Create(1);
@@ -49,7 +67,10 @@ void mytext01::Release() {
   token_records_.shrink_to_fit();
   line_index_.clear();
   line_index_.shrink_to_fit();
+  forms_.clear();
   lines_.DeleteAll();
+  current_line_ = -1;
+  current_count_ = 0;
   for (uububffer& buffer : buffers_) buffer.Release();
   {
     std::lock_guard<std::mutex> lock(name_mutex_);
@@ -98,6 +119,9 @@ int mytext01::Load(const char* name1, const char* name2, const char* name3) {
   g_LineNumberStack.Clear();
   std::fill(line_records_.begin(), line_records_.end(), LineRecord{});
   token_records_.clear();
+  forms_.clear();
+  current_line_ = -1;
+  current_count_ = 0;
   tokens_.ClearTokens();  // no token may still view the old text
   tokens_.DropCopies();
 
@@ -120,16 +144,6 @@ int32_t mytext01::Cut(int32_t line) const {
   return std::clamp(line, 0, GetLineCount());
 }
 
-int mytext01::NextLine() {
-  const int32_t count = GetLineCount();
-  if (pc_ >= count - 1) {
-    pc_ = count;
-    return 0;
-  }
-  ++pc_;
-  return 1;
-}
-
 void mytext01::Jump(int32_t line) {
   pc_ = Cut(line);
 }
@@ -150,13 +164,32 @@ int mytext01::Return() {
   return 0;
 }
 
+mytext01::LineRecord* mytext01::CurrentRecord() {
+  if (pc_ < 0 || pc_ >= GetLineCount() || pc_ >= kLineRecords) return nullptr;
+  return &line_records_[static_cast<size_t>(pc_)];
+}
+
 void mytext01::SkipBlock() {
-  const int32_t end = g_myireko.FindBlockEnd(pc_);
+  LineRecord* record = CurrentRecord();
+  int32_t end;
+  if (record && record->block_end != kNotFound) {
+    end = record->block_end;
+  } else {
+    end = g_myireko.FindBlockEnd(pc_);
+    if (record) record->block_end = end;
+  }
   pc_ = end < 0 ? GetLineCount() : Cut(end);
 }
 
 void mytext01::BlockHead() {
-  const int32_t head = g_myireko.FindBlockStart(pc_);
+  LineRecord* record = CurrentRecord();
+  int32_t head;
+  if (record && record->block_start != kNotFound) {
+    head = record->block_start;
+  } else {
+    head = g_myireko.FindBlockStart(pc_);
+    if (record) record->block_start = head;
+  }
   pc_ = head > 0 ? Cut(head) : 0;
 }
 
@@ -172,35 +205,42 @@ int mytext01::IsBlockEnded() {
   return g_myireko.IsBelowTop(pc_);
 }
 
-int mytext01::FetchLine() {
+int mytext01::FetchNewLine() {
   if (pc_ < 0 || pc_ >= GetLineCount() || pc_ >= kLineRecords) return 0;
   LineRecord& record = line_records_[static_cast<size_t>(pc_)];
   const auto fill = static_cast<int32_t>(token_records_.size());
+  current_line_ = pc_;
   if (record.tokenized) {
-    tokens_.ClearTokens();
     if (record.first < 0 || record.count < 0 || record.first > fill - record.count) {
+      current_count_ = 0;
       myerror::TextLineTable(record.first);
       return 0;
     }
-    for (int32_t k = 0; k < record.count; ++k) {
-      const TokenRecord& t = token_records_[static_cast<size_t>(record.first + k)];
-      tokens_.AppendToken(t.text, t.length, t.kind);
-    }
+    current_first_ = record.first;
+    current_count_ = record.count;
     return 1;
   }
   uustring* line = line_index_[static_cast<size_t>(pc_)];
   if (line->Data()[0] == '.') {
     // Declarations took effect at load time.
-    tokens_.ClearTokens();
+    record.tokenized = 1;
+    record.first = fill;
+    record.count = 0;
+    current_first_ = fill;
+    current_count_ = 0;
     return 1;
   }
   const int32_t n = tokens_.Tokenize(*line);
   for (int32_t k = 0; k < n; ++k) {
     uustrcell* cell = tokens_.SeekTo(k);
     if (!cell) break;
-    token_records_.push_back({cell->text.Data(), cell->text.GetLength(), cell->kind});
+    token_records_.emplace_back(cell->text.Data(), cell->text.GetLength(), cell->kind);
   }
-  record = {1, fill, static_cast<int32_t>(token_records_.size()) - fill};
+  record.tokenized = 1;
+  record.first = fill;
+  record.count = static_cast<int32_t>(token_records_.size()) - fill;
+  current_first_ = record.first;
+  current_count_ = record.count;
   return 1;
 }
 
@@ -214,55 +254,62 @@ uustring* mytext01::GetCurrentLine() {
   return line ? line : &empty_;
 }
 
-uustrcell* mytext01::TokenCell(int32_t n) {
-  if (n < 0 || n >= tokens_.Used()) return nullptr;
-  return tokens_.SeekTo(n);
-}
-
 int mytext01::IsCommand(const char* word) {
   return IsToken(0, word);
 }
 
 int mytext01::IsCommandPrefix(const char* word) {
-  uustrcell* cell = TokenCell(0);
-  if (!cell || !word) return 0;
-  return std::strncmp(cell->text.Data(), word, std::strlen(word)) == 0 ? 1 : 0;
+  TokenRecord* t = Token(0);
+  if (!t || !word) return 0;
+  return std::strncmp(t->text.Data(), word, std::strlen(word)) == 0 ? 1 : 0;
 }
 
 int mytext01::IsToken(int32_t n, const char* word) {
-  uustrcell* cell = TokenCell(n);
-  if (!cell || !word) return 0;
-  return std::strcmp(cell->text.Data(), word) == 0 ? 1 : 0;
+  TokenRecord* t = Token(n);
+  if (!t || !word) return 0;
+  return std::strcmp(t->text.Data(), word) == 0 ? 1 : 0;
 }
 
 uustring* mytext01::GetToken(int32_t n) {
-  uustrcell* cell = TokenCell(n);
-  return cell ? &cell->text : &empty_;
+  TokenRecord* t = Token(n);
+  return t ? &t->text : &empty_;
 }
 
-int32_t mytext01::GetTokenKind(int32_t n) {
-  uustrcell* cell = TokenCell(n);
-  return cell ? cell->kind : 0;
+mycalcform& mytext01::Form(int32_t& index) {
+  if (index < 0 || index >= static_cast<int32_t>(forms_.size())) {
+    index = static_cast<int32_t>(forms_.size());
+    forms_.emplace_back();
+  }
+  return forms_[static_cast<size_t>(index)];
 }
 
 int32_t mytext01::GetNumber(int32_t n) {
-  uustrcell* cell = TokenCell(n);
-  return cell ? g_mycalculate.Evaluate(cell->text.Data()) : 0;
+  TokenRecord* t = Token(n);
+  return t ? g_mycalculate.Evaluate(t->text.Data(), Form(t->form)) : 0;
+}
+
+int32_t mytext01::ExecuteLine() {
+  uustring* line = GetLine(pc_);
+  if (!line || pc_ != current_line_) return g_mycalculate.Execute(GetCurrentLine()->Data());
+  LineRecord& record = line_records_[static_cast<size_t>(pc_)];
+  return g_mycalculate.Execute(line->Data(), Form(record.form));
 }
 
 const char* mytext01::GetString(int32_t n, int32_t* length) {
-  uustrcell* cell = TokenCell(n);
-  const int32_t kind = cell ? cell->kind : 0;
-  if (kind != 1 && kind != 2) return "";
-  const char* text = kind == 1 ? g_mycalculate.GetString(cell->text.Data()) : cell->text.Data();
+  TokenRecord* t = Token(n);
+  const int32_t kind = t ? t->kind : 0;
+  if (kind != kTokenWord && kind != kTokenQuoted) return "";
+  const char* text = kind == kTokenWord ? g_mycalculate.GetString(t->text.Data()) : t->text.Data();
   if (!text) text = "";
   if (length) *length = static_cast<int32_t>(std::strlen(text));
   return text;
 }
 
 int32_t mytext01::GetLabelLine(int32_t n) {
-  uustrcell* cell = TokenCell(n);
-  return cell ? g_myjump.Find(cell->text.Data()) : -1;
+  TokenRecord* t = Token(n);
+  if (!t) return -1;
+  if (t->label == kLabelUnknown) t->label = g_myjump.Find(t->text.Data());
+  return t->label;
 }
 
 void mytext01::CopyScriptName(char* out, int32_t size) const {

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <vector>
 
 #include "engine/uububffer.h"
 #include "engine/uustring.h"
 #include "engine/uustrlist.h"
+#include "script/mycalcform.h"
 
 class mytext01 {
  public:
@@ -30,7 +32,15 @@ class mytext01 {
   int Load(const char* name1, const char* name2 = nullptr, const char* name3 = nullptr);
 
   // Program counter + 1; 0 (and the counter on the line count) when no line is left.
-  int NextLine();
+  int NextLine() {
+    const int32_t count = GetLineCount();
+    if (pc_ >= count - 1) {
+      pc_ = count;
+      return 0;
+    }
+    ++pc_;
+    return 1;
+  }
   // Program counters are cut to 0 .. the line count (the count itself means past the end).
   void Jump(int32_t line);
   void Call(int32_t line);
@@ -46,24 +56,59 @@ class mytext01 {
   int IsBlockEnded();
 
   // Makes the token list hold the tokens of the current line; 0 when there is no such line.
-  int FetchLine();
+  int FetchLine() {
+    // The usual case inline: a line tokenized before.
+    if (pc_ >= 0 && pc_ < static_cast<int32_t>(line_index_.size()) && pc_ < kLineRecords) {
+      const LineRecord& record = line_records_[static_cast<size_t>(pc_)];
+      // Records are only filled below and only emptied with the token records.
+      if (record.tokenized) {
+        current_line_ = pc_;
+        current_first_ = record.first;
+        current_count_ = record.count;
+        return 1;
+      }
+    }
+    return FetchNewLine();
+  }
   // The current line from its first byte to the end of its first token (its end when that
   // token is an expression); the empty string without a current line.
   uustring* GetCurrentLine();
-  int32_t GetTokenCount() const { return tokens_.Used(); }
+  int32_t GetTokenCount() const { return current_count_; }
   int IsCommand(const char* word);
   int IsCommandPrefix(const char* word);
   int IsToken(int32_t n, const char* word);
   // Token n (from 0, the command word); the empty string when there is none.
   uustring* GetToken(int32_t n);
-  // 1 word, 2 quoted text, 3 expression; 0 when there is no token n.
-  int32_t GetTokenKind(int32_t n);
+  // A uutokenkind; kTokenNone when there is no token n.
+  int32_t GetTokenKind(int32_t n) {
+    const TokenRecord* t = Token(n);
+    return t ? t->kind : kTokenNone;
+  }
+  // The value of token n as an expression, compiled once per load.
   int32_t GetNumber(int32_t n);
+  // Runs the current line as an assignment statement (the calculator's Execute), compiled once
+  // per load.
+  int32_t ExecuteLine();
   // The text token n stands for: a word naming a string variable stands for its text. For an
   // expression or a missing token the empty text, and length is left alone.
   const char* GetString(int32_t n, int32_t* length = nullptr);
-  // The line of the label named by token n; -1 without token or label.
+  // The line of the label named by token n; -1 without token or label. Labels change only with
+  // a load, so each token's answer is kept with it.
   int32_t GetLabelLine(int32_t n);
+
+  // The dispatcher's match of the current line's command word, kept with the line's tokens until
+  // the next load (or merge): kWordUnmatched until it is set.
+  static constexpr int32_t kWordUnmatched = INT32_MIN;
+  int32_t GetLineWord() const {
+    return current_line_ >= 0 && current_line_ < GetLineCount()
+               ? line_records_[static_cast<size_t>(current_line_)].word
+               : kWordUnmatched;
+  }
+  void SetLineWord(int32_t word) {
+    if (current_line_ >= 0 && current_line_ < GetLineCount()) {
+      line_records_[static_cast<size_t>(current_line_)].word = word;
+    }
+  }
 
   // The first file name of the last successful load ("" before any); game thread only.
   const char* ScriptName() const { return name_.Data() ? name_.Data() : ""; }
@@ -81,15 +126,37 @@ class mytext01 {
     int32_t tokenized = 0;
     int32_t first = 0;
     int32_t count = 0;
+    int32_t word = kWordUnmatched;
+    int32_t form = -1;  // the statement's compiled form in forms_
+    // The indentation table changes only with a load: the block ends found from this line.
+    int32_t block_start = kNotFound;
+    int32_t block_end = kNotFound;
   };
+  static constexpr int32_t kNotFound = INT32_MIN;
+  // The line's record when the counter is on a line that has one.
+  LineRecord* CurrentRecord();
+  static constexpr int32_t kLabelUnknown = -2;
+  // A token of a tokenized line, viewing the script text (or a kept copy) as the token list's
+  // cell did; the current line's tokens are read from here.
   struct TokenRecord {
-    char* text = nullptr;
-    int32_t length = 0;
+    TokenRecord(char* piece, int32_t length, int32_t token_kind);
+    TokenRecord(TokenRecord&& other) noexcept;
+    TokenRecord& operator=(TokenRecord&& other) noexcept;
+    uustring text;
     int32_t kind = 0;
+    int32_t label = kLabelUnknown;
+    int32_t form = -1;  // the expression's compiled form in forms_
   };
 
   int32_t Cut(int32_t line) const;
-  uustrcell* TokenCell(int32_t n);
+  TokenRecord* Token(int32_t n) {
+    if (n < 0 || n >= current_count_) return nullptr;
+    return &token_records_[static_cast<size_t>(current_first_ + n)];
+  }
+  // FetchLine for a line not tokenized yet (or one whose record is broken).
+  int FetchNewLine();
+  // The form at index, made first when index is -1.
+  mycalcform& Form(int32_t& index);
 
   uustring empty_;
   uustrlist lines_;
@@ -102,7 +169,12 @@ class mytext01 {
   std::vector<LineRecord> line_records_;
   std::vector<TokenRecord> token_records_;  // grows on demand: every line caches its tokens
   std::vector<uustring*> line_index_;
+  std::deque<mycalcform> forms_;  // a deque: a form stays where it is while others are added
   int32_t pc_ = 0;
+  // The fetched line and where its tokens are among the records.
+  int32_t current_line_ = -1;
+  int32_t current_first_ = 0;
+  int32_t current_count_ = 0;
 };
 
 extern mytext01 g_mytext01;

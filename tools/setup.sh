@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-dev clang-format
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-arphic-uming
   libpixman-1-dev
+  lua5.4  # only tools/interp_compare.py's yardstick
 )
 
 missing=()

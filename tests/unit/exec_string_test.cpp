@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "script/myerror.h"
+#include "script/mygameloop.h"
 #include "script/myscript.h"
 #include "script_fixture.h"
 
@@ -37,7 +38,7 @@ TEST_F(StringWords, ComparingReportsAWordThatNamesNoVariableAndCopyingDoesNot) {
     ASSERT_EQ(g_myparameter.Find("flag"), 1);
     g_myparameter.SetInt(9, 0);
     g_mytext01.Jump(2);
-    EXPECT_EQ(g_myscript.ExecLine(), 0) << c.line;
+    EXPECT_EQ(g_myscript.ExecLine(), kResultNext) << c.line;
     EXPECT_EQ(Int("flag"), c.flag) << c.line;
     ASSERT_EQ(g_myparameter.Find("t"), 1);
     EXPECT_STREQ(g_myparameter.GetString(0), "abc") << c.line;

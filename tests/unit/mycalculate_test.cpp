@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -335,4 +337,77 @@ TEST_F(Calculator, SetValueAndArrayIndexes) {
   EXPECT_EQ(got,
             Expected({[] { myerror::UndefinedVariable("zz"); },
                       [] { myerror::ArrayDefinition("x]"); }, [] { myerror::ParameterCode(-1); }}));
+}
+
+TEST_F(Calculator, KeptFormsRunAsTheirTextsWould) {
+  // Each text run twice from its text and twice from a kept form, from the same start: the same
+  // values, reports and stores. The forms are kept on into a second round after the built-ins
+  // were made afresh (the declared names are gone), where they look their names up again.
+  const std::string texts[] = {
+      "x+1",
+      "a[i]*2",
+      "a[x-4]",
+      "a[zz]+1",
+      "b[1]",
+      "a[4]",
+      "a[2",
+      "12abc",
+      "zz+1",
+      "(1+2",
+      "1+2)",
+      "x = 3",
+      "month*2+day",
+      "s + 2 == t[0]",
+      Ones(51),
+      Ones(49) + "*2",
+      Repeat("(", 16) + "7" + Repeat(")", 16),
+      Repeat("(1)+", 19) + "(1)",
+      "x = x + 1",
+      "a[i] = a[i] + x",
+      "zz = 1",
+      "x",
+      "7 = 1",
+      "a[7] = 1",
+      "month = month + 1",
+      "a[a[0]] = 1",
+      "x = y = 4",
+  };
+  struct Outcome {
+    int32_t value;
+    std::vector<std::string> reports;
+    int32_t month, x, a2;
+    bool operator==(const Outcome&) const = default;
+  };
+  std::vector<mycalcform> expressions(std::size(texts)), statements(std::size(texts));
+  for (int round = 0; round < 2; ++round) {
+    const auto start = [&] {
+      Fresh();
+      if (round == 1) g_myparameter.LoadBuiltins();
+      g_mycalculate.SetValue("month", 4);
+    };
+    const auto run = [&](const std::function<int32_t()>& f) {
+      std::vector<Outcome> outcomes;
+      for (int k = 0; k < 2; ++k) {
+        const int32_t value = f();
+        outcomes.push_back({value, recorder_.TakeHeads(), g_myparameter.GetIntIfExists("month", 0),
+                            g_myparameter.GetIntIfExists("x", 0),
+                            g_myparameter.GetIntIfExists("a", 2)});
+        recorder_.Take();
+      }
+      return outcomes;
+    };
+    for (size_t i = 0; i < std::size(texts); ++i) {
+      const char* text = texts[i].c_str();
+      SCOPED_TRACE(texts[i] + " round " + std::to_string(round));
+      start();
+      const auto plain = run([&] { return g_mycalculate.Evaluate(text); });
+      start();
+      EXPECT_TRUE(run([&] { return g_mycalculate.Evaluate(text, expressions[i]); }) == plain);
+      start();
+      const auto plain_statement = run([&] { return g_mycalculate.Execute(text); });
+      start();
+      EXPECT_TRUE(run([&] { return g_mycalculate.Execute(text, statements[i]); }) ==
+                  plain_statement);
+    }
+  }
 }

@@ -240,6 +240,28 @@ TEST_F(Variables, LookupsIgnoreTheCaseOfLettersOnly) {
   EXPECT_EQ(Int("Month"), 4);
 }
 
+TEST(VariableTargets, NameIndexAndValuesAreFoundOneWay) {
+  const struct {
+    std::string text;
+    int32_t from;
+    int32_t name_end, open, close;
+  } cases[] = {
+      {"x = 1", 0, 1, -1, -1},       {"abc=2", 0, 3, -1, -1},
+      {"\tx\t= 1", 1, 2, -1, -1},    {".v[2] = 1, 2", 1, 2, 2, 4},
+      {"a [ 2 ]=\"t\"", 0, 2, 2, 6}, {"a[2 = 1", 0, 1, 1, -1},
+      {"s = \"[x]\"", 0, 1, -1, -1},  // a bracket after the "=" is text
+      {"\xa4]x[1] = 1", 0, 3, 3, 5},  // "]" as a second byte belongs to its character
+      {"a[\xa4]] = 1", 0, 1, 1, 4},  {"", 0, 0, -1, -1},
+  };
+  for (const auto& c : cases) {
+    const auto t =
+        myparameter::ParseTarget(c.text.data(), c.from, static_cast<int32_t>(c.text.size()));
+    EXPECT_EQ(t.name_end, c.name_end) << c.text;
+    EXPECT_EQ(t.open, c.open) << c.text;
+    EXPECT_EQ(t.close, c.close) << c.text;
+  }
+}
+
 TEST_F(Variables, StringsAreCutToTheirCapacityAndAlwaysEnd) {
   // A built-in string filled to its 256 bytes ends inside its own buffer.
   SetStr("s2", "b");

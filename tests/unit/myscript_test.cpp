@@ -52,43 +52,43 @@ TEST_F(Dispatcher, WordsGiveTheirResultCodesFirstMatchWinning) {
     const char* line;
     int code;
   } cases[] = {
-      {"", 0},
-      {"; a comment", 0},
-      {"#label", 0},
-      {".declared = 1", 0},
-      {"\x81\x94label", 0},
-      {"\x81\x96mark", 0},
-      {"else", 0},
-      {"flash", 6},
-      {"flash2", 12},
-      {"wait 1", 6},
-      {"waitEX 1", 25},
-      {"end", 101},
-      {"stop", 101},
+      {"", kResultNext},
+      {"; a comment", kResultNext},
+      {"#label", kResultNext},
+      {".declared = 1", kResultNext},
+      {"\x81\x94label", kResultNext},
+      {"\x81\x96mark", kResultNext},
+      {"else", kResultNext},
+      {"flash", kResultFrames},
+      {"flash2", kResultFlash2},
+      {"wait 1", kResultFrames},
+      {"waitEX 1", kResultWaitEX},
+      {"end", kResultEnd},
+      {"stop", kResultEnd},
       // Prefix entries take every word that begins with them.
-      {"battlefield 1 2", 0},
-      {"randomize", 0},
-      {"selected", 0},
-      {"oru01.anything", 0},
-      {"d3d.open", 0},
-      {"command.select", 13},
-      {"command.open", 0},
-      {"title.select", 14},
-      {"title.other", 0},
-      {"string.copy a b", 0},
-      {"snow.open", 0},
-      {"status02.show", 0},
-      {"debug.mode.check", 0},
-      {"music.high 1", 0},
-      {"voice v 1", 0},
-      {"bgfunction 3", 0},
-      {"parainit", 0},
+      {"battlefield 1 2", kResultNext},
+      {"randomize", kResultNext},
+      {"selected", kResultNext},
+      {"oru01.anything", kResultNext},
+      {"d3d.open", kResultNext},
+      {"command.select", kResultCommand},
+      {"command.open", kResultNext},
+      {"title.select", kResultTitle},
+      {"title.other", kResultNext},
+      {"string.copy a b", kResultNext},
+      {"snow.open", kResultNext},
+      {"status02.show", kResultNext},
+      {"debug.mode.check", kResultNext},
+      {"music.high 1", kResultNext},
+      {"voice v 1", kResultNext},
+      {"bgfunction 3", kResultNext},
+      {"parainit", kResultNext},
       // Not two to three names: nothing happens.
-      {"load.merge a", 0},
-      {"load.merge a b c d", 0},
-      {"on.goto 0 a b", 0},
-      {"on.goto 3 a b", 0},
-      {"on.call -1 a", 0},
+      {"load.merge a", kResultNext},
+      {"load.merge a b c d", kResultNext},
+      {"on.goto 0 a b", kResultNext},
+      {"on.goto 3 a b", kResultNext},
+      {"on.call -1 a", kResultNext},
   };
   for (const auto& c : cases) {
     Load({c.line, "#a", "#b"});
@@ -151,13 +151,17 @@ TEST_F(Dispatcher, JumpsCallsReturnsAndTheirErrors) {
     int code;
     int32_t pc_after;
   } steps[] = {
-      {4, 2}, {0, 3}, {4, 1}, {4, 4}, {0, 5},  {4, 2},  {0, 3},  {4, 6},  {4, 2},
-      {0, 3}, {4, 7}, {4, 8}, {0, 9}, {5, 10}, {5, 11}, {5, 12}, {5, 13},
+      {kResultJumped, 2},      {kResultNext, 3},        {kResultJumped, 1},
+      {kResultJumped, 4},      {kResultNext, 5},        {kResultJumped, 2},
+      {kResultNext, 3},        {kResultJumped, 6},      {kResultJumped, 2},
+      {kResultNext, 3},        {kResultJumped, 7},      {kResultJumped, 8},
+      {kResultNext, 9},        {kResultLabelError, 10}, {kResultLabelError, 11},
+      {kResultLabelError, 12}, {kResultLabelError, 13},
   };
   for (const auto& s : steps) {
     const int32_t pc = g_mytext01.GetProgramCounter();
     EXPECT_EQ(g_myscript.ExecLine(), s.code) << "line " << pc;
-    if (s.code != 4) g_myscript.NextLine();
+    if (s.code != kResultJumped) g_myscript.NextLine();
     EXPECT_EQ(g_mytext01.GetProgramCounter(), s.pc_after) << "line " << pc;
   }
   const auto got = recorder_.TakeHeads();
@@ -186,7 +190,8 @@ TEST_F(Dispatcher, StatementsLabelsAndPrefixesThatSwallowThem) {
   Load({".x = 0", ".s = \"\"", "x = 5", "s = \"abc\"", "select.number = 3", "schedule.count = 4",
         "frobnicate", "end"});
   g_mytext01.Jump(2);
-  EXPECT_EQ(RunLines(20), (std::vector<int>{0, 0, 0, 0, 0, 101}));
+  EXPECT_EQ(RunLines(20), (std::vector<int>{kResultNext, kResultNext, kResultNext, kResultNext,
+                                            kResultNext, kResultEnd}));
   EXPECT_EQ(Int("x"), 5);
   EXPECT_STREQ(g_myparameter.GetString(0), "") << "Int selected x";
   ASSERT_EQ(g_myparameter.Find("s"), 1);
@@ -197,27 +202,55 @@ TEST_F(Dispatcher, StatementsLabelsAndPrefixesThatSwallowThem) {
   EXPECT_EQ(got, Expected({[] { myerror::NoLeftSide(); }}));
 }
 
+TEST_F(Dispatcher, KeptLinesFollowLoadsAndValues) {
+  // The same lines run again: a variable declared below its use, an index that changes, a word
+  // that is a statement in one script and a label call in the next, loaded at the same place.
+  Load({"n = n + 1", "a[n] = n * 10", "if n<3", "    jump 0top", "sub", "end", ".n = 0",
+        ".a[4] = 0", "#0top", "    goto 0top2", "#0top2"});
+  g_mytext01.Jump(0);
+  for (int k = 0; k < 3; ++k) {
+    g_mytext01.Jump(0);
+    RunLines(3);
+  }
+  EXPECT_EQ(Int("n"), 3);
+  EXPECT_EQ(Int("a", 1), 10);
+  EXPECT_EQ(Int("a", 2), 20);
+  EXPECT_EQ(Int("a", 3), 30);
+  EXPECT_EQ(recorder_.TakeHeads(), std::vector<std::string>{});
+  g_mytext01.Jump(4);
+  EXPECT_EQ(g_myscript.ExecLine(), kResultNext) << "no label: a statement without \"=\"";
+  const auto got = recorder_.TakeHeads();
+  EXPECT_EQ(got, Expected({[] { myerror::NoLeftSide(); }}));
+  Load({"n = n + 2", "x", "x", "x", "sub", "end", ".n = 5", "#sub", "return"});
+  g_mytext01.Jump(0);
+  EXPECT_EQ(g_myscript.ExecLine(), kResultNext);
+  EXPECT_EQ(Int("n"), 7);
+  g_mytext01.Jump(4);
+  EXPECT_EQ(g_myscript.ExecLine(), kResultJumped) << "now a label call";
+  EXPECT_EQ(g_mytext01.GetProgramCounter(), 7);
+}
+
 TEST_F(Dispatcher, SkipJumpsOnceOnCancelToItsWholeLabel) {
   const std::string label = "the_skip_label_is_longer_than_twenty_four_bytes";
   Load({"on.skip " + label, "x = 1", "x = 2", "#" + label, "x = 3", "on.skip missing", "x = 4",
         "on.skip " + label, "off.skip", "x = 5", ".x = 0"});
-  EXPECT_EQ(g_myscript.ExecLine(), 0);
+  EXPECT_EQ(g_myscript.ExecLine(), kResultNext);
   g_myscript.NextLine();
-  EXPECT_EQ(g_myscript.ExecLine(), 0) << "no cancel yet";
+  EXPECT_EQ(g_myscript.ExecLine(), kResultNext) << "no cancel yet";
   EXPECT_EQ(Int("x"), 1);
   g_myscript.NextLine();
   PressCancel();
-  EXPECT_EQ(g_myscript.ExecLine(), 4);
+  EXPECT_EQ(g_myscript.ExecLine(), kResultJumped);
   EXPECT_EQ(g_mytext01.GetProgramCounter(), 3);
   EXPECT_EQ(Int("x"), 1) << "the line is left for the label";
   g_mytext01.Jump(4);
-  EXPECT_EQ(g_myscript.ExecLine(), 0) << "the skip fires once";
+  EXPECT_EQ(g_myscript.ExecLine(), kResultNext) << "the skip fires once";
   EXPECT_EQ(Int("x"), 3);
 
   g_mytext01.Jump(5);
   g_myscript.ExecLine();
   g_myscript.NextLine();
-  EXPECT_EQ(g_myscript.ExecLine(), 5) << "a missing label is reported";
+  EXPECT_EQ(g_myscript.ExecLine(), kResultLabelError) << "a missing label is reported";
   EXPECT_EQ(g_mytext01.GetProgramCounter(), 6);
   EXPECT_EQ(Int("x"), 3);
 
@@ -228,7 +261,7 @@ TEST_F(Dispatcher, SkipJumpsOnceOnCancelToItsWholeLabel) {
   g_myscript.ExecLine();
   g_myscript.NextLine();
   PressCancel();
-  EXPECT_EQ(g_myscript.ExecLine(), 0) << "off.skip disarms";
+  EXPECT_EQ(g_myscript.ExecLine(), kResultNext) << "off.skip disarms";
   EXPECT_EQ(Int("x"), 5);
   g_uuinput.Poll();
   const auto got = recorder_.TakeHeads();
