@@ -339,39 +339,56 @@ std::shared_ptr<const FontInstance> MakeInstance(const LogFont& lf) {
   return inst;
 }
 
-// Colours a pixel of format f by the coverage a.
+// Colours a pixel of the surface's format by the coverage a.
 class Painter {
  public:
   Painter(Surface& s, uint32_t rgb)
-      : s_(s), rgb_(rgb), format_(s.GetDesc().format), bytes_(SurfacePixels::Bytes(s)) {
-    const Palette& pal = s.GetPalette();
-    full_ = RgbToPixel(format_, pal, rgb);
-  }
+      : pal_(s.GetPalette()),
+        rgb_(rgb),
+        format_(s.GetDesc().format),
+        bytes_(SurfacePixels::Bytes(s)),
+        full_(RgbToPixel(format_, pal_, rgb)) {}
 
   void Put(uint8_t* p, uint32_t a) {
     if (a == 255 || (bytes_ == 1 && a >= 128)) {
       StorePixel(p, bytes_, full_);
       return;
     }
-    if (bytes_ == 1) return;  // a palette has no colours in between
-    const Palette& pal = s_.GetPalette();
-    const uint32_t under = PixelToRgb(format_, pal, LoadPixel(p, bytes_));
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-      const int32_t d = static_cast<int32_t>((under >> shift) & 0xFF);
-      const int32_t c = static_cast<int32_t>((rgb_ >> shift) & 0xFF);
-      const int32_t v = d + ((c - d) * static_cast<int32_t>(a) + (c >= d ? 127 : -127)) / 255;
-      out |= static_cast<uint32_t>(v) << shift;
+    switch (bytes_) {
+      case 1:
+        return;  // a palette has no colours in between
+      case 3:
+      case 4:
+        // Bytes blue, green, red (and unused, which a stored colour leaves 0).
+        p[0] = Mix(p[0], rgb_ & 0xFF, a);
+        p[1] = Mix(p[1], rgb_ >> 8 & 0xFF, a);
+        p[2] = Mix(p[2], rgb_ >> 16 & 0xFF, a);
+        if (bytes_ == 4) p[3] = 0;
+        return;
+      default: {
+        const uint32_t under = PixelToRgb(format_, pal_, LoadPixel(p, bytes_));
+        const uint32_t out = Mix(under >> 16 & 0xFF, rgb_ >> 16 & 0xFF, a) << 16 |
+                             Mix(under >> 8 & 0xFF, rgb_ >> 8 & 0xFF, a) << 8 |
+                             Mix(under & 0xFF, rgb_ & 0xFF, a);
+        StorePixel(p, bytes_, RgbToPixel(format_, pal_, out));
+        return;
+      }
     }
-    StorePixel(p, bytes_, RgbToPixel(format_, pal, out));
   }
 
  private:
-  Surface& s_;
+  // d moved towards c by a / 255, rounded to nearest.
+  static uint8_t Mix(uint32_t d, uint32_t c, uint32_t a) {
+    const int32_t di = static_cast<int32_t>(d), ci = static_cast<int32_t>(c);
+    const int32_t ai = static_cast<int32_t>(a);
+    return static_cast<uint8_t>(di + ((ci - di) * ai + (ci >= di ? 127 : -127)) / 255);
+  }
+
+  const Palette& pal_;
   uint32_t rgb_;
   PixelFormat format_;
   int bytes_;
-  uint32_t full_ = 0;
+  uint32_t full_;
 };
 
 void DrawGlyph(Surface& s, Painter& paint, const Glyph& g, int64_t x, int64_t y) {

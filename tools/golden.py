@@ -8,7 +8,8 @@
   golden.py regen BUILD_DIR
       runs BUILD_DIR/vell02-scene headless and writes the frames named in SCENE_GOLDENS to
       tests/golden/ for review; likewise the last frames of BUILD_DIR/vell02 on the demo game
-      with the boot scripts of ROOM_GOLDENS, and the transition frames of TRANSITION_GOLDENS.
+      with the boot scripts of ROOM_GOLDENS, the transition frames of TRANSITION_GOLDENS, and
+      the frames of TEXT_GOLDENS from the scene's text run on the demo game.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -28,6 +29,13 @@ GOLDEN_DIR = os.path.join(ROOT, "tests", "golden")
 SCENE_FRAMES = 36
 SCENE_GOLDENS = {1: "sprite_scene_01.png", 18: "sprite_scene_18.png", 36: "sprite_scene_36.png"}
 SCENE_BOUND_S = 60
+
+# The text scene on the demo game: how many frames it presents, and which frame each golden
+# holds (the plain window mid-typing after a scroll, the battle window with its cursor, the
+# crystal window at its target).
+TEXT_FRAMES = 76
+TEXT_GOLDENS = {9: "text_plain_typing.png", 41: "text_battle_cursor.png",
+                76: "text_crystal_target.png"}
 
 # The room as the demo game shows it: the boot script of each run, whose last frame is golden.
 FURNISHED = {"Carpet": 2, "Curtain": 3, "Kabe": 1, "HachiueHana": 1, "Bed": 3, "Kuma": 1,
@@ -348,7 +356,21 @@ def regen(build_dir):
             out = os.path.join(GOLDEN_DIR, name)
             write_png(out, read_bmp(frame_path(capture, n)))
             print("wrote %s (frame %d)" % (out, n))
+    with tempfile.TemporaryDirectory() as capture:
+        problem = run_text_scene(os.path.join(build_dir, "vell02-scene"),
+                                 os.path.join(build_dir, "game"), capture, "1024x768x32")
+        if problem:
+            print(problem, file=sys.stderr)
+            return 1
+        for n, name in sorted(TEXT_GOLDENS.items()):
+            out = os.path.join(GOLDEN_DIR, name)
+            write_png(out, read_bmp(frame_path(capture, n)))
+            print("wrote %s (frame %d)" % (out, n))
     return 0
+
+
+def run_text_scene(program, game_dir, capture_dir, desktop, mode="window"):
+    return run_scene(program, capture_dir, desktop, mode, TEXT_FRAMES, ["text", game_dir])
 
 
 def main(argv):

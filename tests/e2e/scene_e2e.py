@@ -2,7 +2,8 @@
 """End-to-end check of sprite drawing on the real display: the scene program, headless in a
 window, presents its frames, and the chosen ones equal the golden images exactly. Full screen
 (page flipping) presents the same frames. The room scene moves sprites over the room through
-the screen manager and stops them: no trail may stay behind.
+the screen manager and stops them: no trail may stay behind. The text scene types into the
+message window on the demo game.
 
 Usage: scene_e2e.py SCENE_PROGRAM OUT_DIR   (diff pictures of failed frames go to OUT_DIR)
 """
@@ -39,7 +40,7 @@ def main(program, out_dir):
             if a.rgb != b.rgb:
                 print("full screen frame %d differs from the window's" % n)
                 ok = False
-    return ok and room_scene(program)
+    return room_scene(program) and text_scene(program, out_dir) and ok
 
 
 # The room scene: its protocol frames, then one composition of the whole picture.
@@ -67,6 +68,35 @@ def room_scene(program):
             if (golden.read_bmp(golden.frame_path(window, n)).rgb !=
                     golden.read_bmp(golden.frame_path(full, n)).rgb):
                 print("room frame %d differs between window and full screen" % n)
+                ok = False
+    return ok
+
+
+def text_scene(program, out_dir):
+    """The message window typed on the demo game: its key frames equal the golden images in a
+    window, full screen shows the same frames, and a 16-bit desktop runs the scene through."""
+    ok = True
+    game = os.path.join(out_dir, "game")
+    with tempfile.TemporaryDirectory() as window, tempfile.TemporaryDirectory() as full, \
+            tempfile.TemporaryDirectory() as deep16:
+        for capture, desktop, mode in ((window, "1024x768x32", "window"),
+                                       (full, "800x600x32", "full"),
+                                       (deep16, "1024x768x16", "window")):
+            problem = golden.run_text_scene(program, game, capture, desktop, mode)
+            if problem:
+                print("text %s %s: %s" % (mode, desktop, problem))
+                return False
+        for n, name in sorted(golden.TEXT_GOLDENS.items()):
+            diff = os.path.join(out_dir, "text_diff_%03d.png" % n)
+            if os.path.exists(diff):
+                os.remove(diff)
+            result = golden.compare(golden.frame_path(window, n),
+                                    os.path.join(golden.GOLDEN_DIR, name), diff)
+            ok = ok and result == 0
+        for n in range(1, golden.TEXT_FRAMES + 1):
+            if (golden.read_bmp(golden.frame_path(window, n)).rgb !=
+                    golden.read_bmp(golden.frame_path(full, n)).rgb):
+                print("text frame %d differs between window and full screen" % n)
                 ok = False
     return ok
 

@@ -7,7 +7,10 @@
 // instead, then stop; the last frame is a full composition of the same picture, so a trail
 // left by the protocol shows as a difference between the last two frames.
 //
-// Usage: vell02-scene [window|full] [room]   (default: full screen only on an 800-wide desktop)
+// With "text GAME", the message window types text on the demo game's pictures and settings.
+//
+// Usage: vell02-scene [window|full] [room | text GAME]
+//        (default: full screen only on an 800-wide desktop)
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +31,8 @@
 #include "platform/pf_system.h"
 #include "platform/pf_window.h"
 #include "screens/frmmenubar.h"
+#include "screens/frmmes01.h"
+#include "screens/frmuiimage.h"
 #include "script/myrandom.h"
 #include "tests/bmp_file.h"
 #include "tests/unit/temp_folder.h"
@@ -341,10 +346,149 @@ int RunRoom() {
   return scene.failures ? 5 : 0;
 }
 
+// The message window on the demo game's pictures and settings, typed the way the frame loop types
+// it, each frame through the screen manager's passes: the plain window after a scroll,
+// mid-typing, with a hanging mark and a heart; the battle window with its cursor; the crystal
+// window at its target.
+struct TextScene : Checked {
+  int32_t frames = 0;
+
+  // Big5 text, "|" a newline, as segments.
+  static void Queue(const char* text) {
+    for (const char* p = text; *p;) {
+      if (*p == '|') {
+        g_frmmes01.QueueSegment(nullptr, frmmessegment::kNewline);
+        ++p;
+        continue;
+      }
+      const int n = static_cast<uint8_t>(*p) > 0x80 && p[1] ? 2 : 1;
+      const char ch[3] = {p[0], n == 2 ? p[1] : '\0', '\0'};
+      g_frmmes01.QueueSegment(ch, frmmessegment::kChar);
+      p += n;
+    }
+  }
+
+  void Load() {
+    ReadIniSettings();
+    Check(g_frmuiimage.Load(), "shared pictures");
+    Check(g_frmroom.Load(), "room");
+    Check(g_frmmenubar.Load(), "screen manager");
+    Check(g_frmmes01.Load(), "message window");
+  }
+
+  // One frame as the frame loop runs it for the message window.
+  void Frame() {
+    frmmenubar& m = g_frmmenubar;
+    g_frmmes01.Step();
+    m.BeginFrame();
+    const int state = g_frmmes01.GetState();
+    if (state != 0) g_frmmes01.AddOldRects();
+    if (state != 0 && state != 3) g_frmmes01.CutOpaqueArea();
+    m.RestoreBackground();
+    if (g_frmmes01.GetState() != 0) {
+      g_frmmes01.Update();
+      g_frmmes01.AddNewRects();
+    }
+    m.Present();
+    g_uuddraw.Present();
+    ++frames;
+  }
+
+  void Until(const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) Frame();
+  }
+
+  void Run() {
+    frmmes01& mes = g_frmmes01;
+    mes.SetStyle(frmmes01::kPlain);
+    mes.SetWindowBlend(0);
+    mes.Open();
+    // Five lines at once; a sixth scrolls the first away and is typed a segment a frame.
+    Queue(
+        "1 \xc5w\xaa\xef\xa8\xd3\xa8\xec\xbe\xc7\xb6\xe9\xa1I\xa4\xb5\xa4\xd1\xa4\xd1\xae\xf0"
+        "\xab\xdc\xa6n\xa1"
+        "C|"  // 1 歡迎來到學園！今天天氣很好。
+        "2 Typing at 14 pixels a byte.|"
+        "\xa7\xda\xad\xcc\xa4@\xb0_\xa5h\xb9\xcf\xae\xd1\xc0]\xac\xdd\xae\xd1\xa7"
+        "a\xa4\xb5"
+        "\xa4\xd1\xab\xdc\xa6n\xa1"
+        "A|"  // 我們一起去圖書館看書吧今天很好，
+        "4 \xa7"
+        "A\xa6n \xa1\xf0 heart|"  // 4 你好 ♥ heart
+        "5 \xb2\xc4\xa4\xad\xa6\xe6\xa4\xe5\xa6r\xa1"
+        "C");  // 5 第五行文字。
+    mes.ShowAll();
+    Queue("|6 \xb1\xb2\xb0\xca\xab\xe1\xc4~\xc4\xf2\xa5\xb4\xa6r\xa4\xa4\xa1K\xa1K\xa7\xb9");
+    for (int i = 0; i < 9; ++i) Frame();  // 6 捲動後繼續打字中……完, partly typed
+    std::printf("vell02-scene: plain at frame %d\n", frames);
+
+    mes.ShowAll();
+    mes.Close();
+    Until([&] { return mes.GetState() == 0; });
+    mes.SetStyle(frmmes01::kBattle);
+    mes.SetWindowBlend(1);
+    mes.Open();
+    Queue(
+        "\xbe\xd4\xb0\xab\xb6}\xa9l\xa1I\xbc\xc4\xa4H\xa5X\xb2{\xa4"
+        "F\xa1"
+        "C|"  // 戰鬥開始！敵人出現了。
+        "Enemy HP 120 / 120");
+    mes.ShowAll();
+    Until([&] { return mes.GetState() == 1 && mes.GetAlpha() >= 50; });
+    mes.SetWaitCursor(1);
+    for (int i = 0; i < 3; ++i) Frame();
+    std::printf("vell02-scene: battle at frame %d\n", frames);
+
+    mes.SetWaitCursor(0);
+    mes.Close();
+    Until([&] { return mes.GetState() == 0; });
+    mes.SetStyle(frmmes01::kCrystal);
+    mes.Open();
+    mes.SetCrystalTarget(70);
+    Queue(
+        "\xa4\xf4\xb4\xb9\xa4\xa7\xb5\xa1\xa1"
+        "A\xa5"
+        "b\xb3z\xa9\xfa\xaa\xba\xa4\xe5\xa6r"
+        "\xa1"
+        "C");  // 水晶之窗，半透明的文字。
+    mes.ShowAll();
+    Until([&] { return mes.GetState() == 1; });
+    mes.SetWaitCursor(1);
+    for (int i = 0; i < 2; ++i) Frame();
+    std::printf("vell02-scene: crystal at frame %d\n", frames);
+  }
+
+  void Release() {
+    g_frmmes01.Release();
+    g_frmmenubar.Release();
+    g_frmroom.Release();
+    g_frmuiimage.Release();
+  }
+};
+
+int RunText(const char* game_dir) {
+  CurrentDirectoryGuard here(std::filesystem::path(game_dir) / "bin");
+  TextScene scene;
+  scene.Load();
+  if (scene.failures) return 5;
+  scene.Run();
+  scene.Release();
+  std::printf("vell02-scene: %d text frames\n", scene.frames);
+  return 0;
+}
+
 int FullScreen(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "full") == 0) return 1;
   if (argc > 1 && std::strcmp(argv[1], "window") == 0) return 0;
   return pf::GetDesktop().width == 800 ? 1 : 0;
+}
+
+// The game folder after "text", or null.
+const char* TextGame(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "text") == 0) return argv[i + 1];
+  }
+  return nullptr;
 }
 
 bool RoomMode(int argc, char** argv) {
@@ -388,7 +532,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vell02-scene: no work buffer\n");
     status = 4;
   } else {
-    status = RoomMode(argc, argv) ? RunRoom() : Run(full_screen);
+    const char* text_game = TextGame(argc, argv);
+    status = text_game ? RunText(text_game) : RoomMode(argc, argv) ? RunRoom() : Run(full_screen);
     uubmp02_global_release();
   }
   g_uuddraw.Release();
