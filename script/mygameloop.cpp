@@ -169,6 +169,12 @@ int mygameloop::RunKeyin() {
 // --- the frame loop
 
 int mygameloop::RunFrames() {
+  if (stub_frames_) {
+    wait_flag_ = 0;
+    wait_count_ = 0;
+    userwait_flag_ = 0;
+    return stub_frames_() == 1 ? 1 : 0;
+  }
   if (wait_flag_ && wait_count_ <= 0) {
     wait_flag_ = 0;
     wait_count_ = 0;
