@@ -70,13 +70,17 @@ void Floor(benchmark::State& state, int bits, int frames) {
 
 using KernelFn = std::function<void(const Frame&, int iteration)>;
 
-void Kernel(benchmark::State& state, int bits, const KernelFn& run) {
+// At the loops the processor's best level picks, or capped at level (AVX2 beside AVX-512).
+void Kernel(benchmark::State& state, int bits, const KernelFn& run, int level) {
   const Frame f(bits);
+  const int best = uukernel::BestLevel();
+  if (level >= 0) uukernel::SetLevel(level);
   int i = 0;
   for (auto _ : state) {
     run(f, i++);
     benchmark::ClobberMemory();
   }
+  uukernel::SetLevel(best);
   Bytes(state, bits);
 }
 
@@ -213,7 +217,12 @@ double Min(const std::vector<double>& v) {
         benchmark::RegisterBenchmark(("Floor_Memcpy2Frames" + b).c_str(), Floor, bits, 2));
     for (const Case& c : Cases()) {
       all.push_back(benchmark::RegisterBenchmark((std::string("Kernel_") + c.name + b).c_str(),
-                                                 Kernel, bits, c.run));
+                                                 Kernel, bits, c.run, -1));
+      // Which kernels take the AVX-512 loops is decided by this pair.
+      if (uukernel::BestLevel() > 2) {
+        all.push_back(benchmark::RegisterBenchmark(
+            (std::string("Kernel_") + c.name + b + "/AVX2").c_str(), Kernel, bits, c.run, 2));
+      }
       all.push_back(benchmark::RegisterBenchmark((std::string("Pixman_") + c.name + b).c_str(),
                                                  Pixman, bits, c.twin));
     }

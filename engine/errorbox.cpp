@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/shell.h"
 #include "engine/uustring.h"
 #include "platform/pf_dialog.h"
 #include "platform/pf_trace.h"
@@ -18,7 +19,10 @@ int ErrorBox(const char* text) {
   // No owner window: the box must not wait for the window thread, which may be shutting down.
   int answer = pf::MessageBox(text ? text : "", kErrorCaption, pf::CodePage::kShiftJis,
                               pf::kMbAbortRetryIgnore | pf::kMbIconWarning | pf::kMbSystemModal);
-  if (answer == kIdAbort) g_mygameloop.Abort();
+  if (answer == kIdAbort) {
+    SetExitFailure();
+    g_mygameloop.Abort();
+  }
   return answer;
 }
 

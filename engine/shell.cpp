@@ -83,6 +83,7 @@ uurect g_saved_window_rect = {0, 0, 800, 600};
 uurect g_client_rect;
 std::atomic<const char*> g_disc_prompt_text{nullptr};
 std::atomic<int> g_disc_give_up{0};
+std::atomic<int> g_exit_failure{0};
 
 // The shell's globals as they are before a run, so that a second run in one process starts
 // like the first.
@@ -100,6 +101,7 @@ void ResetShell(int (*startup)()) {
   g_saved_window_rect = {0, 0, 800, 600};
   g_client_rect = {};
   g_disc_give_up = 0;
+  g_exit_failure = 0;
   for (uuevent* ev : {&evRepaint, &evKeyinPainted, &evScreenBaton, &evKeyinEntered,
                       &evDiscDlgClosed, &evInputDlgClosed}) {
     ev->Set();
@@ -267,7 +269,7 @@ int WinMainWith(int (*startup)()) {
       pf::CreateMainWindow(g_title, WndProc, pf::kWsPopupWindow, pf::kCwUseDefault, 0, 800, 600);
   if (!hwnd) {
     pf::Shutdown();
-    return 0;
+    return 1;
   }
   pf::ShowWindow(hwnd);
   pf::UpdateWindow(hwnd);
@@ -277,14 +279,17 @@ int WinMainWith(int (*startup)()) {
   }
   int code = pf::RunMessageLoop();
   pf::Shutdown();
-  return code;
+  return code != 0 ? code : g_exit_failure.load();
 }
 
 pf::LResult WndProc(pf::Hwnd hwnd, uint32_t msg, pf::WParam wparam, pf::LParam lparam) {
   g_hwnd = hwnd;
   switch (msg) {
     case pf::kWmCreate:
-      if (g_startup() != 0) PostQuit();
+      if (g_startup() != 0) {
+        SetExitFailure();
+        PostQuit();
+      }
       CreateKeyinEdit(hwnd);
       return 0;
     case pf::kWmDestroy:
@@ -396,6 +401,10 @@ void PostQuit() {
 
 int IsShuttingDown() {
   return g_shutdown_done.load();
+}
+
+void SetExitFailure() {
+  g_exit_failure = 1;
 }
 
 void PostToggleScreen() {

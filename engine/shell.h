@@ -50,6 +50,8 @@ pf::Hwnd MainWindow();
 // Any thread.
 void PostQuit();
 int IsShuttingDown();
+// The program will end with status 1 (start-up failed, or an error box was answered Abort).
+void SetExitFailure();
 void PostToggleScreen();
 
 // Game thread: waits until the voice data can be opened or the player gives up.

@@ -810,6 +810,16 @@ UU_AVX2_FLATTEN void Rows16Avx2(Plane d, Plane s, Plane t, int32_t w, int32_t h,
 #endif
 
 #if UUKERNEL_AVX512
+// The 32-bit add and lighten run at the speed of memory at any width, and their AVX-512 loops
+// measured no faster than the AVX2 ones (kernel_bench's Kernel_Mode0_Add/32 and
+// Kernel_Mode1_Lighten/32 against their /AVX2 lines, with these set true): they keep to AVX2.
+template <class Op>
+constexpr bool kWider32 = true;
+template <>
+constexpr bool kWider32<AddOp> = false;
+template <>
+constexpr bool kWider32<LightenOp> = false;
+
 template <class Op>
 UU_AVX512_FLATTEN void Rows32Avx512(Plane d, Plane s, Plane t, int32_t w, int32_t h, const Op& op) {
   Rows32<Avx512>(d, s, t, w, h, op);
@@ -855,7 +865,9 @@ void Run(const pf::PixelFormat& f, Plane d, Plane s, Plane t, int32_t w, int32_t
       return Rows24(d, s, t, w, h, op);
     case 32:
 #if UUKERNEL_AVX512
-      if (level >= 3) return Rows32Avx512(d, s, t, w, h, op);
+      if constexpr (kWider32<Op>) {
+        if (level >= 3) return Rows32Avx512(d, s, t, w, h, op);
+      }
 #endif
 #if UUKERNEL_AVX2
       if (level >= 2) return Rows32Avx2(d, s, t, w, h, op);

@@ -85,8 +85,9 @@ struct uukernel {
     return n == 5 ? (x * 2115u) >> 16 : (x * 2081u) >> 17;
   }
 
-  // Which loops run: 0 plain C++, 1 SSE2, 2 AVX2, 3 AVX-512. The best the processor has is chosen
-  // at start; SetLevel (for tests and benchmarks) caps it there and returns the level now in use.
+  // Which loops run: 0 plain C++, 1 SSE2, 2 AVX2, 3 AVX-512 (for the kernels where it measured
+  // faster than AVX2; AVX2 for the others). The best the processor has is chosen at start;
+  // SetLevel (for tests and benchmarks) caps it there and returns the level now in use.
   static int BestLevel();
   static int SetLevel(int level);
 };

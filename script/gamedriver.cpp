@@ -100,6 +100,7 @@ void RunGameWith(int (*init_modules)()) {
   if (failed != 0) {
     // The script would run on modules that never loaded: report which, and end the game.
     ErrorBoxNum(kModuleLoadFailed, failed);
+    SetExitFailure();
     ReleaseGameModules();
     PostQuit();
     return;

@@ -34,7 +34,8 @@ int g_keyin_pending = 0;
 
 int mygameloop::Run() {
   SetIniToScript();
-  g_myscript.Start();
+  // Without its boot script the game has nothing to play: a failed start.
+  if (g_myscript.Start() != 0) SetExitFailure();
   int code = 0;
   // A script cycle that runs no frames never reaches the frame loop's shutdown test, so the
   // loop checks for itself once per line.
@@ -168,6 +169,12 @@ int mygameloop::RunKeyin() {
 // --- the frame loop
 
 int mygameloop::RunFrames() {
+  if (stub_frames_) {
+    wait_flag_ = 0;
+    wait_count_ = 0;
+    userwait_flag_ = 0;
+    return stub_frames_() == 1 ? 1 : 0;
+  }
   if (wait_flag_ && wait_count_ <= 0) {
     wait_flag_ = 0;
     wait_count_ = 0;

@@ -57,6 +57,10 @@ class mygameloop {
   // Runs frames until the wait is over: 0 a wait ran out or a screen finished, 1 quit or
   // shutdown, 2 a user wait was released or cut short.
   int RunFrames();
+  // For running scripts without a screen (fuzzing, benchmarks): RunFrames calls frames in place
+  // of the frame loop, every wait ending at once, and ends as a quit does when it returns 1.
+  // Null restores the real frames.
+  void StubFrames(int (*frames)()) { stub_frames_ = frames; }
 
   // The passes of a frame over the open screens, each in its fixed order.
   void RouteInput();
@@ -96,6 +100,7 @@ class mygameloop {
   int full_redraw_countdown_ = 2;
   int wait_for_text_flag_ = 0;
   std::atomic<int> abort_flag_{0};
+  int (*stub_frames_)() = nullptr;
 };
 
 extern mygameloop g_mygameloop;

@@ -159,7 +159,7 @@ def missing_at_start(program, game_dir, _out_dir):
     for name in ("mainbg", "rm1kg1", "rm1bd00", "rm1kg4m", "frmbar1", "frmbar2"):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = golden.run_game(program, game_dir, ["end"], capture, remove=[name])
-            if status not in (0, 1):
+            if status != 1:
                 return "%s: status %s\n%s" % (name, status, errors)
             if (errors.count(NOT_FOUND) != 1 or name + ".bmp" not in errors
                     or errors.count(MODULE_FAILED) != 1):

@@ -14,6 +14,7 @@ Comment lines at the top of a suite say how to run it:
   ; trace: TEXT               a line the trace must hold
   ; also: PATH                another script (beside the suite) copied in under its file name
   ; seed: N                   the random generator's start-up seed (VELL02_SEED)
+  ; status: N                 the program's exit status (default 0)
 """
 import os
 import re
@@ -54,6 +55,7 @@ def main(suite, program, game_dir):
         inputs += ["%d %s" % (t, event) for t in range(1, 20000, int(period))]
     answer = next((v for k, v in spec if k == "errorbox"), "ignore")
     boxes = int(next((v for k, v in spec if k == "boxes"), "0"))
+    status = int(next((v for k, v in spec if k == "status"), "0"))
     problems = []
     with tempfile.TemporaryDirectory() as tmp:
         bin_dir = copy_game(game_dir, tmp, {})
@@ -73,8 +75,8 @@ def main(suite, program, game_dir):
 
     if code is None:
         problems.append("the run did not end within %d s" % RUN_BOUND_S)
-    elif code != 0:
-        problems.append("exit status %d" % code)
+    elif code != status:
+        problems.append("exit status %d, expected %d" % (code, status))
     report = REPORT.match(trace[-1]) if trace else None
     if not report:
         problems.append("the last trace line is no report: %r" % (trace[-1:] or "no trace"))

@@ -3,7 +3,8 @@
 demo game.
 
 Usage: shell_e2e.py CASE PROGRAM GAME_DIR
-Every run must end by itself with status 0; a run that outlives its bound is a hang.
+Every run must end by itself with status 0 (1 where start-up fails or an error box is answered
+Abort); a run that outlives its bound is a hang.
 """
 import concurrent.futures
 import os
@@ -99,7 +100,41 @@ def close_while_waiting(program, game_dir):
     return ok
 
 
-CASES = {"start_quit": start_quit, "close_while_waiting": close_while_waiting}
+def exit_status(program, game_dir):
+    """1 when start-up fails or an error box is answered Abort, 0 after a normal end."""
+    def boot(script):
+        def write(bin_dir):
+            with open(os.path.join(bin_dir, "samp1.txt"), "wb") as f:
+                f.write(script)
+        return write
+
+    def remove(path):
+        return lambda bin_dir: os.remove(os.path.join(bin_dir, path))
+
+    cases = [
+        ("the demo played to its end", None, "ignore", 0),
+        ("the boot script missing", remove("samp1.txt"), "ignore", 1),
+        ("a module's picture missing", remove("../imgfrm/frmbar1.bmp"), "ignore", 1),
+        ("a shared picture missing", remove("../imgfrm/star3b.bmp"), "ignore", 1),
+        ("an error box answered Abort", boot(b"jump nowhere\r\nend\r\n"), "abort", 1),
+        ("an error box answered Retry", boot(b"jump nowhere\r\nend\r\n"), "retry", 0),
+        ("an error box answered Ignore", boot(b"jump nowhere\r\nend\r\n"), "ignore", 0),
+    ]
+    ok = True
+    for name, change, answer, expected in cases:
+        with tempfile.TemporaryDirectory() as tmp:
+            bin_dir = copy_game(game_dir, tmp, {})
+            if change:
+                change(bin_dir)
+            code, err = run(program, bin_dir, {"VELL02_ERRORBOX": answer})
+        if code != expected:
+            print("%s: status %s, expected %d\n%s" % (name, code, expected, err))
+            ok = False
+    return ok
+
+
+CASES = {"start_quit": start_quit, "close_while_waiting": close_while_waiting,
+         "exit_status": exit_status}
 
 if __name__ == "__main__":
     case, program, game = sys.argv[1], sys.argv[2], sys.argv[3]

@@ -30,7 +30,7 @@ def broken_start(program, game_dir, damage, name, later):
         capture = os.path.join(tmp, "capture")
         os.mkdir(capture)
         status, errors, shown = frames(program, bin_dir, capture)
-    if status not in (0, 1):
+    if status != 1:
         return "status %s\n%s" % (status, errors)
     if errors.count(NOT_FOUND) != 1 or name not in errors or later in errors:
         return "expected one box naming %s:\n%s" % (name, errors)

@@ -73,7 +73,8 @@ TEST(ErrorBoxThreads, AnswersOffTheWindowThreadAndAbortEndsTheRun) {
                   PostQuit();
                 }
               }),
-              0);
+              c.answer == kIdAbort ? 1 : 0)
+        << "exit status after " << c.setting;
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(answer, c.answer) << c.setting;
     EXPECT_TRUE(answered_while_window_busy) << c.setting;

@@ -111,17 +111,20 @@ TEST_F(ShellThreads, StartsInFullScreenOnlyOnADesktop800Wide) {
   CurrentDirectoryGuard in_bin(game.root() / "bin");
   for (const Case& c : cases) {
     setenv("VELL02_DESKTOP", c.desktop, 1);
-    static int seen_flag, seen_window_full;
+    static int seen_flag, seen_window_full, started;
     static pf::WindowRect seen_client;
-    seen_flag = seen_window_full = -1;
+    seen_flag = seen_window_full = started = -1;
     int code = WinMainWith([] {
       int r = StartUp();
+      started = r;
       seen_flag = IsFullScreenMode();
       seen_window_full = pf::IsFullscreen(MainWindow()) ? 1 : 0;
       seen_client = pf::GetClientRectOnScreen(MainWindow());
       return r;
     });
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(started, 0);
+    // The game's modules then fail to load: only the shared pictures are there.
+    EXPECT_EQ(code, 1);
     EXPECT_EQ(seen_flag, c.full_screen) << c.desktop;
     EXPECT_EQ(seen_window_full, c.full_screen) << c.desktop;
     EXPECT_EQ(seen_client.right - seen_client.left, 800);
@@ -129,9 +132,26 @@ TEST_F(ShellThreads, StartsInFullScreenOnlyOnADesktop800Wide) {
   }
 }
 
+TEST_F(ShellThreads, ExitStatusOneOnlyAfterAFailedStart) {
+  // A failed run must not leave its status to the next one.
+  EXPECT_EQ(WinMainWith([] { return 3; }), 1);
+  EXPECT_EQ(WinMainWith([] {
+              PostQuit();
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(WinMainWith([] {
+              SetExitFailure();
+              PostQuit();
+              return 0;
+            }),
+            1);
+}
+
 TEST_F(ShellThreads, StartsAndQuitsAgainAndAgain) {
   for (int i = 0; i < 20; ++i) {
-    ASSERT_EQ(WinMain(), 0) << "run " << i;
+    // Start-up fails here, with no game folder to start.
+    ASSERT_EQ(WinMain(), 1) << "run " << i;
     EXPECT_EQ(IsShuttingDown(), 1);
     EXPECT_EQ(GameModulesReady(), 0);
   }
@@ -316,7 +336,7 @@ TEST_F(ShellThreads, AFailedModuleStartUpEndsTheGameWithOneBox) {
               RunGameWith([] { return 162; });
               ready = GameModulesReady();
             }),
-            0);
+            1);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(ready, 0);
   EXPECT_NE(err.find("(162)"), std::string::npos) << err;
