@@ -206,11 +206,15 @@ uint32_t CharKey(const uint8_t* p, int bytes) {
 }
 
 // g_ft_mu held.
-std::shared_ptr<const Glyph> Render(const FontInstance& f, const uint8_t* p, int bytes) {
+// The character of 1 or 2 bytes in the font's code page, or (p null) the code point unicode.
+std::shared_ptr<const Glyph> Render(const FontInstance& f, const uint8_t* p, int bytes,
+                                    char32_t unicode) {
   auto g = std::make_shared<Glyph>();
   FT_Face face = f.face;
   FT_UInt index = 0;
-  if (bytes == 2 || p[0] <= 0x80) {
+  if (!p) {
+    if (unicode != kReplacementChar) index = FT_Get_Char_Index(face, unicode);
+  } else if (bytes == 2 || p[0] <= 0x80) {
     int used = 0;
     const char32_t c = DecodeChar(
         f.cp, std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(bytes)),
@@ -242,8 +246,10 @@ std::shared_ptr<const Glyph> Render(const FontInstance& f, const uint8_t* p, int
   return g;
 }
 
-std::shared_ptr<const Glyph> GetGlyph(const FontInstance& f, const uint8_t* p, int bytes) {
-  const uint32_t key = CharKey(p, bytes);
+std::shared_ptr<const Glyph> GetGlyph(const FontInstance& f, const uint8_t* p, int bytes,
+                                      char32_t unicode = 0) {
+  // Code points are kept apart from the byte keys, which stay below 0x20000.
+  const uint32_t key = p ? CharKey(p, bytes) : 0x1000000u | static_cast<uint32_t>(unicode);
   const bool cache = g_cache_on.load(std::memory_order_relaxed);
   if (cache) {
     std::lock_guard<std::mutex> lock(f.mu);
@@ -253,7 +259,7 @@ std::shared_ptr<const Glyph> GetGlyph(const FontInstance& f, const uint8_t* p, i
   std::shared_ptr<const Glyph> g;
   {
     std::lock_guard<std::mutex> lock(g_ft_mu);
-    g = Render(f, p, bytes);
+    g = Render(f, p, bytes, unicode);
   }
   if (cache) {
     std::lock_guard<std::mutex> lock(f.mu);
@@ -471,6 +477,25 @@ bool TextOut(Dc& dc, int32_t x, int32_t y, const char* text, int32_t n) {
     DrawGlyph(*s, paint, *g, pen, y);
     pen += static_cast<int64_t>(bytes) * f->cell_w;
     i += bytes;
+  }
+  return true;
+}
+
+bool TextOutUtf8(Dc& dc, int32_t x, int32_t y, std::string_view utf8) {
+  Surface* s = dc.Target();
+  const std::shared_ptr<const FontInstance>& f = dc.SelectedFont();
+  if (!s || !f) return false;
+  const uint32_t c = dc.TextColor();
+  Painter paint(*s, (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+  int64_t pen = x;
+  while (!utf8.empty()) {
+    int used = 0;
+    const char32_t cp = DecodeUtf8(utf8, &used);
+    utf8.remove_prefix(static_cast<size_t>(std::max(used, 1)));
+    std::shared_ptr<const Glyph> g = GetGlyph(*f, nullptr, 0, cp);
+    DrawGlyph(*s, paint, *g, pen, y);
+    const bool narrow = cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F);
+    pen += static_cast<int64_t>(narrow ? 1 : 2) * f->cell_w;
   }
   return true;
 }
