@@ -355,6 +355,23 @@ class Painter {
         bytes_(SurfacePixels::Bytes(s)),
         full_(RgbToPixel(format_, pal_, rgb)) {}
 
+  void Put4(uint8_t* p, uint32_t a) {
+    if (a == 255) {
+      std::memcpy(p, &full_, 4);
+      return;
+    }
+    uint32_t under;
+    std::memcpy(&under, p, 4);
+    if (under == ground_->ground) {
+      std::memcpy(p, &ground_->blend[a], 4);
+      return;
+    }
+    p[0] = Mix(p[0], rgb_ & 0xFF, a);
+    p[1] = Mix(p[1], rgb_ >> 8 & 0xFF, a);
+    p[2] = Mix(p[2], rgb_ >> 16 & 0xFF, a);
+    p[3] = 0;
+  }
+
   void Put(uint8_t* p, uint32_t a) {
     if (a == 255 || (bytes_ == 1 && a >= 128)) {
       StorePixel(p, bytes_, full_);
@@ -390,11 +407,47 @@ class Painter {
     return static_cast<uint8_t>(di + ((ci - di) * ai + (ci >= di ? 127 : -127)) / 255);
   }
 
+  // The colour blended at every coverage over one 32-bit ground: the text layers are mostly a
+  // plain ground, so most edge pixels become one look-up.
+  struct Ground {
+    uint32_t rgb = 0xFFFFFFFF;
+    uint32_t ground = 0;
+    uint32_t blend[256] = {};
+  };
+  static const Ground* GroundFor(uint32_t rgb, uint32_t ground) {
+    thread_local Ground cache[4];
+    thread_local int next = 0;
+    for (const Ground& g : cache) {
+      if (g.rgb == rgb && g.ground == ground) return &g;
+    }
+    Ground& g = cache[next];
+    next = (next + 1) % 4;
+    g.rgb = rgb;
+    g.ground = ground;
+    for (uint32_t a = 0; a < 256; ++a) {
+      uint8_t px[4];
+      std::memcpy(px, &ground, 4);
+      px[0] = Mix(px[0], rgb & 0xFF, a);
+      px[1] = Mix(px[1], rgb >> 8 & 0xFF, a);
+      px[2] = Mix(px[2], rgb >> 16 & 0xFF, a);
+      px[3] = 0;
+      std::memcpy(&g.blend[a], px, 4);
+    }
+    return &g;
+  }
+
   const Palette& pal_;
   uint32_t rgb_;
   PixelFormat format_;
   int bytes_;
   uint32_t full_;
+
+ public:
+  // The ground of this draw: the pixel at the glyph cell's corner, whatever it is.
+  void SetGround(uint32_t ground) { ground_ = GroundFor(rgb_, ground); }
+
+ private:
+  const Ground* ground_ = nullptr;
 };
 
 void DrawGlyph(Surface& s, Painter& paint, const Glyph& g, int64_t x, int64_t y) {
@@ -403,9 +456,23 @@ void DrawGlyph(Surface& s, Painter& paint, const Glyph& g, int64_t x, int64_t y)
   const int64_t gx = x + g.left, gy = y + g.top;
   const int64_t x0 = std::max<int64_t>(0, -gx), x1 = std::min<int64_t>(g.w, sw - gx);
   const int64_t y0 = std::max<int64_t>(0, -gy), y1 = std::min<int64_t>(g.h, sh - gy);
+  if (bytes == 4 && x0 < x1 && y0 < y1) {
+    // Edges over the plain ground under the glyph's first pixel come from a table.
+    uint32_t ground;
+    std::memcpy(
+        &ground,
+        SurfacePixels::Row(s, static_cast<int32_t>(gy + y0)) + static_cast<size_t>(gx + x0) * 4, 4);
+    paint.SetGround(ground);
+  }
   for (int64_t j = y0; j < y1; ++j) {
     const uint8_t* cov = &g.coverage[static_cast<size_t>(j * g.w)];
     uint8_t* row = SurfacePixels::Row(s, static_cast<int32_t>(gy + j));
+    if (bytes == 4) {
+      for (int64_t i = x0; i < x1; ++i) {
+        if (cov[i] != 0) paint.Put4(row + static_cast<size_t>(gx + i) * 4, cov[i]);
+      }
+      continue;
+    }
     for (int64_t i = x0; i < x1; ++i) {
       if (cov[i] != 0) paint.Put(row + static_cast<size_t>(gx + i) * bytes, cov[i]);
     }
