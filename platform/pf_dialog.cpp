@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/pf_env.h"
+#include "platform/pf_errorbox.h"
 #include "platform/pf_system.h"
 #include "platform/pf_window_internal.h"
 
@@ -121,6 +122,13 @@ int MessageBox(const char* text, const char* caption, CodePage cp, uint32_t type
   } else {
     buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
                 kIdOk, "OK"}};
+  }
+  // Where the window is up, the box is drawn in it; SDL's box only stands in without one.
+  if (!IsHeadlessVideo()) {
+    if (Hwnd w = MainWindow()) {
+      const int drawn = DrawnBox(w, c, t, ari);
+      if (drawn > 0) return drawn;
+    }
   }
   uint32_t flags = (type & 0xF0) == kMbIconWarning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR;
   int pressed = ShowSdlBox(c, t, flags, buttons);

@@ -1,5 +1,6 @@
-// Message boxes and small dialogs. Until the program draws its own, they use SDL's box; their
-// text also goes to standard error as UTF-8. Headless runs show nothing and answer from
+// Message boxes and small dialogs. Message boxes are drawn in the window where it is up
+// (pf_errorbox.h), dialogs and boxes without a window use SDL's box; their text also goes to
+// standard error as UTF-8. Headless runs show nothing and answer from
 // VELL02_ERRORBOX=abort|retry|ignore (default ignore), a dialog with an edit control from
 // VELL02_INPUTDLG.
 #pragma once
@@ -28,8 +29,9 @@ enum class BoxAnswer { kAbort, kRetry, kIgnore };
 // The answer VELL02_ERRORBOX asks for.
 BoxAnswer HeadlessAnswer();
 
-// Any thread (it never waits for the window thread): shows text under caption and returns the id
-// of the button pressed. Both may mix the code pages, cp deciding where a character reads in
+// Any thread: shows text under caption and returns the id of the button pressed; off the window
+// thread it waits while the window thread shows the box, a box the window's end drops answering
+// kIdAbort. Both may mix the code pages, cp deciding where a character reads in
 // either. Headless, an Abort/Retry/Ignore box gives the VELL02_ERRORBOX answer, an OK box kIdOk.
 int MessageBox(const char* text, const char* caption, CodePage cp, uint32_t type);
 

@@ -206,11 +206,15 @@ uint32_t CharKey(const uint8_t* p, int bytes) {
 }
 
 // g_ft_mu held.
-std::shared_ptr<const Glyph> Render(const FontInstance& f, const uint8_t* p, int bytes) {
+// The character of 1 or 2 bytes in the font's code page, or (p null) the code point unicode.
+std::shared_ptr<const Glyph> Render(const FontInstance& f, const uint8_t* p, int bytes,
+                                    char32_t unicode) {
   auto g = std::make_shared<Glyph>();
   FT_Face face = f.face;
   FT_UInt index = 0;
-  if (bytes == 2 || p[0] <= 0x80) {
+  if (!p) {
+    if (unicode != kReplacementChar) index = FT_Get_Char_Index(face, unicode);
+  } else if (bytes == 2 || p[0] <= 0x80) {
     int used = 0;
     const char32_t c = DecodeChar(
         f.cp, std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(bytes)),
@@ -242,8 +246,10 @@ std::shared_ptr<const Glyph> Render(const FontInstance& f, const uint8_t* p, int
   return g;
 }
 
-std::shared_ptr<const Glyph> GetGlyph(const FontInstance& f, const uint8_t* p, int bytes) {
-  const uint32_t key = CharKey(p, bytes);
+std::shared_ptr<const Glyph> GetGlyph(const FontInstance& f, const uint8_t* p, int bytes,
+                                      char32_t unicode = 0) {
+  // Code points are kept apart from the byte keys, which stay below 0x20000.
+  const uint32_t key = p ? CharKey(p, bytes) : 0x1000000u | static_cast<uint32_t>(unicode);
   const bool cache = g_cache_on.load(std::memory_order_relaxed);
   if (cache) {
     std::lock_guard<std::mutex> lock(f.mu);
@@ -253,7 +259,7 @@ std::shared_ptr<const Glyph> GetGlyph(const FontInstance& f, const uint8_t* p, i
   std::shared_ptr<const Glyph> g;
   {
     std::lock_guard<std::mutex> lock(g_ft_mu);
-    g = Render(f, p, bytes);
+    g = Render(f, p, bytes, unicode);
   }
   if (cache) {
     std::lock_guard<std::mutex> lock(f.mu);
@@ -349,6 +355,23 @@ class Painter {
         bytes_(SurfacePixels::Bytes(s)),
         full_(RgbToPixel(format_, pal_, rgb)) {}
 
+  void Put4(uint8_t* p, uint32_t a) {
+    if (a == 255) {
+      std::memcpy(p, &full_, 4);
+      return;
+    }
+    uint32_t under;
+    std::memcpy(&under, p, 4);
+    if (under == ground_->ground) {
+      std::memcpy(p, &ground_->blend[a], 4);
+      return;
+    }
+    p[0] = Mix(p[0], rgb_ & 0xFF, a);
+    p[1] = Mix(p[1], rgb_ >> 8 & 0xFF, a);
+    p[2] = Mix(p[2], rgb_ >> 16 & 0xFF, a);
+    p[3] = 0;
+  }
+
   void Put(uint8_t* p, uint32_t a) {
     if (a == 255 || (bytes_ == 1 && a >= 128)) {
       StorePixel(p, bytes_, full_);
@@ -384,11 +407,47 @@ class Painter {
     return static_cast<uint8_t>(di + ((ci - di) * ai + (ci >= di ? 127 : -127)) / 255);
   }
 
+  // The colour blended at every coverage over one 32-bit ground: the text layers are mostly a
+  // plain ground, so most edge pixels become one look-up.
+  struct Ground {
+    uint32_t rgb = 0xFFFFFFFF;
+    uint32_t ground = 0;
+    uint32_t blend[256] = {};
+  };
+  static const Ground* GroundFor(uint32_t rgb, uint32_t ground) {
+    thread_local Ground cache[4];
+    thread_local int next = 0;
+    for (const Ground& g : cache) {
+      if (g.rgb == rgb && g.ground == ground) return &g;
+    }
+    Ground& g = cache[next];
+    next = (next + 1) % 4;
+    g.rgb = rgb;
+    g.ground = ground;
+    for (uint32_t a = 0; a < 256; ++a) {
+      uint8_t px[4];
+      std::memcpy(px, &ground, 4);
+      px[0] = Mix(px[0], rgb & 0xFF, a);
+      px[1] = Mix(px[1], rgb >> 8 & 0xFF, a);
+      px[2] = Mix(px[2], rgb >> 16 & 0xFF, a);
+      px[3] = 0;
+      std::memcpy(&g.blend[a], px, 4);
+    }
+    return &g;
+  }
+
   const Palette& pal_;
   uint32_t rgb_;
   PixelFormat format_;
   int bytes_;
   uint32_t full_;
+
+ public:
+  // The ground of this draw: the pixel at the glyph cell's corner, whatever it is.
+  void SetGround(uint32_t ground) { ground_ = GroundFor(rgb_, ground); }
+
+ private:
+  const Ground* ground_ = nullptr;
 };
 
 void DrawGlyph(Surface& s, Painter& paint, const Glyph& g, int64_t x, int64_t y) {
@@ -397,9 +456,23 @@ void DrawGlyph(Surface& s, Painter& paint, const Glyph& g, int64_t x, int64_t y)
   const int64_t gx = x + g.left, gy = y + g.top;
   const int64_t x0 = std::max<int64_t>(0, -gx), x1 = std::min<int64_t>(g.w, sw - gx);
   const int64_t y0 = std::max<int64_t>(0, -gy), y1 = std::min<int64_t>(g.h, sh - gy);
+  if (bytes == 4 && x0 < x1 && y0 < y1) {
+    // Edges over the plain ground under the glyph's first pixel come from a table.
+    uint32_t ground;
+    std::memcpy(
+        &ground,
+        SurfacePixels::Row(s, static_cast<int32_t>(gy + y0)) + static_cast<size_t>(gx + x0) * 4, 4);
+    paint.SetGround(ground);
+  }
   for (int64_t j = y0; j < y1; ++j) {
     const uint8_t* cov = &g.coverage[static_cast<size_t>(j * g.w)];
     uint8_t* row = SurfacePixels::Row(s, static_cast<int32_t>(gy + j));
+    if (bytes == 4) {
+      for (int64_t i = x0; i < x1; ++i) {
+        if (cov[i] != 0) paint.Put4(row + static_cast<size_t>(gx + i) * 4, cov[i]);
+      }
+      continue;
+    }
     for (int64_t i = x0; i < x1; ++i) {
       if (cov[i] != 0) paint.Put(row + static_cast<size_t>(gx + i) * bytes, cov[i]);
     }
@@ -471,6 +544,25 @@ bool TextOut(Dc& dc, int32_t x, int32_t y, const char* text, int32_t n) {
     DrawGlyph(*s, paint, *g, pen, y);
     pen += static_cast<int64_t>(bytes) * f->cell_w;
     i += bytes;
+  }
+  return true;
+}
+
+bool TextOutUtf8(Dc& dc, int32_t x, int32_t y, std::string_view utf8) {
+  Surface* s = dc.Target();
+  const std::shared_ptr<const FontInstance>& f = dc.SelectedFont();
+  if (!s || !f) return false;
+  const uint32_t c = dc.TextColor();
+  Painter paint(*s, (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+  int64_t pen = x;
+  while (!utf8.empty()) {
+    int used = 0;
+    const char32_t cp = DecodeUtf8(utf8, &used);
+    utf8.remove_prefix(static_cast<size_t>(std::max(used, 1)));
+    std::shared_ptr<const Glyph> g = GetGlyph(*f, nullptr, 0, cp);
+    DrawGlyph(*s, paint, *g, pen, y);
+    const bool narrow = cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F);
+    pen += static_cast<int64_t>(narrow ? 1 : 2) * f->cell_w;
   }
   return true;
 }

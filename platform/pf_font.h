@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/pf_gdi.h"
 
@@ -76,6 +77,10 @@ class Font {
 // mode each cell is filled white first. Only the glyphs' pixels change. False when the DC has no
 // pixels or no font.
 bool TextOut(Dc& dc, int32_t x, int32_t y, const char* text, int32_t n);
+
+// The platform's own boxes: UTF-8 text drawn transparently with the DC's font and colour, a
+// character below U+0080 (or a half-width katakana) one cell wide, any other two.
+bool TextOutUtf8(Dc& dc, int32_t x, int32_t y, std::string_view utf8);
 
 // For benchmarks: the glyph cache on (the default) or off, when every draw renders its glyphs
 // through FreeType; and dropping every cached glyph.

@@ -671,6 +671,16 @@ bool IsWindowThread() {
   return g.window_thread.load() == std::this_thread::get_id();
 }
 
+Hwnd MainWindow() {
+  std::lock_guard<std::mutex> lock(g.mu);
+  return g.window.get();
+}
+
+SDL_Window* SdlWindowOf(Hwnd hwnd) {
+  WindowImpl* w = Live(hwnd);
+  return w ? w->sdl : nullptr;
+}
+
 void SetFocusEdit(Hwnd hwnd, Edit* edit) {
   if (WindowImpl* w = Live(hwnd)) w->focus = edit;
 }

@@ -9,10 +9,16 @@
 #include "platform/pf_window.h"
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace pf {
 
 class Edit;
+
+// The program's window, null when there is none; any thread.
+Hwnd MainWindow();
+// The window's SDL window; window thread.
+SDL_Window* SdlWindowOf(Hwnd hwnd);
 
 // The EDIT that receives keys and text instead of the window; null for none.
 void SetFocusEdit(Hwnd hwnd, Edit* edit);

@@ -28,6 +28,7 @@
 #include "engine/uulimitlist.h"
 #include "engine/uusprite.h"
 #include "game/frmroom.h"
+#include "platform/pf_errorbox.h"
 #include "platform/pf_system.h"
 #include "platform/pf_window.h"
 #include "screens/frmmenubar.h"
@@ -456,6 +457,22 @@ struct TextScene : Checked {
     mes.SetWaitCursor(1);
     for (int i = 0; i < 2; ++i) Frame();
     std::printf("vell02-scene: crystal at frame %d\n", frames);
+
+    // The error box over that picture, its focus on Retry.
+    uusprite* back = g_frmmenubar.GetBackBuffer();
+    if (back->CurrentFrame() && back->CurrentFrame()->GetSurface()) {
+      pf::DrawBox(
+          *back->CurrentFrame()->GetSurface(),
+          "\xe3\x82\xa8\xe3\x83\xa9\xe3\x83\xbc",  // エラー
+          "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\x8c\xe8\xa6\x8b"
+          "\xe3\x81\xa4\xe3\x81\x8b\xe3\x82\x89\xe3\x81\xaa\xe3\x81\x84"  // ファイルが見つからない
+          "..\\imgfrm\\frmmes9.bmp\n\xe5\x9c\x96\xe7\x89\x87 (3)",  // 圖片
+          true, 1);
+    }
+    g_frmmenubar.PresentAll();
+    g_uuddraw.Present();
+    ++frames;
+    std::printf("vell02-scene: error box at frame %d\n", frames);
   }
 
   void Release() {

@@ -172,6 +172,31 @@ TEST_F(MesTest, TheTypewriterBreaksLines) {
   }
 }
 
+TEST_F(MesTest, BattleLinesHold27BytesAndTheWindowFourLines) {
+  ASSERT_EQ(mes_->Load(), 0);
+  mes_->SetStyle(frmmes01::kBattle);
+  const std::string a27 = Repeat("a", 27), z13 = Repeat(kZhong, 13);
+  const struct {
+    const char* what;
+    std::string segments;
+    std::vector<std::string> lines;
+    int32_t line, column;
+  } cases[] = {
+      {"27 bytes fill a line", a27, {a27, "", "", "", ""}, 0, 27},
+      {"the 28th starts the next", a27 + "b", {a27, "b", "", "", ""}, 1, 1},
+      {"a mark hangs to 28", z13 + kComma, {z13 + kComma, "", "", "", ""}, 0, 28},
+      {"the fifth line scrolls", "1|2|3|4|5", {"2", "3", "4", "5", ""}, 3, 1},
+  };
+  for (const auto& c : cases) {
+    mes_->Open();
+    Queue(c.segments);
+    mes_->ShowAll();
+    EXPECT_EQ(Lines(), c.lines) << c.what;
+    EXPECT_EQ(mes_->CurrentLine(), c.line) << c.what;
+    EXPECT_EQ(mes_->Column(), c.column) << c.what;
+  }
+}
+
 TEST_F(MesTest, OneStepTypesOneSegmentAndTheRingKeeps249) {
   ASSERT_EQ(mes_->Load(), 0);
   mes_->Open();

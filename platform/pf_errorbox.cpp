@@ -1,0 +1,250 @@
+#include "platform/pf_errorbox.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/pf_codepage.h"
+#include "platform/pf_dialog.h"
+#include "platform/pf_font.h"
+#include "platform/pf_gdi.h"
+#include "platform/pf_sync.h"
+#include "platform/pf_window_internal.h"
+
+namespace pf {
+
+namespace {
+
+constexpr int32_t kBoxWidth = 420;
+constexpr int32_t kCaptionHeight = 24;
+constexpr int32_t kLineHeight = 18;
+constexpr int32_t kTextCells = 48;  // of 8 pixels
+constexpr int32_t kButtonWidth = 96;
+constexpr int32_t kButtonHeight = 24;
+constexpr int32_t kButtonGap = 12;
+
+constexpr uint32_t kCaptionColour = 0x204080;
+constexpr uint32_t kBodyColour = 0xE8E8E8;
+constexpr uint32_t kEdgeColour = 0x404040;
+constexpr uint32_t kButtonColour = 0xD0D0D0;
+constexpr uint32_t kFocusColour = 0x2060C0;
+
+const char* const kAriLabels[] = {"Abort", "Retry", "Ignore"};
+const int kAriIds[] = {kIdAbort, kIdRetry, kIdIgnore};
+
+// The box's text lines: the text's own lines, each wrapped at kTextCells cells.
+std::vector<std::string> WrapText(const std::string& text) {
+  std::vector<std::string> lines(1);
+  int32_t cells = 0;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    int used = 0;
+    const char32_t c = DecodeUtf8(rest, &used);
+    used = std::max(used, 1);
+    if (c == '\n') {
+      lines.emplace_back();
+      cells = 0;
+    } else if (c != '\r') {
+      const int32_t w = c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) ? 1 : 2;
+      if (cells + w > kTextCells) {
+        lines.emplace_back();
+        cells = 0;
+      }
+      lines.back().append(rest.substr(0, static_cast<size_t>(used)));
+      cells += w;
+    }
+    rest.remove_prefix(static_cast<size_t>(used));
+  }
+  return lines;
+}
+
+const Font* BoxFont() {
+  // 16-pixel characters: the face's own bitmaps, as old GDI text looked.
+  static std::unique_ptr<Font> font = [] {
+    LogFont lf;
+    lf.height = -16;
+    lf.weight = kFwNormal;
+    lf.char_set = kChineseBig5Charset;
+    return Font::CreateIndirect(lf);
+  }();
+  return font.get();
+}
+
+void FillRgb(Surface& s, const Rect& r, uint32_t rgb) {
+  const uint32_t pixel = RgbToPixel(s.GetDesc().format, s.GetPalette(), rgb);
+  s.Fill(&r, pixel);
+}
+
+void Frame(Surface& s, const Rect& r, uint32_t rgb, int32_t t) {
+  FillRgb(s, Rect{r.left, r.top, r.right, r.top + t}, rgb);
+  FillRgb(s, Rect{r.left, r.bottom - t, r.right, r.bottom}, rgb);
+  FillRgb(s, Rect{r.left, r.top, r.left + t, r.bottom}, rgb);
+  FillRgb(s, Rect{r.right - t, r.top, r.right, r.bottom}, rgb);
+}
+
+void Text(Dc& dc, int32_t x, int32_t y, const std::string& utf8, uint32_t rgb) {
+  dc.SelectFont(BoxFont());
+  dc.SetBkMode(kTransparent);
+  dc.SetTextColor((rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16);
+  TextOutUtf8(dc, x, y, utf8);
+}
+
+// What the window shows now, as an 800 x 600 32-bit picture; null without one.
+std::unique_ptr<Surface> ReadPicture(Hwnd hwnd) {
+  SDL_Window* sdl = SdlWindowOf(hwnd);
+  SDL_Surface* screen = sdl ? SDL_GetWindowSurface(sdl) : nullptr;
+  if (!screen) return nullptr;
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(screen, SDL_PIXELFORMAT_RGB888, 0);
+  if (!rgb) return nullptr;
+  std::unique_ptr<Surface> picture = Surface::Create(kPictureWidth, kPictureHeight, Format32());
+  int ox = 0, oy = 0;
+  GetPictureOrigin(hwnd, &ox, &oy);
+  SurfaceDesc d;
+  if (picture && picture->Lock(&d) == kDdOk) {
+    std::memset(d.bits, 0, static_cast<size_t>(d.pitch) * d.height);
+    if (SDL_LockSurface(rgb) == 0) {
+      for (int32_t y = 0; y < kPictureHeight && y + oy < rgb->h; ++y) {
+        const int32_t w = std::max(0, std::min(kPictureWidth, rgb->w - ox));
+        std::memcpy(d.bits + static_cast<size_t>(y) * d.pitch,
+                    static_cast<uint8_t*>(rgb->pixels) + static_cast<size_t>(y + oy) * rgb->pitch +
+                        static_cast<size_t>(ox) * 4,
+                    static_cast<size_t>(w) * 4);
+      }
+      SDL_UnlockSurface(rgb);
+    }
+    picture->Unlock();
+  }
+  SDL_FreeSurface(rgb);
+  return picture;
+}
+
+void Show(Hwnd hwnd, Surface& picture, const Rect& r) {
+  SurfaceDesc d;
+  if (picture.Lock(&d) != kDdOk) return;
+  ShowPicture(hwnd, d, picture.GetPalette(), r, r.left, r.top);
+  picture.Unlock();
+}
+
+// The window thread's modal loop.
+int RunBox(Hwnd hwnd, const std::string& caption, const std::string& text, bool ari) {
+  std::unique_ptr<Surface> saved = ReadPicture(hwnd);
+  std::unique_ptr<Surface> shown = Surface::Create(kPictureWidth, kPictureHeight, Format32());
+  if (!saved || !shown) return -2;
+  int focus = ari ? 1 : 0;
+  BoxLayout layout;
+  auto draw = [&] {
+    shown->BltFast(0, 0, *saved, Rect{0, 0, kPictureWidth, kPictureHeight}, false);
+    layout = DrawBox(*shown, caption, text, ari, focus);
+    Show(hwnd, *shown, layout.box);
+  };
+  draw();
+  const int count = ari ? 3 : 1;
+  int answer = 0;
+  while (answer == 0) {
+    SDL_PumpEvents();
+    SDL_Event e;
+    // Input only: posted messages and calls stay queued for after the box.
+    while (answer == 0 && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_MOUSEWHEEL) == 1) {
+      const bool closing = e.type == SDL_QUIT ||
+                           (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+      if (closing) {
+        answer = ari ? kIdAbort : kIdOk;
+        SDL_PushEvent(&e);  // the close goes on after the box
+      } else if (e.type == SDL_WINDOWEVENT) {
+        draw();
+      } else if (e.type == SDL_KEYDOWN) {
+        const SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE) {
+          answer = ari ? kAriIds[focus] : kIdOk;
+        } else if (k == SDLK_ESCAPE) {
+          answer = ari ? kIdIgnore : kIdOk;
+        } else if (k == SDLK_RIGHT || k == SDLK_DOWN ||
+                   (k == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT) == 0)) {
+          focus = (focus + 1) % count;
+          draw();
+        } else if (k == SDLK_LEFT || k == SDLK_UP || k == SDLK_TAB) {
+          focus = (focus + count - 1) % count;
+          draw();
+        }
+      } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+        int ox = 0, oy = 0;
+        GetPictureOrigin(hwnd, &ox, &oy);
+        const int32_t x = e.button.x - ox, y = e.button.y - oy;
+        for (int i = 0; i < layout.count; ++i) {
+          const Rect& b = layout.buttons[i];
+          if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) {
+            answer = ari ? kAriIds[i] : kIdOk;
+          }
+        }
+      }
+    }
+    if (answer == 0) SDL_Delay(5);
+  }
+  Show(hwnd, *saved, layout.box);
+  return answer;
+}
+
+}  // namespace
+
+BoxLayout DrawBox(Surface& picture, const std::string& caption, const std::string& text, bool ari,
+                  int focus) {
+  const std::vector<std::string> lines = WrapText(text);
+  const int32_t n = static_cast<int32_t>(std::min<size_t>(lines.size(), 20));
+  const int32_t h = kCaptionHeight + 14 + n * kLineHeight + 14 + kButtonHeight + 12;
+  BoxLayout l;
+  const int32_t x = (kPictureWidth - kBoxWidth) / 2, y = std::max(0, (kPictureHeight - h) / 2);
+  l.box = Rect{x, y, x + kBoxWidth, y + h};
+  FillRgb(picture, l.box, kBodyColour);
+  FillRgb(picture, Rect{x, y, x + kBoxWidth, y + kCaptionHeight}, kCaptionColour);
+  Frame(picture, l.box, kEdgeColour, 1);
+  l.count = ari ? 3 : 1;
+  const int32_t row = l.box.bottom - 12 - kButtonHeight;
+  const int32_t span = l.count * kButtonWidth + (l.count - 1) * kButtonGap;
+  for (int i = 0; i < l.count; ++i) {
+    const int32_t bx = x + (kBoxWidth - span) / 2 + i * (kButtonWidth + kButtonGap);
+    l.buttons[i] = Rect{bx, row, bx + kButtonWidth, row + kButtonHeight};
+    FillRgb(picture, l.buttons[i], kButtonColour);
+    Frame(picture, l.buttons[i], i == focus ? kFocusColour : kEdgeColour, i == focus ? 2 : 1);
+  }
+  std::unique_ptr<Dc> dc = Dc::ForSurface(picture);
+  if (!dc) return l;
+  Text(*dc, x + 8, y + 4, caption, 0xFFFFFF);
+  for (int32_t i = 0; i < n; ++i) {
+    Text(*dc, x + 16, y + kCaptionHeight + 14 + i * kLineHeight, lines[static_cast<size_t>(i)], 0);
+  }
+  for (int i = 0; i < l.count; ++i) {
+    const std::string label = ari ? kAriLabels[i] : "OK";
+    const int32_t tw = static_cast<int32_t>(label.size()) * 8;
+    Text(*dc, l.buttons[i].left + (kButtonWidth - tw) / 2, l.buttons[i].top + 4, label, 0);
+  }
+  return l;
+}
+
+int DrawnBox(Hwnd hwnd, const std::string& caption, const std::string& text, bool ari) {
+  if (IsWindowThread()) return IsWindow(hwnd) ? RunBox(hwnd, caption, text, ari) : -2;
+  struct State {
+    Event done{false};
+    std::atomic<int> answer{kIdAbort};  // what a box dropped at the window's end gives
+  };
+  // The call's end, run or dropped unrun when the window goes, wakes the caller.
+  struct Signal {
+    std::shared_ptr<State> state;
+    ~Signal() { state->done.Set(); }
+  };
+  auto state = std::make_shared<State>();
+  auto signal = std::make_shared<Signal>();
+  signal->state = state;
+  const bool queued = PostWindowCall(hwnd, [signal, hwnd, caption, text, ari] {
+    signal->state->answer = RunBox(hwnd, caption, text, ari);
+  });
+  if (!queued) return -2;
+  signal.reset();
+  state->done.Wait(kInfinite);
+  return state->answer.load();
+}
+
+}  // namespace pf
