@@ -275,14 +275,6 @@ uustring* mytext01::GetToken(int32_t n) {
   return t ? &t->text : &empty_;
 }
 
-mycalcform& mytext01::Form(int32_t& index) {
-  if (index < 0 || index >= static_cast<int32_t>(forms_.size())) {
-    index = static_cast<int32_t>(forms_.size());
-    forms_.emplace_back();
-  }
-  return forms_[static_cast<size_t>(index)];
-}
-
 int32_t mytext01::GetNumber(int32_t n) {
   TokenRecord* t = Token(n);
   return t ? g_mycalculate.Evaluate(t->text.Data(), Form(t->form)) : 0;

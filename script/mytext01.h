@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -156,7 +156,13 @@ class mytext01 {
   // FetchLine for a line not tokenized yet (or one whose record is broken).
   int FetchNewLine();
   // The form at index, made first when index is -1.
-  mycalcform& Form(int32_t& index);
+  mycalcform& Form(int32_t& index) {
+    if (index < 0 || index >= static_cast<int32_t>(forms_.size())) {
+      index = static_cast<int32_t>(forms_.size());
+      forms_.push_back(std::make_unique<mycalcform>());
+    }
+    return *forms_[static_cast<size_t>(index)];
+  }
 
   uustring empty_;
   uustrlist lines_;
@@ -169,7 +175,8 @@ class mytext01 {
   std::vector<LineRecord> line_records_;
   std::vector<TokenRecord> token_records_;  // grows on demand: every line caches its tokens
   std::vector<uustring*> line_index_;
-  std::deque<mycalcform> forms_;  // a deque: a form stays where it is while others are added
+  // Each form on its own: it stays where it is while others are added.
+  std::vector<std::unique_ptr<mycalcform>> forms_;
   int32_t pc_ = 0;
   // The fetched line and where its tokens are among the records.
   int32_t current_line_ = -1;
