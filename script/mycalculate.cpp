@@ -97,8 +97,7 @@ int32_t mycalculate::Execute(const char* text) {
   return Run(scratch_);
 }
 
-int32_t mycalculate::Evaluate(const char* text, mycalcform& form) {
-  if (form.state == mycalcform::kReady) return Run(form);
+int32_t mycalculate::EvaluateFirst(const char* text, mycalcform& form) {
   if (form.state == mycalcform::kEveryTime) return Evaluate(text);
   g_mycalcparser.SetConditionMode(1);
   const int32_t value = Compile(text, 0, form) != 0 ? 0 : Run(form);
@@ -106,8 +105,7 @@ int32_t mycalculate::Evaluate(const char* text, mycalcform& form) {
   return value;
 }
 
-int32_t mycalculate::Execute(const char* text, mycalcform& form) {
-  if (form.state == mycalcform::kReady) return Run(form);
+int32_t mycalculate::ExecuteFirst(const char* text, mycalcform& form) {
   if (form.state == mycalcform::kEveryTime) return Execute(text);
   if (Compile(text, 1, form) != 0) return 1;
   return Run(form);

@@ -13,6 +13,8 @@
 #include "engine/uustring.h"
 #include "engine/uustrlist.h"
 #include "script/mycalcform.h"
+#include "script/mycalculate.h"
+#include "script/myireko.h"
 
 class mytext01 {
  public:
@@ -53,7 +55,7 @@ class mytext01 {
   void PushBlock(int32_t value);
   // The value of the last block closed (1: a taken "if"), 0 when none was closed.
   int32_t PopBlocks();
-  int IsBlockEnded();
+  int IsBlockEnded() { return g_myireko.IsBelowTop(pc_); }
 
   // Makes the token list hold the tokens of the current line; 0 when there is no such line.
   int FetchLine() {
@@ -85,7 +87,10 @@ class mytext01 {
     return t ? t->kind : kTokenNone;
   }
   // The value of token n as an expression, compiled once per load.
-  int32_t GetNumber(int32_t n);
+  int32_t GetNumber(int32_t n) {
+    TokenRecord* t = Token(n);
+    return t ? g_mycalculate.Evaluate(t->text.Data(), Form(t->form)) : 0;
+  }
   // Runs the current line as an assignment statement (the calculator's Execute), compiled once
   // per load.
   int32_t ExecuteLine();
