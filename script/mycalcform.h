@@ -15,11 +15,13 @@ struct mycalcform {
     kEveryTime,  // its compiling reports: compiled afresh each time, so the reports repeat
   };
   enum OperandKind : int32_t {
-    kNumber,     // leading digits, no variable of that name
-    kVariable,   // value: the slot
-    kUndefined,  // no variable, no digits
-    kElement,    // name[index]; value: the array's slot or -1
-    kNoClose,    // a "[" without its "]"
+    kNone = -2,       // a reset: no operand
+    kTemporary = -1,  // a group's temporary
+    kNumber,          // leading digits, no variable of that name
+    kVariable,        // value: the slot
+    kUndefined,       // no variable, no digits
+    kElement,         // name[index]; value: the array's slot or -1
+    kNoClose,         // a "[" without its "]"
   };
   enum IndexKind : int32_t { kIndexNumber, kIndexVariable, kIndexUndefined };
   struct Operand {
@@ -33,6 +35,9 @@ struct mycalcform {
   struct Op {
     int32_t opcode = 0;
     int32_t operand = 0;  // the operand's place in operands, or temporary k written -k
+    // The operand's kind and value copied in, so the usual operands need no second look.
+    int32_t kind = kNone;
+    int32_t value = 0;
   };
 
   const char* Text(uint32_t at) const { return texts.c_str() + at; }

@@ -97,8 +97,7 @@ int32_t mycalculate::Execute(const char* text) {
   return Run(scratch_);
 }
 
-int32_t mycalculate::Evaluate(const char* text, mycalcform& form) {
-  if (form.state == mycalcform::kReady) return Run(form);
+int32_t mycalculate::EvaluateFirst(const char* text, mycalcform& form) {
   if (form.state == mycalcform::kEveryTime) return Evaluate(text);
   g_mycalcparser.SetConditionMode(1);
   const int32_t value = Compile(text, 0, form) != 0 ? 0 : Run(form);
@@ -106,8 +105,7 @@ int32_t mycalculate::Evaluate(const char* text, mycalcform& form) {
   return value;
 }
 
-int32_t mycalculate::Execute(const char* text, mycalcform& form) {
-  if (form.state == mycalcform::kReady) return Run(form);
+int32_t mycalculate::ExecuteFirst(const char* text, mycalcform& form) {
   if (form.state == mycalcform::kEveryTime) return Execute(text);
   if (Compile(text, 1, form) != 0) return 1;
   return Run(form);
@@ -125,7 +123,8 @@ void mycalculate::Take(mycalcform& form) {
   form.generation = g_myparameter.Generation() - 1;  // bound before the first run
   for (int32_t i = g_mycalcparser.OperationCount() - 1; i >= 0; --i) {
     const mycalcparser::Operation& op = g_mycalcparser.OperationAt(i);
-    mycalcform::Op out{op.opcode, op.operand};
+    mycalcform::Op out{op.opcode, op.operand, mycalcform::kNone, 0};
+    if (op.opcode != mycalcparser::kReset) out.kind = mycalcform::kTemporary;
     if (op.opcode != mycalcparser::kReset && op.operand >= 0) {
       mycalcform::Operand o;
       o.text = static_cast<uint32_t>(form.texts.size());
@@ -179,6 +178,12 @@ void mycalculate::Bind(mycalcform& form) {
     CopyPart(part, text, static_cast<size_t>(open - text), false);
     o.value = g_myparameter.Slot(part);
   }
+  for (mycalcform::Op& op : form.ops) {
+    if (op.kind == mycalcform::kNone || op.operand < 0) continue;
+    const mycalcform::Operand& o = form.operands[static_cast<size_t>(op.operand)];
+    op.kind = o.kind;
+    op.value = o.value;
+  }
   form.generation = g_myparameter.Generation();
 }
 
@@ -187,39 +192,50 @@ int32_t mycalculate::Run(mycalcform& form) {
   storage_shown_ = 0;
   int32_t acc = 0;
   for (const mycalcform::Op& op : form.ops) {
-    if (op.opcode == mycalcparser::kReset) {
-      acc = 0;
-    } else if (op.operand < 0) {
-      int32_t* cell = Temporary(-op.operand);
-      if (op.opcode == mycalcparser::kStore) {
-        if (cell) *cell = acc;
-      } else {
-        error_ = cell ? 0 : 1;
-        acc = Apply(op.opcode, acc, cell ? *cell : 0);
-      }
-    } else {
-      const mycalcform::Operand& o = form.operands[static_cast<size_t>(op.operand)];
-      // The common operands inline: a plain variable and a number.
-      int32_t v;
-      if (o.kind == mycalcform::kVariable) {
-        if (op.opcode == mycalcparser::kStore) {
-          g_myparameter.SetIntAt(o.value, acc);
+    const bool store = op.opcode == mycalcparser::kStore;
+    int32_t v;
+    // The common operands inline: a plain variable and a number.
+    switch (op.kind) {
+      case mycalcform::kNone:
+        acc = 0;
+        continue;
+      case mycalcform::kVariable:
+        if (store) {
+          g_myparameter.SetIntAt(op.value, acc);
           continue;
         }
         error_ = 0;
-        v = g_myparameter.GetIntAt(o.value);
-      } else if (op.opcode == mycalcparser::kStore) {
-        Write(form, o, acc);
-        continue;
-      } else if (o.kind == mycalcform::kNumber) {
-        error_ = 0;
-        g_myparameter.Select(-1);
-        v = o.value;
-      } else {
-        v = Read(form, o);
+        v = g_myparameter.GetIntAt(op.value);
+        break;
+      case mycalcform::kTemporary: {
+        int32_t* cell = Temporary(-op.operand);
+        if (store) {
+          if (cell) *cell = acc;
+          continue;
+        }
+        error_ = cell ? 0 : 1;
+        v = cell ? *cell : 0;
+        break;
       }
-      acc = Apply(op.opcode, acc, v);
+      case mycalcform::kNumber:
+        if (!store) {
+          error_ = 0;
+          g_myparameter.Select(-1);
+          v = op.value;
+          break;
+        }
+        [[fallthrough]];
+      default: {
+        const mycalcform::Operand& o = form.operands[static_cast<size_t>(op.operand)];
+        if (store) {
+          Write(form, o, acc);
+          continue;
+        }
+        v = Read(form, o);
+        break;
+      }
     }
+    acc = Apply(op.opcode, acc, v);
   }
   return acc;
 }

@@ -21,8 +21,12 @@ class mycalculate {
   void SetConditionMode(int flag);
   // The same with text compiled into form the first time and the form run from then on; text
   // must not change while the form is kept (the script text's lines and tokens keep theirs).
-  int32_t Evaluate(const char* text, mycalcform& form);
-  int32_t Execute(const char* text, mycalcform& form);
+  int32_t Evaluate(const char* text, mycalcform& form) {
+    return form.state == mycalcform::kReady ? Run(form) : EvaluateFirst(text, form);
+  }
+  int32_t Execute(const char* text, mycalcform& form) {
+    return form.state == mycalcform::kReady ? Run(form) : ExecuteFirst(text, form);
+  }
 
   // One operand (number, variable or element); a string variable's text and capacity go to the
   // last-read fields.
@@ -55,6 +59,9 @@ class mycalculate {
   // What each operand names in the store's current generation.
   static void Bind(mycalcform& form);
   int32_t Run(mycalcform& form);
+  // Evaluate and Execute of a form not ready to run.
+  int32_t EvaluateFirst(const char* text, mycalcform& form);
+  int32_t ExecuteFirst(const char* text, mycalcform& form);
   int32_t Read(const mycalcform& form, const mycalcform::Operand& o);
   void Write(const mycalcform& form, const mycalcform::Operand& o, int32_t value);
   // The element an operand names, with the array selected; false (reported) on failure.

@@ -43,10 +43,7 @@ int32_t myireko::FirstChangeAfter(int32_t line) const {
       changes_.begin());
 }
 
-int32_t myireko::IndentAt(int32_t line) const {
-  if (line >= 0 && line < static_cast<int32_t>(indents_.size())) {
-    return indents_[static_cast<size_t>(line)];
-  }
+int32_t myireko::IndentBySearch(int32_t line) const {
   const int32_t k = FirstChangeAfter(line);
   return k > 0 ? changes_[static_cast<size_t>(k - 1)].indent : 0;
 }
@@ -97,9 +94,4 @@ int32_t myireko::PopTo(int32_t line, int32_t depth) {
     }
   }
   return result;
-}
-
-int myireko::IsBelowTop(int32_t line) {
-  if (block_count_ == 0) return 0;
-  return IndentAt(line) < blocks_[static_cast<size_t>(block_count_ - 1)].indent ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,10 +26,18 @@ class myireko {
   // 0 when none.
   int32_t PopTo(int32_t line, int32_t depth);
   // 1 when line is indented less than the innermost open block.
-  int IsBelowTop(int32_t line);
+  int IsBelowTop(int32_t line) {
+    if (block_count_ == 0) return 0;
+    return IndentAt(line) < blocks_[static_cast<size_t>(block_count_ - 1)].indent ? 1 : 0;
+  }
 
   // The indent of the last change at or before line; 0 before the first.
-  int32_t IndentAt(int32_t line) const;
+  int32_t IndentAt(int32_t line) const {
+    if (line >= 0 && line < static_cast<int32_t>(indents_.size())) {
+      return indents_[static_cast<size_t>(line)];
+    }
+    return IndentBySearch(line);
+  }
   int32_t ChangeCount() const { return change_count_; }
   int32_t BlockCount() const { return block_count_; }
 
@@ -45,6 +54,8 @@ class myireko {
     int32_t depth = 0;  // the call depth it was opened at
   };
 
+  // IndentAt from the change table.
+  int32_t IndentBySearch(int32_t line) const;
   // The first change after line.
   int32_t FirstChangeAfter(int32_t line) const;
 

@@ -201,10 +201,6 @@ int32_t mytext01::PopBlocks() {
   return g_myireko.PopTo(pc_, g_LineNumberStack.Depth());
 }
 
-int mytext01::IsBlockEnded() {
-  return g_myireko.IsBelowTop(pc_);
-}
-
 int mytext01::FetchNewLine() {
   if (pc_ < 0 || pc_ >= GetLineCount() || pc_ >= kLineRecords) return 0;
   LineRecord& record = line_records_[static_cast<size_t>(pc_)];
@@ -273,19 +269,6 @@ int mytext01::IsToken(int32_t n, const char* word) {
 uustring* mytext01::GetToken(int32_t n) {
   TokenRecord* t = Token(n);
   return t ? &t->text : &empty_;
-}
-
-mycalcform& mytext01::Form(int32_t& index) {
-  if (index < 0 || index >= static_cast<int32_t>(forms_.size())) {
-    index = static_cast<int32_t>(forms_.size());
-    forms_.emplace_back();
-  }
-  return forms_[static_cast<size_t>(index)];
-}
-
-int32_t mytext01::GetNumber(int32_t n) {
-  TokenRecord* t = Token(n);
-  return t ? g_mycalculate.Evaluate(t->text.Data(), Form(t->form)) : 0;
 }
 
 int32_t mytext01::ExecuteLine() {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -13,6 +13,8 @@
 #include "engine/uustring.h"
 #include "engine/uustrlist.h"
 #include "script/mycalcform.h"
+#include "script/mycalculate.h"
+#include "script/myireko.h"
 
 class mytext01 {
  public:
@@ -53,7 +55,7 @@ class mytext01 {
   void PushBlock(int32_t value);
   // The value of the last block closed (1: a taken "if"), 0 when none was closed.
   int32_t PopBlocks();
-  int IsBlockEnded();
+  int IsBlockEnded() { return g_myireko.IsBelowTop(pc_); }
 
   // Makes the token list hold the tokens of the current line; 0 when there is no such line.
   int FetchLine() {
@@ -85,7 +87,10 @@ class mytext01 {
     return t ? t->kind : kTokenNone;
   }
   // The value of token n as an expression, compiled once per load.
-  int32_t GetNumber(int32_t n);
+  int32_t GetNumber(int32_t n) {
+    TokenRecord* t = Token(n);
+    return t ? g_mycalculate.Evaluate(t->text.Data(), Form(t->form)) : 0;
+  }
   // Runs the current line as an assignment statement (the calculator's Execute), compiled once
   // per load.
   int32_t ExecuteLine();
@@ -156,7 +161,13 @@ class mytext01 {
   // FetchLine for a line not tokenized yet (or one whose record is broken).
   int FetchNewLine();
   // The form at index, made first when index is -1.
-  mycalcform& Form(int32_t& index);
+  mycalcform& Form(int32_t& index) {
+    if (index < 0 || index >= static_cast<int32_t>(forms_.size())) {
+      index = static_cast<int32_t>(forms_.size());
+      forms_.push_back(std::make_unique<mycalcform>());
+    }
+    return *forms_[static_cast<size_t>(index)];
+  }
 
   uustring empty_;
   uustrlist lines_;
@@ -169,7 +180,8 @@ class mytext01 {
   std::vector<LineRecord> line_records_;
   std::vector<TokenRecord> token_records_;  // grows on demand: every line caches its tokens
   std::vector<uustring*> line_index_;
-  std::deque<mycalcform> forms_;  // a deque: a form stays where it is while others are added
+  // Each form on its own: it stays where it is while others are added.
+  std::vector<std::unique_ptr<mycalcform>> forms_;
   int32_t pc_ = 0;
   // The fetched line and where its tokens are among the records.
   int32_t current_line_ = -1;

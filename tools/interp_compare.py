@@ -3,8 +3,9 @@
 in one run: each program several times, its CPU time (user + system) with the time of an empty
 run of the same program subtracted, then the minimum, the median and the ratios.
 
-Usage: tools/interp_compare.py [PROGRAM [GAME_DIR [REPEATS]]]
-       (defaults: build-rel/vell02, build/game, 5; tools/setup.sh installs lua5.4)
+Usage: tools/interp_compare.py [PROGRAM [GAME_DIR [REPEATS [ROUNDS]]]]
+       (defaults: build-rel/vell02, build/game, 5, 10000000; tools/setup.sh installs lua5.4)
+The program's start-up loads the game, so the loops run long enough to outweigh its spread.
 """
 import os
 import resource
@@ -14,7 +15,7 @@ import subprocess
 import sys
 import tempfile
 
-ROUNDS = 1000000
+ROUNDS = int(sys.argv[4]) if len(sys.argv) > 4 else 10000000
 
 # name, lines a round, boot script, Lua, Python. Every variable is global, as a script's are.
 LOOPS = [
@@ -78,8 +79,8 @@ def main():
             run = runners(script, lua_text, python_text)
             return {k: [f() for _ in range(repeats)] for k, f in run.items()}
 
-        empty = {k: min(v) for k, v in times(*EMPTY).items()}
-        print("start-up (min CPU s, subtracted below): " +
+        empty = {k: statistics.median(v) for k, v in times(*EMPTY).items()}
+        print("start-up (median CPU s, subtracted below): " +
               ", ".join("%s %.3f" % kv for kv in empty.items()))
         for name, lines, script, lua_text, python_text in LOOPS:
             got = times(script, lua_text, python_text)
