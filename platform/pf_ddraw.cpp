@@ -1,5 +1,7 @@
 #include "platform/pf_ddraw.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +58,12 @@ std::vector<uint32_t> ShownRgb() {
   return rgb;
 }
 
+std::string CapturePath(const std::string& dir, uint64_t number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/%06llu.bmp", static_cast<unsigned long long>(number));
+  return dir + name;
+}
+
 void WriteCaptureFile(const std::string& dir, uint64_t number, const std::vector<uint32_t>& rgb) {
   constexpr int32_t w = kPictureWidth, h = kPictureHeight;
   const size_t stride = DibStride(w, 24);
@@ -84,9 +92,7 @@ void WriteCaptureFile(const std::string& dir, uint64_t number, const std::vector
       row[x * 3 + 2] = static_cast<uint8_t>(c >> 16);
     }
   }
-  char name[32];
-  std::snprintf(name, sizeof name, "/%06llu.bmp", static_cast<unsigned long long>(number));
-  const std::string path = dir + name;
+  const std::string path = CapturePath(dir, number);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   bool ok = f && std::fwrite(file.data(), 1, file.size(), f) == file.size();
   if (f && std::fclose(f) != 0) ok = false;
@@ -104,7 +110,11 @@ void KeepShown(const SurfaceDesc& d, const Palette& palette, const Rect& src, in
   if (unchanged && !g_shown.pixels.empty() && g_shown.format == d.format) {
     ++g_shown.count;
     const std::string dir = Env("VELL02_CAPTURE");
-    if (!dir.empty()) WriteCaptureFile(dir, g_shown.count, ShownRgb());
+    // A repeated frame is a link to the one before: capturing a still screen stays cheap.
+    if (!dir.empty() && ::link(CapturePath(dir, g_shown.count - 1).c_str(),
+                               CapturePath(dir, g_shown.count).c_str()) != 0) {
+      WriteCaptureFile(dir, g_shown.count, ShownRgb());
+    }
     return;
   }
   if (g_shown.pixels.empty() || !(g_shown.format == d.format)) {

@@ -152,11 +152,12 @@ def played(program, game_dir, tmp):
 
 
 def quit_while_playing(program, game_dir, tmp):
-    """The close box while all four channels play ends the program with status 0."""
+    """The close box while all four channels play ends the program with status 0. It comes
+    seconds after start-up, so that a slow start on a busy machine still has all four sounding."""
     bin_dir = copy_game(game_dir, tmp, {})
     status, err, samples = run(program, bin_dir, [
         "voice v001001 1", "se se02 1", "music m01 1", "se2 se01 1", "wait 200", "end"],
-        ["40 quit"])
+        ["150 quit"])
     problems = []
     if status != 0:
         problems.append("exit status %s\n%s" % (status, err))
