@@ -53,4 +53,31 @@ void BM_InterpreterJump(benchmark::State& state) {
 }
 BENCHMARK(BM_InterpreterJump)->Unit(benchmark::kMillisecond);
 
+// Calls nested 80,000 deep, each level four lines, ended without a return: the call stack's
+// push stays constant in time however deep it is.
+void BM_InterpreterNestedCalls(benchmark::State& state) {
+  TempFolder folder;
+  CurrentDirectoryGuard cwd(folder.root());
+  WriteBytes(
+      folder.root() / "samp1.txt",
+      ".d = 0\r\n.c = 0\r\n#deeper\r\nd = d + 1\r\nc = d<80000\r\non.call c deeper\r\nend\r\n");
+  const int32_t saved_text = TEXT;
+  TEXT = 0;
+  if (g_mytext01.Init() != 0 || g_myparameter.LoadBuiltins() != 0) {
+    state.SkipWithError("no script store");
+    return;
+  }
+  for (auto _ : state) {
+    if (g_mygameloop.Run() != kResultEnd || g_LineNumberStack.Depth() != 79999) {
+      state.SkipWithError("the calls did not nest to their end");
+      break;
+    }
+  }
+  g_mytext01.Release();
+  g_LineNumberStack.Clear();
+  g_myparameter.LoadBuiltins();
+  TEXT = saved_text;
+}
+BENCHMARK(BM_InterpreterNestedCalls)->Unit(benchmark::kMillisecond);
+
 }  // namespace
