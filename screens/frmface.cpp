@@ -162,9 +162,8 @@ int frmface::IsAnyOpen() {
 
 int frmface::IsAnyVisible() {
   int any = 0;
-  windows_.ForEach([&any](facewindow* w) {
-    any |= w->state == kOpening || w->state == kShown ? 1 : 0;
-  });
+  windows_.ForEach(
+      [&any](facewindow* w) { any |= w->state == kOpening || w->state == kShown ? 1 : 0; });
   return any;
 }
 

@@ -79,8 +79,7 @@ int myscript::ExecFace() {
   } else if (text.IsCommand("face.overlap.load")) {
     face.LoadOverlap(window(1), file(2));
   } else if (text.IsCommand("face.color.load")) {
-    face.LoadColor(window(1), file(2), static_cast<uint32_t>(text.GetNumber(3)),
-                   text.GetNumber(4));
+    face.LoadColor(window(1), file(2), static_cast<uint32_t>(text.GetNumber(3)), text.GetNumber(4));
   } else if (text.IsCommand("face.style")) {
     ReportStyle(face.SetStyle(window(1), text.GetNumber(2)));
   } else if (text.IsCommand("face.locate")) {
