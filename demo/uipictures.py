@@ -1,5 +1,6 @@
 """The shared interface pictures ("imgfrm"): gauges, labels, digit strips, schedule sheets,
-effect stars, save-list parts, face frames, calendar, album and item pictures.
+effect stars, save-list parts, face frames, calendar, album and item pictures; and the
+portraits of the face folder.
 
 Every cell of a sheet and every numbered picture shows its index in block digits on a colour of
 its own, so a wrong cell or picture is plain to see in a frame. Pictures are built from whole-row
@@ -280,6 +281,28 @@ def face_frame_mask():
     return cv
 
 
+def face_mask(w=120, h=130, r=14):
+    """The portrait's mask: black over the face, white in its rounded corners."""
+    cv = Canvas(w, h, WHITE)
+    for y in range(h):
+        dy = max(0, r - y, y - (h - 1 - r))
+        cut = r - int((r * r - dy * dy) ** 0.5) if dy else 0
+        cv.rect(cut, y, w - 2 * cut, 1, BLACK)
+    return cv
+
+
+def portrait(n):
+    """Face n: one colour of its own with n written large."""
+    return numbered(120, 130, n, hue=250 + 3 * n)
+
+
+def plain_portrait(c):
+    """A portrait of one colour with a thin darker rim, for cross-fades and tints."""
+    cv = Canvas(120, 130, c)
+    cv.outline(0, 0, 120, 130, mix(c, BLACK, 1, 2), 3)
+    return cv
+
+
 def heart_spans():
     """(y, x, width) runs of a 31 x 27 heart."""
     runs = []
@@ -481,6 +504,7 @@ def build():
         "star5": lambda: glow(200, 0x40A0C0, 24),
         "btmrvmk": lambda: sheet(630, 34, 35, 34, 18, 1, 18, hue=80, additive=True),
         "frmfacem": face_frame_mask,
+        "frmfcbm": face_mask,
         "clnd1wek": lambda: sheet(217, 37, 31, 37, 7, 1, 7, hue=100),
         "clnd01": calendar_card,
         "clnd01m": calendar_mask,
@@ -545,3 +569,8 @@ def sheet_mask(w, h, cw, ch, cols, rows):
 
 
 PICTURES = {("imgfrm", name): draw for name, draw in build().items()}
+# The portraits of the face folder: seven numbered ones for the girl's states, two plain ones.
+for _n in range(1, 8):
+    PICTURES[("face", "face%d" % _n)] = lambda n=_n: portrait(n)
+PICTURES[("face", "facea")] = lambda: plain_portrait(0xE8E8E8)
+PICTURES[("face", "faceb")] = lambda: plain_portrait(0x2050D0)

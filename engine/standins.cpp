@@ -22,9 +22,7 @@
 #include "game/frmshopbotton.h"
 #include "game/frmstatus.h"
 #include "game/frmstatus02.h"
-#include "screens/frmeffect.h"
 #include "screens/frmevent.h"
-#include "screens/frmface.h"
 #include "screens/frmkanapad01.h"
 #include "screens/frmkeyin01.h"
 #include "screens/frmmenubar.h"
@@ -80,9 +78,6 @@ int myscript::ExecPrint() {
 int myscript::ExecSelect() {
   return 0;
 }
-int myscript::ExecFace() {
-  return 0;
-}
 int myscript::ExecKeyin() {
   return 0;
 }
@@ -120,7 +115,6 @@ int frmstatus02::IsBusy() {
   }                                     \
   void cls::Release() {}
 VELL02_STANDIN_MODULE(frmselect, g_frmselect)
-VELL02_STANDIN_MODULE(frmface, g_frmface)
 VELL02_STANDIN_MODULE(frmtitle, g_frmtitle)
 VELL02_STANDIN_MODULE(frmstaffroll, g_frmstaffroll)
 VELL02_STANDIN_MODULE(frmbattle, g_frmbattle)
@@ -198,19 +192,12 @@ VELL02_STANDIN_PASSES(frmstatus)
 uurect frmstatus::GetRect() {
   return {};
 }
-VELL02_STANDIN_ANSWER(frmeffect, IsOpen)
-VELL02_STANDIN_PASSES(frmeffect)
 VELL02_STANDIN_ANSWER(frmevent, GetState)
 void frmevent::Update() {}
 uurect frmevent::GetDirtyRect() {
   return {};
 }
 uurect frmevent::GetDrawnRect() {
-  return {};
-}
-VELL02_STANDIN_ANSWER(frmface, IsAnyOpen)
-VELL02_STANDIN_PASSES(frmface)
-uurect frmface::GetRect(int32_t) {
   return {};
 }
 VELL02_STANDIN_ANSWER(frmkanapad01, IsOpen)
@@ -281,23 +268,6 @@ int frmevent::LoadEvent3() {
 }
 void frmevent::Release() {}
 void frmevent::Locate(int, int) {}
-
-frmeffect g_frmeffect_snow, g_frmeffect_fireball, g_frmeffect_nebula, g_frmeffect_matsuri;
-int frmeffect::LoadSnow() {
-  return 0;
-}
-int frmeffect::LoadFireball() {
-  return 0;
-}
-int frmeffect::LoadNebula() {
-  return 0;
-}
-int frmeffect::LoadMatsuri() {
-  return 0;
-}
-void frmeffect::Release() {}
-void frmeffect::Open() {}
-void frmeffect::Close() {}
 
 frmkeyin01 g_frmkeyin01;
 int frmkeyin01::Load() {

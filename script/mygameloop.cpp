@@ -329,7 +329,7 @@ void mygameloop::UpdateDrawAll() {
     g_frmstaffroll.AddNewRects();
   }
   if (g_frmeffect_matsuri.IsOpen()) {
-    g_frmeffect_matsuri.Update();
+    g_frmeffect_matsuri.Update(back);
     g_frmeffect_matsuri.AddNewRects();
   }
   if (g_frmbattle.IsActive()) {
@@ -376,11 +376,11 @@ void mygameloop::UpdateDrawAll() {
   }
   for (frmeffect* fx : {&g_frmeffect_snow, &g_frmeffect_fireball, &g_frmeffect_nebula}) {
     if (!fx->IsOpen()) continue;
-    fx->Update();
+    fx->Update(back);
     fx->AddNewRects();
   }
   if (g_frmface.IsAnyOpen()) {
-    g_frmface.Update();
+    g_frmface.Update(back);
     g_frmface.AddNewRects();
   }
   if (g_frmkeyin01.IsOpen()) {

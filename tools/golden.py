@@ -8,8 +8,9 @@
   golden.py regen BUILD_DIR
       runs BUILD_DIR/vell02-scene headless and writes the frames named in SCENE_GOLDENS to
       tests/golden/ for review; likewise the last frames of BUILD_DIR/vell02 on the demo game
-      with the boot scripts of ROOM_GOLDENS, the transition frames of TRANSITION_GOLDENS, and
-      the frames of TEXT_GOLDENS from the scene's text run on the demo game.
+      with the boot scripts of ROOM_GOLDENS and FACE_GOLDENS, the transition frames of
+      TRANSITION_GOLDENS, and the frames of TEXT_GOLDENS from the scene's text run on the demo
+      game.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -54,6 +55,15 @@ TRANSITION_GOLDENS = {
     "dissolve_frame10.png": (["wait 3", "bg.overlap ev001", "wait 4", "end"], [], 10),
     "wipe_frame70.png": (["wait 3", "bgfunction 14", "wait 15", "end"], [], 70),
     "bar_quit_lit.png": (["wait 3", "end"], ["1 move 790 5"], 0),
+}
+
+
+# Face windows and screen effects with the random generator seeded: the boot script of each run,
+# whose last frame is golden.
+FACE_SEED = "11"
+FACE_GOLDENS = {
+    "face_styles.png": ["face.open 1 face1 5", "face.open 2 face2 12", "wait 1", "end"],
+    "effects_snow_matsuri.png": ["snow.open", "matsuri.open", "wait 3", "end"],
 }
 
 
@@ -272,10 +282,11 @@ def link_or_copy(src, dst):
 
 
 def run_game(program, game_dir, script, capture_dir, desktop="1024x768x32", remove=(),
-             inputs=()):
+             inputs=(), seed=None):
     """Runs the program headless on a copy of the game whose boot script is the given lines,
-    without the pictures named in remove, with the scripted input lines, every frame captured;
-    (status, standard error), the status None for a run that did not end."""
+    without the pictures named in remove, with the scripted input lines and the random seed when
+    given, every frame captured; (status, standard error), the status None for a run that did
+    not end."""
     with tempfile.TemporaryDirectory() as tmp:
         game = os.path.join(tmp, "game")
         shutil.copytree(game_dir, game, copy_function=link_or_copy)
@@ -285,6 +296,8 @@ def run_game(program, game_dir, script, capture_dir, desktop="1024x768x32", remo
             f.write("".join(line + "\r\n" for line in script).encode("cp950"))
         env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS="5", VELL02_DESKTOP=desktop,
                    VELL02_CAPTURE=capture_dir)
+        if seed is not None:
+            env["VELL02_SEED"] = seed
         if inputs:
             env["VELL02_INPUT"] = os.path.join(tmp, "input.txt")
             with open(env["VELL02_INPUT"], "w", encoding="utf-8") as f:
@@ -328,6 +341,17 @@ def regen(build_dir):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
                                       os.path.join(build_dir, "game"), script, capture)
+            if status != 0:
+                print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
+                return 1
+            out = os.path.join(GOLDEN_DIR, name)
+            write_png(out, read_bmp(last_frame(capture)))
+            print("wrote %s" % out)
+    for name, script in sorted(FACE_GOLDENS.items()):
+        with tempfile.TemporaryDirectory() as capture:
+            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
+                                      os.path.join(build_dir, "game"), script, capture,
+                                      seed=FACE_SEED)
             if status != 0:
                 print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
                 return 1
