@@ -45,6 +45,9 @@ ROOM_GOLDENS = {
     "room_default.png": ["wait 1", "end"],
     "room_furnished.png": ["room.%s = %d" % kv for kv in FURNISHED.items()] +
                           ["bgfunction 0", "wait 1", "end"],
+    # The calendar at rest on December 24 (a Sunday), opened a second time once it stood.
+    "calendar_dec24.png": ["month = 12", "day = 24", "calendar.open", "wait 2", "calendar.open",
+                           "wait 3", "end"],
 }
 
 
