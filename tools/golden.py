@@ -29,7 +29,7 @@ GOLDEN_DIR = os.path.join(ROOT, "tests", "golden")
 # The sprite scene: how many frames it presents, and which captured frame each golden holds.
 SCENE_FRAMES = 36
 SCENE_GOLDENS = {1: "sprite_scene_01.png", 18: "sprite_scene_18.png", 36: "sprite_scene_36.png"}
-SCENE_BOUND_S = 60
+SCENE_BOUND_S = 60 * int(os.environ.get("E2E_BOUND_SCALE", "1"))
 
 # The text scene on the demo game: how many frames it presents, and which frame each golden
 # holds (the plain window mid-typing after a scroll, the battle window with its cursor, the

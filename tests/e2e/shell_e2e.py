@@ -18,7 +18,8 @@ from golden import link_or_copy  # noqa: E402
 
 # Shorter than the longest wait of the shutdown, so a deadlock that the wait would end is
 # still reported.
-RUN_BOUND_S = 20
+# A run that has not ended by then hangs; sanitizer builds run several times slower.
+RUN_BOUND_S = 20 * int(os.environ.get("E2E_BOUND_SCALE", "1"))
 
 
 def run(program, bin_dir, extra_env=None, input_lines=None):

@@ -18,7 +18,7 @@ from shell_e2e import copy_game  # noqa: E402
 
 RATE = 22050
 WINDOW = RATE // 20  # 50 ms
-BOUND_S = 90
+BOUND_S = 90 * int(os.environ.get("E2E_BOUND_SCALE", "1"))
 BOX_CAPTION = "エラー: "
 NOT_PCM = "vvStreamBufferBlock::ＰＣＭ形式ファイルではありません"
 
