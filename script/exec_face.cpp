@@ -46,11 +46,11 @@ int myscript::ExecFace() {
   frmface& face = g_frmface;
   const int32_t words = text.GetTokenCount();
   // Window numbers count from 1 in scripts; computed in 64 bits so that no number overflows.
-  auto window = [&text](int32_t n) {
-    const int64_t i = int64_t{text.GetNumber(n)} - 1;
+  auto window = [](int32_t n) {
+    const int64_t i = int64_t{g_mytext01.GetNumber(n)} - 1;
     return i < 0 ? int32_t{-1} : static_cast<int32_t>(i);
   };
-  auto file = [&text](int32_t n) { return text.GetToken(n)->Data(); };
+  auto file = [](int32_t n) { return g_mytext01.GetToken(n)->Data(); };
 
   if (text.IsCommand("face.open")) {
     if (words == 4) {
