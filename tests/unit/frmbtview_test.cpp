@@ -690,3 +690,23 @@ TEST_F(BattleView, RingCyclesAndRadarTurns) {
   EXPECT_EQ(e.Radar().sprite.drawn.left, 19 + 300 + 906 + 17);
   EXPECT_EQ(e.Radar().sprite.drawn.top, 89 + 200 + 423 + 17 - 9);
 }
+
+// More draws than a frame makes (a caller that never begins a frame) are kept in one growing
+// rectangle, never past the table.
+TEST_F(BattleView, ExtraDrawsGrowTheLastRectangle) {
+  ASSERT_EQ(view_.Create(), 0);
+  btmorvomarker& e = view_.MorvoMarker();
+  e.OpenQuick();
+  uusprite target;
+  ASSERT_EQ(target.AddBlankFrame(800, 600), 0);
+  for (int32_t i = 0; i < 10; ++i) {
+    e.SetPosition(uupoint{100 + 20 * i, 300});
+    e.Update(&target);
+  }
+  ASSERT_EQ(e.DrawnCount(), btmorvomarker::kMaxDraws);
+  const uurect last = e.Drawn(btmorvomarker::kMaxDraws - 1);
+  EXPECT_LE(last.left, 100 + 20 * 3);
+  EXPECT_GE(last.right, 100 + 20 * 9 + 35);
+  e.BeginFrame();
+  EXPECT_EQ(e.DrawnCount(), 0);
+}
