@@ -10,6 +10,7 @@ import os
 import struct
 import sys
 
+import btpictures
 import uipictures
 
 
@@ -313,6 +314,7 @@ PICTURES = {
     ("event", "d12"): lambda: event_bands("d12", False, 4),
 }
 PICTURES.update(uipictures.PICTURES)
+PICTURES.update(btpictures.PICTURES)
 for _n in range(1, 90):
     PICTURES[("girl", "g%03d" % _n)] = lambda n=_n: girl_picture(n)
     PICTURES[("girl", "g%03dm" % _n)] = girl_mask

@@ -9,8 +9,9 @@
       runs BUILD_DIR/vell02-scene headless and writes the frames named in SCENE_GOLDENS to
       tests/golden/ for review; likewise the last frames of BUILD_DIR/vell02 on the demo game
       with the boot scripts of ROOM_GOLDENS and FACE_GOLDENS, the transition frames of
-      TRANSITION_GOLDENS, and the frames of TEXT_GOLDENS from the scene's text run on the demo
-      game.
+      TRANSITION_GOLDENS, the frames of TEXT_GOLDENS from the scene's text run on the demo game,
+      and the battle view's frames of BATTLE_GOLDENS from its battle run on the demo game's
+      pictures.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -30,6 +31,10 @@ GOLDEN_DIR = os.path.join(ROOT, "tests", "golden")
 SCENE_FRAMES = 36
 SCENE_GOLDENS = {1: "sprite_scene_01.png", 18: "sprite_scene_18.png", 36: "sprite_scene_36.png"}
 SCENE_BOUND_S = 60 * int(os.environ.get("E2E_BOUND_SCALE", "1"))
+
+# The battle view scene ("battle GAME"): its frames, and which captured frame each golden holds.
+BATTLE_FRAMES = 48
+BATTLE_GOLDENS = {48: "battle_view_48.png"}
 
 # The text scene on the demo game: how many frames it presents, and which frame each golden
 # holds (the plain window mid-typing after a scroll, the battle window with its cursor, the
@@ -393,11 +398,26 @@ def regen(build_dir):
             out = os.path.join(GOLDEN_DIR, name)
             write_png(out, read_bmp(frame_path(capture, n)))
             print("wrote %s (frame %d)" % (out, n))
+    with tempfile.TemporaryDirectory() as capture:
+        problem = run_battle_scene(os.path.join(build_dir, "vell02-scene"),
+                                   os.path.join(build_dir, "game"), capture, "1024x768x32")
+        if problem:
+            print(problem, file=sys.stderr)
+            return 1
+        for n, name in sorted(BATTLE_GOLDENS.items()):
+            out = os.path.join(GOLDEN_DIR, name)
+            write_png(out, read_bmp(frame_path(capture, n)))
+            print("wrote %s (frame %d)" % (out, n))
     return 0
 
 
 def run_text_scene(program, game_dir, capture_dir, desktop, mode="window"):
     return run_scene(program, capture_dir, desktop, mode, TEXT_FRAMES, ["text", game_dir])
+
+
+def run_battle_scene(program, game_dir, capture_dir, desktop, mode="window"):
+    return run_scene(program, capture_dir, desktop, mode, BATTLE_FRAMES,
+                     ["battle", os.path.abspath(game_dir)])
 
 
 def main(argv):

@@ -3,7 +3,8 @@
 window, presents its frames, and the chosen ones equal the golden images exactly. Full screen
 (page flipping) presents the same frames. The room scene moves sprites over the room through
 the screen manager and stops them: no trail may stay behind. The text scene types into the
-message window on the demo game.
+message window on the demo game. The battle view scene, on the demo game's pictures, equals its
+golden frames and shows the same frames in a window and in full screen.
 
 Usage: scene_e2e.py SCENE_PROGRAM OUT_DIR   (diff pictures of failed frames go to OUT_DIR)
 """
@@ -40,7 +41,8 @@ def main(program, out_dir):
             if a.rgb != b.rgb:
                 print("full screen frame %d differs from the window's" % n)
                 ok = False
-    return room_scene(program) and text_scene(program, out_dir) and ok
+    return (room_scene(program) and text_scene(program, out_dir) and
+            battle_scene(program, out_dir) and ok)
 
 
 # The room scene: its protocol frames, then one composition of the whole picture.
@@ -97,6 +99,31 @@ def text_scene(program, out_dir):
             if (golden.read_bmp(golden.frame_path(window, n)).rgb !=
                     golden.read_bmp(golden.frame_path(full, n)).rgb):
                 print("text frame %d differs between window and full screen" % n)
+                ok = False
+    return ok
+
+
+def battle_scene(program, out_dir):
+    ok = True
+    game = os.path.join(out_dir, "game")
+    with tempfile.TemporaryDirectory() as window, tempfile.TemporaryDirectory() as full:
+        for capture, desktop, mode in ((window, "1024x768x32", "window"),
+                                       (full, "800x600x32", "full")):
+            problem = golden.run_battle_scene(program, game, capture, desktop, mode)
+            if problem:
+                print("battle %s: %s" % (mode, problem))
+                return False
+        for n, name in sorted(golden.BATTLE_GOLDENS.items()):
+            diff = os.path.join(out_dir, "battle_diff_%02d.png" % n)
+            if os.path.exists(diff):
+                os.remove(diff)
+            result = golden.compare(golden.frame_path(window, n),
+                                    os.path.join(golden.GOLDEN_DIR, name), diff)
+            ok = ok and result == 0
+        for n in range(1, golden.BATTLE_FRAMES + 1):
+            if (golden.read_bmp(golden.frame_path(window, n)).rgb !=
+                    golden.read_bmp(golden.frame_path(full, n)).rgb):
+                print("battle frame %d differs between window and full screen" % n)
                 ok = False
     return ok
 

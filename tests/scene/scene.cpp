@@ -9,7 +9,10 @@
 //
 // With "text GAME", the message window types text on the demo game's pictures and settings.
 //
-// Usage: vell02-scene [window|full] [room | text GAME]
+// With "battle GAME", the battle map view on the demo game's pictures (GAME/bin as the current
+// directory, nothing written there) opens, moves its markers and stands still.
+//
+// Usage: vell02-scene [window|full] [room | text GAME | battle GAME]
 //        (default: full screen only on an 800-wide desktop)
 #include <algorithm>
 #include <cstdint>
@@ -27,6 +30,7 @@
 #include "engine/uuini.h"
 #include "engine/uulimitlist.h"
 #include "engine/uusprite.h"
+#include "game/frmbtview.h"
 #include "game/frmroom.h"
 #include "platform/pf_errorbox.h"
 #include "platform/pf_system.h"
@@ -494,6 +498,59 @@ int RunText(const char* game_dir) {
   return 0;
 }
 
+// The battle view through the screen manager's protocol over "bg01": the map slides in, the
+// enemy marker blinks in and moves, the unit markers open and one moves.
+constexpr int32_t kBattleFrames = 48;
+
+int RunBattle(const char* game) {
+  CurrentDirectoryGuard here(std::filesystem::path(game) / "bin");
+  PATHLIBREAD_SET = 0;
+  SeedRandom(kSeed);
+  Checked c;
+  c.Check(g_frmuiimage.Load(), "shared pictures");
+  c.Check(g_frmroom.Load(), "room");
+  c.Check(g_frmmenubar.Load(), "screen manager");
+  c.Check(g_frmmenubar.SetScreenMode(2), "screen mode 2");
+  frmbtview view;
+  c.Check(view.Create(), "battle view");
+  if (c.failures) return 5;
+  view.SetPosition(uupoint{19, 89});
+  view.SetMorvoNumber(5);
+  c.Check(view.SetMap(7), "map 7");
+  view.Open();
+  view.OpenMorvoMaker(uupoint{90, 330}, 0);
+  const uupoint units[] = {{560, 360}, {660, 200}, {600, 90}};
+  for (int32_t n = 0; n < 3; ++n) view.OpenOruMaker(n, units[n]);
+  frmmenubar& m = g_frmmenubar;
+  for (int32_t n = 1; n <= kBattleFrames; ++n) {
+    if (n == 24) {
+      view.MoveMorvoMaker(uupoint{170, 300}, 12, 0);
+      view.MoveOruMaker(1, uupoint{690, 240}, 12);
+    }
+    m.BeginFrame();
+    view.AddOldRects(&m);
+    m.RestoreBackground();
+    view.Update(m.GetBackBuffer());
+    view.AddNewRects(&m);
+    m.Present();
+    g_uuddraw.Present();
+  }
+  view.Release();
+  g_frmmenubar.Release();
+  g_frmroom.Release();
+  g_frmuiimage.Release();
+  std::printf("vell02-scene: %d battle frames\n", kBattleFrames);
+  return c.failures ? 5 : 0;
+}
+
+// The game folder after "battle", or null.
+const char* BattleGame(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "battle") == 0) return argv[i + 1];
+  }
+  return nullptr;
+}
+
 int FullScreen(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "full") == 0) return 1;
   if (argc > 1 && std::strcmp(argv[1], "window") == 0) return 0;
@@ -550,7 +607,11 @@ int main(int argc, char** argv) {
     status = 4;
   } else {
     const char* text_game = TextGame(argc, argv);
-    status = text_game ? RunText(text_game) : RoomMode(argc, argv) ? RunRoom() : Run(full_screen);
+    const char* battle = BattleGame(argc, argv);
+    status = text_game              ? RunText(text_game)
+             : battle               ? RunBattle(battle)
+             : RoomMode(argc, argv) ? RunRoom()
+                                    : Run(full_screen);
     uubmp02_global_release();
   }
   g_uuddraw.Release();

@@ -620,3 +620,93 @@ TEST_P(BattleViewScreen, NothingStaysBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowAndFullScreen, BattleViewScreen, ::testing::Values(0, 1));
+
+// The effects draw the map into the background and keep the markers hidden: an alternation
+// shows a, b, a, ...; a shake decays back to the rest position; maps of two sizes cross-fade
+// over their common part only.
+TEST_F(BattleView, EffectsRedrawTheMapIntoTheBackground) {
+  OpenView();
+  view_.OpenQuickOruMaker(0);
+  Frame();
+  auto background = [] {
+    return spritetest::Pixel(g_frmmenubar.GetBackground()->CurrentFrame(), 400, 300);
+  };
+  view_.Anime2Map(1, 2);
+  std::vector<uint32_t> seen;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(Draws(view_.OruMarker(0)->Body(), [this] { Frame(); }));
+    EXPECT_EQ(view_.GetState(), frmbtview::kRedraw);
+    seen.push_back(background());
+  }
+  EXPECT_EQ(seen, (std::vector<uint32_t>{kMapA, kMapB, kMapA, kMapB}));
+  view_.Anime2MapOff();
+  Frames(3);
+  EXPECT_EQ(view_.GetState(), frmbtview::kShown);
+
+  view_.StartShake(8, 4, 10);
+  std::vector<uupoint> at;
+  while (view_.IsShaking() && at.size() < 40) {
+    EXPECT_FALSE(Draws(view_.OruMarker(0)->Body(), [this] { Frame(); }));
+    at.push_back(view_.Map().GetDrawPoint());
+  }
+  EXPECT_EQ(at.size(), 11u);
+  EXPECT_NE(at[1], (uupoint{19, 89}));
+  EXPECT_EQ(at.back(), (uupoint{19, 89}));
+  Frame();
+  EXPECT_TRUE(Draws(view_.OruMarker(0)->Body(), [this] { Frame(); }));
+
+  testing::internal::CaptureStderr();
+  view_.OverlapMap(1, 30, 100);
+  testing::internal::GetCapturedStderr();
+  Frame();
+  EXPECT_EQ(spritetest::Pixel(view_.Map().CurrentFrame(), 99, 79), 0x102030u);
+  EXPECT_EQ(spritetest::Pixel(view_.Map().CurrentFrame(), 100, 79), kMapA);
+  EXPECT_EQ(spritetest::Pixel(view_.Map().CurrentFrame(), 99, 80), kMapA);
+}
+
+// The ring shows its three pictures for 4 draws each and its blank frame for 3; the radar
+// turns with the heading: frame 0 for heading cell 6.
+TEST_F(BattleView, RingCyclesAndRadarTurns) {
+  OpenView();
+  view_.OpenMorvoMaker(uupoint{300, 200}, 0);
+  view_.OpenQuickMorvoMaker();
+  btmorvomarker& e = view_.MorvoMarker();
+  std::string sizes;
+  for (int i = 0; i < 30; ++i) {
+    Frame();
+    const uurect r = e.Ring().drawn;
+    sizes += r.right - r.left == 150 ? 'O' : r.right - r.left == 1 ? '.' : '?';
+  }
+  // The sprite's animation shows the first picture one draw longer, before its first step ends.
+  EXPECT_EQ(sizes,
+            "O"
+            "OOOOOOOOOOOO..."
+            "OOOOOOOOOOOO..");
+  // Heading cell 6: 65 degrees, so a move whose way is 65 degrees.
+  view_.MoveMorvoMaker(uupoint{300 + 906, 200 + 423}, 1, 5);
+  Frame();
+  EXPECT_EQ(e.GetHeadingCell(), 6);
+  EXPECT_EQ(e.Radar().frame, 0);
+  EXPECT_EQ(e.Radar().sprite.drawn.left, 19 + 300 + 906 + 17);
+  EXPECT_EQ(e.Radar().sprite.drawn.top, 89 + 200 + 423 + 17 - 9);
+}
+
+// More draws than a frame makes (a caller that never begins a frame) are kept in one growing
+// rectangle, never past the table.
+TEST_F(BattleView, ExtraDrawsGrowTheLastRectangle) {
+  ASSERT_EQ(view_.Create(), 0);
+  btmorvomarker& e = view_.MorvoMarker();
+  e.OpenQuick();
+  uusprite target;
+  ASSERT_EQ(target.AddBlankFrame(800, 600), 0);
+  for (int32_t i = 0; i < 10; ++i) {
+    e.SetPosition(uupoint{100 + 20 * i, 300});
+    e.Update(&target);
+  }
+  ASSERT_EQ(e.DrawnCount(), btmorvomarker::kMaxDraws);
+  const uurect last = e.Drawn(btmorvomarker::kMaxDraws - 1);
+  EXPECT_LE(last.left, 100 + 20 * 3);
+  EXPECT_GE(last.right, 100 + 20 * 9 + 35);
+  e.BeginFrame();
+  EXPECT_EQ(e.DrawnCount(), 0);
+}
