@@ -64,10 +64,13 @@ std::string CapturePath(const std::string& dir, uint64_t number) {
   return dir + name;
 }
 
-void WriteCaptureFile(const std::string& dir, uint64_t number, const std::vector<uint32_t>& rgb) {
+// Writes the kept picture. Caller holds g_shown.mu; the file buffer is kept between calls, since
+// a capture of every frame must not allocate and clear megabytes each time.
+void WriteCaptureFile(const std::string& dir, uint64_t number) {
   constexpr int32_t w = kPictureWidth, h = kPictureHeight;
   const size_t stride = DibStride(w, 24);
-  std::vector<uint8_t> file(kBitmapFileHeaderSize + kBitmapInfoHeaderSize + stride * h);
+  static std::vector<uint8_t> file;
+  file.resize(kBitmapFileHeaderSize + kBitmapInfoHeaderSize + stride * h);
   BitmapFileHeader fh;
   fh.type = 0x4D42;
   fh.size = static_cast<uint32_t>(file.size());
@@ -83,10 +86,15 @@ void WriteCaptureFile(const std::string& dir, uint64_t number, const std::vector
   WriteBitmapFileHeader(fh, file.data());
   WriteBitmapInfoHeader(ih, file.data() + kBitmapFileHeaderSize);
   uint8_t* bits = file.data() + fh.off_bits;
+  const int bytes = g_shown.format.bits / 8;
+  const bool none = g_shown.pixels.empty() || bytes == 0;
   for (int32_t y = 0; y < h; ++y) {
     uint8_t* row = bits + stride * static_cast<size_t>(h - 1 - y);  // bottom-up
     for (int32_t x = 0; x < w; ++x) {
-      const uint32_t c = rgb[static_cast<size_t>(y) * w + x];
+      const size_t i = static_cast<size_t>(y) * w + x;
+      const uint32_t c = none ? 0
+                              : PixelToRgb(g_shown.format, g_shown.palette,
+                                           LoadPixel(&g_shown.pixels[i * bytes], bytes));
       row[x * 3] = static_cast<uint8_t>(c);
       row[x * 3 + 1] = static_cast<uint8_t>(c >> 8);
       row[x * 3 + 2] = static_cast<uint8_t>(c >> 16);
@@ -113,7 +121,7 @@ void KeepShown(const SurfaceDesc& d, const Palette& palette, const Rect& src, in
     // A repeated frame is a link to the one before: capturing a still screen stays cheap.
     if (!dir.empty() && ::link(CapturePath(dir, g_shown.count - 1).c_str(),
                                CapturePath(dir, g_shown.count).c_str()) != 0) {
-      WriteCaptureFile(dir, g_shown.count, ShownRgb());
+      WriteCaptureFile(dir, g_shown.count);
     }
     return;
   }
@@ -134,7 +142,7 @@ void KeepShown(const SurfaceDesc& d, const Palette& palette, const Rect& src, in
   }
   ++g_shown.count;
   const std::string dir = Env("VELL02_CAPTURE");
-  if (!dir.empty()) WriteCaptureFile(dir, g_shown.count, ShownRgb());
+  if (!dir.empty()) WriteCaptureFile(dir, g_shown.count);
 }
 
 // What the last Show put up, so that a still screen is not converted and copied again.
