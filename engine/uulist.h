@@ -139,6 +139,8 @@ class uulist : public uulistbase {
   T* AddNewButton() requires std::same_as<T, uubutton> { return AddNew(); }
   auto* AddNewAnimPic() requires std::same_as<T, uuanimpic> { return &AddNew()->sprite; }
   int DeleteAllAnimPics() requires std::same_as<T, uuanimpic> { return DeleteAll(); }
+  // The clearing teardown of a list of sprites; the not-owner value when it did nothing.
+  int DeleteAllSprites2() requires std::same_as<T, uusprite> { return DeleteAll(); }
   // Stops every sprite's motion at offset p.
   void MoveAllSprites(const uupoint& p) requires std::same_as<T, uusprite> {
     for (T* s = Top(); s; s = Next()) s->SetOffset(p.x, p.y);

@@ -9,9 +9,9 @@
       runs BUILD_DIR/vell02-scene headless and writes the frames named in SCENE_GOLDENS to
       tests/golden/ for review; likewise the last frames of BUILD_DIR/vell02 on the demo game
       with the boot scripts of ROOM_GOLDENS and FACE_GOLDENS, the transition frames of
-      TRANSITION_GOLDENS, the frames of TEXT_GOLDENS from the scene's text run on the demo game,
-      and the battle view's frames of BATTLE_GOLDENS from its battle run on the demo game's
-      pictures.
+      TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the frames of TEXT_GOLDENS from the
+      scene's text run on the demo game, and the battle view's frames of BATTLE_GOLDENS from its
+      battle run on the demo game's pictures.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -72,6 +72,23 @@ FACE_SEED = "11"
 FACE_GOLDENS = {
     "face_styles.png": ["face.open 1 face1 5", "face.open 2 face2 12", "wait 1", "end"],
     "effects_snow_matsuri.png": ["snow.open", "matsuri.open", "wait 3", "end"],
+}
+
+
+# The girl picture over the default room: boot script, scripted input, and which frame is
+# golden: frame n after the end of the run of equal frames numbered k (counting runs of 5 frames
+# or more, from the end when negative; n 0: the run's last frame). The wheel turns come long after
+# start-up and far apart, so that each finds her shown and the ease before it finished; the middle
+# click ends the run of the third step.
+GIRL_DRESS = ["girl.set.dress 4", "girl.set.jotai 7"]
+GIRL_WHEEL = ["300 wheel 120", "400 wheel 120", "500 wheel 120", "650 mclick 400 300"]
+GIRL_GOLDENS = {
+    "girl_g024.png": (GIRL_DRESS + ["girl.open", "wait 2", "end"], [], -1, 0),
+    "girl_wheel3.png": (GIRL_DRESS + ["girl.open", "wait 80", "end"], GIRL_WHEEL, -2, 0),
+    "girl_fade50.png": (GIRL_DRESS + ["wait 3", "girl.open", "wait 3", "bgfunction 9", "wait 3",
+                                      "end"], [], -2, 5),
+    "girl_faded_out.png": (GIRL_DRESS + ["girl.open", "wait 3", "bgfunction 9", "wait 3", "end"],
+                           [], -1, 0),
 }
 
 
@@ -343,6 +360,34 @@ def transition_frame(capture_dir, n):
     return None
 
 
+def after_run(capture_dir, k, n):
+    """Frame n after the end of the k-th run of at least 5 equal frames, counted from the end for
+    a negative k (n 0: the run's last frame); None when there is no such frame. Runs counted
+    from the end read only the frames after the run."""
+    names = sorted(os.listdir(capture_dir))
+    cache = {}
+
+    def frame(i):
+        # Equal files are equal frames: the captures share one header.
+        if i not in cache:
+            cache[i] = read_file(os.path.join(capture_dir, names[i]))
+        return cache[i]
+
+    order = range(len(names)) if k > 0 else range(len(names) - 1, -1, -1)
+    wanted, seen, first, length = abs(k), 0, None, 0
+    for i in list(order) + [None]:
+        if i is not None and first is not None and frame(i) == frame(first):
+            length += 1
+            continue
+        if first is not None and length >= 5:
+            seen += 1
+            if seen == wanted:
+                end = first + 1 if k < 0 else first + length
+                return frame_path(capture_dir, end + n) if end + n <= len(names) else None
+        first, length = i, 1
+    return None
+
+
 def regen(build_dir):
     os.makedirs(GOLDEN_DIR, exist_ok=True)
     for name, script in sorted(ROOM_GOLDENS.items()):
@@ -374,6 +419,19 @@ def regen(build_dir):
             frame = transition_frame(capture, n) if status == 0 else None
             if frame is None:
                 print("%s: status %s, no frame %d\n%s" % (name, status, n, errors),
+                      file=sys.stderr)
+                return 1
+            out = os.path.join(GOLDEN_DIR, name)
+            write_png(out, read_bmp(frame))
+            print("wrote %s" % out)
+    for name, (script, inputs, k, n) in sorted(GIRL_GOLDENS.items()):
+        with tempfile.TemporaryDirectory() as capture:
+            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
+                                      os.path.join(build_dir, "game"), script, capture,
+                                      inputs=inputs)
+            frame = after_run(capture, k, n) if status == 0 else None
+            if frame is None:
+                print("%s: status %s, no frame %d after run %d\n%s" % (name, status, n, k, errors),
                       file=sys.stderr)
                 return 1
             out = os.path.join(GOLDEN_DIR, name)
