@@ -31,6 +31,8 @@ uuevent evKeyinEntered;
 uuevent evDiscDlgClosed;
 uuevent evInputDlgClosed;
 
+std::atomic<int> g_shutdown_done{0};
+
 namespace {
 
 // DirectXの初期化に失敗しました。
@@ -77,7 +79,6 @@ uurect g_edit_rect = kEditRectAtStart;
 int g_edit_shown = 0;
 char g_keyin_text[82];
 std::atomic<int> g_keyin_active{0};
-std::atomic<int> g_shutdown_done{0};
 std::atomic<int> g_full_screen{1};
 uurect g_saved_window_rect = {0, 0, 800, 600};
 uurect g_client_rect;
@@ -397,10 +398,6 @@ pf::Hwnd MainWindow() {
 
 void PostQuit() {
   pf::PostMessage(g_hwnd.load(), UM_QUIT, 0, 0);
-}
-
-int IsShuttingDown() {
-  return g_shutdown_done.load();
 }
 
 void SetExitFailure() {

@@ -2,6 +2,7 @@
 // the game thread, the switch between window and full screen, and the shutdown sequence.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/uuevent.h"
@@ -49,7 +50,11 @@ pf::Hwnd MainWindow();
 
 // Any thread.
 void PostQuit();
-int IsShuttingDown();
+// Set once the window is gone. Read once per script line, so inline.
+extern std::atomic<int> g_shutdown_done;
+inline int IsShuttingDown() {
+  return g_shutdown_done.load();
+}
 // The program will end with status 1 (start-up failed, or an error box was answered Abort).
 void SetExitFailure();
 void PostToggleScreen();

@@ -103,9 +103,6 @@ frmstatus02 g_frmstatus02;
 int frmstatus02::Command() {
   return 0;
 }
-int frmstatus02::IsBusy() {
-  return 0;
-}
 
 // --- the modules of the game driver: every Load succeeds and loads nothing.
 #define VELL02_STANDIN_MODULE(cls, ...) \
