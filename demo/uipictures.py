@@ -560,7 +560,68 @@ def build():
     for n in range(1, 92):
         p["ic%03d" % n] = lambda n=n: numbered(80, 80, n)
         p["is%03d" % n] = lambda n=n: numbered(100, 20, n, hue=n + 7)
+    p.update(choice_and_status_pictures())
     return p
+
+
+def choice_and_status_pictures():
+    """The choice window and its bar, the status window's frame and side bar."""
+    return {
+        "frmslct": choice_window,
+        "frmslcc1": choice_bar,
+        "frmslcm1": lambda: mask_shape(57, 32, 2),
+        "frmstats": status_frame,
+        "frmstatm": status_frame_mask,
+        "frmstabr": status_side_bar,
+        "frmstabm": lambda: Canvas(13, 44, BLACK),
+    }
+
+
+def choice_window():
+    """280 x 48 on the key, cut at 143 x 16 around a 16 x 16 centre: the top 4 rows are key, the
+    rest opaque; every line runs the whole width or height of its pieces, so tiles join."""
+    cv = Canvas(280, 48, KEY)
+    cv.rect(0, 4, 280, 44, 0x1C2A5A)
+    cv.outline(0, 4, 280, 44, 0xE0C060, 3)
+    cv.outline(5, 9, 270, 34, 0x6080C0)
+    cv.label(8, 10, 40, 7, "MENU", 0xE0C060)
+    return cv
+
+
+def choice_bar():
+    """57 x 32, cut symmetrically around a 19 x 16 centre: a bright blue bar under yellow text."""
+    cv = Canvas(57, 32, BLACK)
+    cv.gradient_rows(2, 2, 53, 28, 0x5080FF, 0x2040B0)
+    cv.outline(2, 2, 53, 28, 0xA0E0FF, 2)
+    return cv
+
+
+def status_frame():
+    """348 x 52 cut at 8 x 10 around a 324 x 32 centre (not drawn); the right part, 16 pixels
+    wide, holds the side bar."""
+    cv = Canvas(348, 52, 0x5A3418)
+    cv.outline(0, 0, 348, 52, 0xF0C080, 2)
+    cv.outline(4, 5, 340, 42, 0xB07840)
+    cv.rect(8, 10, 324, 32, BLACK)
+    return cv
+
+
+def status_frame_mask():
+    """Black on the frame's ring; its outer corner pixels white."""
+    cv = Canvas(348, 52, BLACK)
+    for x, y in ((0, 0), (346, 0), (0, 50), (346, 50)):
+        cv.rect(x, y, 2, 2, WHITE)
+    return cv
+
+
+def status_side_bar():
+    """13 x 44: the top (rows 0-7), middle (8-33) and bottom (34-43) strips, each its own colour
+    and number."""
+    cv = Canvas(13, 44, BLACK)
+    for n, (y, h, c) in enumerate(((0, 8, 0xE04040), (8, 26, 0x40A0E0), (34, 10, 0xE0D040)), 1):
+        cv.rect(1, y, 11, h, c)
+        cv.text(5, y + (h - 5) // 2, str(n), 1, ink(c))
+    return cv
 
 
 def sheet_mask(w, h, cw, ch, cols, rows):

@@ -26,7 +26,6 @@
 #include "screens/frmkanapad01.h"
 #include "screens/frmkeyin01.h"
 #include "screens/frmmenubar.h"
-#include "screens/frmselect.h"
 #include "screens/frmstaffroll.h"
 #include "screens/frmtitle.h"
 #include "screens/frmvisual.h"
@@ -75,9 +74,6 @@ int myscript::ExecText() {
 int myscript::ExecPrint() {
   return 0;
 }
-int myscript::ExecSelect() {
-  return 0;
-}
 int myscript::ExecKeyin() {
   return 0;
 }
@@ -111,7 +107,6 @@ int frmstatus02::Command() {
     return 0;                           \
   }                                     \
   void cls::Release() {}
-VELL02_STANDIN_MODULE(frmselect, g_frmselect)
 VELL02_STANDIN_MODULE(frmtitle, g_frmtitle)
 VELL02_STANDIN_MODULE(frmstaffroll, g_frmstaffroll)
 VELL02_STANDIN_MODULE(frmbattle, g_frmbattle)
@@ -125,7 +120,6 @@ VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
 #undef VELL02_STANDIN_MODULE
 
 // What the dispatcher asks of those modules.
-void frmselect::Open() {}
 void frmbattle::ForceQuickClose() {}
 void frmalbum::SetFlag(int32_t, int) {}
 
@@ -204,20 +198,6 @@ VELL02_STANDIN_PASSES(frmkanapad01)
 void frmkanapad01::HitTest(const uupoint&, int32_t, int32_t) {}
 // The text entry can open already: it takes part with empty passes.
 VELL02_STANDIN_PASSES(frmkeyin01)
-VELL02_STANDIN_ANSWER(frmselect, GetState)
-void frmselect::Close() {}
-int32_t frmselect::GetIndex() {
-  return -1;
-}
-void frmselect::Input(const uupoint&, int32_t) {}
-uurect frmselect::GetDrawnBounds() {
-  return {};
-}
-uurect frmselect::GetDirtyBounds() {
-  return {};
-}
-void frmselect::CutOpaqueArea() {}
-void frmselect::Update() {}
 VELL02_STANDIN_ANSWER(frmstaffroll, IsOpen)
 VELL02_STANDIN_PASSES(frmstaffroll)
 void frmstaffroll::CutOpaqueArea() {}

@@ -247,7 +247,7 @@ int myscript::ExecLoadMerge() {
 int myscript::JumpTo(int32_t n) {
   const int32_t line = g_mytext01.GetLabelLine(n);
   if (line < 0) {
-    myerror::Jump(g_mytext01.GetToken(n)->Data());
+    myerror::Jump(g_mytext01.GetLabelName(n));
     return kResultLabelError;
   }
   g_mytext01.Jump(line);
@@ -258,7 +258,7 @@ int myscript::JumpTo(int32_t n) {
 int myscript::CallTo(int32_t n) {
   const int32_t line = g_mytext01.GetLabelLine(n);
   if (line < 0) {
-    myerror::JumpCall(g_mytext01.GetToken(n)->Data());
+    myerror::JumpCall(g_mytext01.GetLabelName(n));
     return kResultLabelError;
   }
   g_mytext01.Call(line);

@@ -288,10 +288,27 @@ const char* mytext01::GetString(int32_t n, int32_t* length) {
   return text;
 }
 
+const char* mytext01::GetLabelName(int32_t n) {
+  TokenRecord* t = Token(n);
+  if (!t) return "";
+  // Only arguments: a command word that is a string variable's name starts an assignment.
+  if (n > 0 && t->kind == kTokenWord) {
+    const int32_t slot = g_myparameter.Slot(t->text.Data());
+    if (slot >= 0) {
+      g_myparameter.Select(slot);
+      if (g_myparameter.IsString()) return g_myparameter.GetString(0);
+    }
+  }
+  return t->text.Data();
+}
+
 int32_t mytext01::GetLabelLine(int32_t n) {
   TokenRecord* t = Token(n);
   if (!t) return -1;
-  if (t->label == kLabelUnknown) t->label = g_myjump.Find(t->text.Data());
+  // A variable's text may change between two runs of the line: looked up every time.
+  const char* name = GetLabelName(n);
+  if (name != t->text.Data()) return g_myjump.Find(name);
+  if (t->label == kLabelUnknown) t->label = g_myjump.Find(name);
   return t->label;
 }
 

@@ -97,8 +97,11 @@ class mytext01 {
   // The text token n stands for: a word naming a string variable stands for its text. For an
   // expression or a missing token the empty text, and length is left alone.
   const char* GetString(int32_t n, int32_t* length = nullptr);
+  // The label that argument n names: a word naming a string variable names the label in its
+  // text, any other token itself; the empty text without token.
+  const char* GetLabelName(int32_t n);
   // The line of the label named by token n; -1 without token or label. Labels change only with
-  // a load, so each token's answer is kept with it.
+  // a load, so each token's own answer is kept with it.
   int32_t GetLabelLine(int32_t n);
 
   // The dispatcher's match of the current line's command word, kept with the line's tokens until

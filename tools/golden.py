@@ -9,9 +9,9 @@
       runs BUILD_DIR/vell02-scene headless and writes the frames named in SCENE_GOLDENS to
       tests/golden/ for review; likewise the last frames of BUILD_DIR/vell02 on the demo game
       with the boot scripts of ROOM_GOLDENS and FACE_GOLDENS, the transition frames of
-      TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the frames of TEXT_GOLDENS from the
-      scene's text run on the demo game, and the battle view's frames of BATTLE_GOLDENS from its
-      battle run on the demo game's pictures.
+      TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS and the windows' of WINDOW_GOLDENS, the
+      frames of TEXT_GOLDENS from the scene's text run on the demo game, and the battle view's
+      frames of BATTLE_GOLDENS from its battle run on the demo game's pictures.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -89,6 +89,23 @@ GIRL_GOLDENS = {
                                       "end"], [], -2, 5),
     "girl_faded_out.png": (GIRL_DRESS + ["girl.open", "wait 3", "bgfunction 9", "wait 3", "end"],
                            [], -1, 0),
+}
+
+
+# The choice window over the default room: boot script and scripted input; the golden frame is
+# the last one before the run's final frames (window_frame). A first wait takes a decide that
+# came during start-up; the next decide ends the user wait and two downs follow it before the
+# decide after them confirms, so that frame shows the bar where the choice was made, however
+# long start-up took.
+CHOICE_KEYS = ["%d %s" % (t + d, e) for t in range(1, 12000, 200)
+               for d, e in ((0, "key 13"), (60, "key 40"), (120, "key 40"))]
+WINDOW_GOLDENS = {
+    "select_second.png": (["select.locate 200 150", "wait 1", "userwait",
+                           'select "Apple" "Banana" "Cherry"', "wait 3", "end"],
+                          CHOICE_KEYS),
+    "select_40_bytes.png": (["select.locate 20 200", "wait 1", "userwait",
+                             'select "0123456789ABCDEFGHIJ0123456789abcdefghij"', "wait 3",
+                             "end"], CHOICE_KEYS),
 }
 
 
@@ -388,6 +405,16 @@ def after_run(capture_dir, k, n):
     return None
 
 
+def window_frame(capture_dir):
+    """The last frame that differs from the run's last frame; None when every frame is equal."""
+    names = sorted(os.listdir(capture_dir))
+    last = read_file(os.path.join(capture_dir, names[-1])) if names else None
+    for i in range(len(names) - 2, -1, -1):
+        if read_file(os.path.join(capture_dir, names[i])) != last:
+            return frame_path(capture_dir, i + 1)
+    return None
+
+
 def regen(build_dir):
     os.makedirs(GOLDEN_DIR, exist_ok=True)
     for name, script in sorted(ROOM_GOLDENS.items()):
@@ -433,6 +460,18 @@ def regen(build_dir):
             if frame is None:
                 print("%s: status %s, no frame %d after run %d\n%s" % (name, status, n, k, errors),
                       file=sys.stderr)
+                return 1
+            out = os.path.join(GOLDEN_DIR, name)
+            write_png(out, read_bmp(frame))
+            print("wrote %s" % out)
+    for name, (script, inputs) in sorted(WINDOW_GOLDENS.items()):
+        with tempfile.TemporaryDirectory() as capture:
+            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
+                                      os.path.join(build_dir, "game"), script, capture,
+                                      inputs=inputs)
+            frame = window_frame(capture) if status == 0 else None
+            if frame is None:
+                print("%s: status %s, no frame\n%s" % (name, status, errors), file=sys.stderr)
                 return 1
             out = os.path.join(GOLDEN_DIR, name)
             write_png(out, read_bmp(frame))

@@ -8,6 +8,7 @@ Usage: script_suite.py SUITE PROGRAM GAME_DIR
 Comment lines at the top of a suite say how to run it:
   ; input: TICK EVENT         one line of scripted input (VELL02_INPUT)
   ; input-every: N EVENT      that event every N ticks for the whole run
+  ; input-every: N+K EVENT    the same from tick K on (so events of one period come in turn)
   ; errorbox: ANSWER          how error boxes answer (default ignore)
   ; boxes: N                  how many error boxes the run shows (default 0)
   ; error: TEXT               a text one of them shows ("\\n" for a line break)
@@ -51,8 +52,11 @@ def main(suite, program, game_dir):
     inputs = [v for k, v in spec if k == "input"]
     for every in (v for k, v in spec if k == "input-every"):
         period, event = every.split(" ", 1)
+        period, _, start = period.partition("+")
         # Ticks run faster than the bound: enough events for the whole run at any speed.
-        inputs += ["%d %s" % (t, event) for t in range(1, 20000, int(period))]
+        inputs += ["%d %s" % (t, event) for t in range(int(start or 1), 20000, int(period))]
+    # The program feeds events in file order: lines of several kinds come in time order.
+    inputs.sort(key=lambda line: int(line.split(" ", 1)[0]))
     answer = next((v for k, v in spec if k == "errorbox"), "ignore")
     boxes = int(next((v for k, v in spec if k == "boxes"), "0"))
     status = int(next((v for k, v in spec if k == "status"), "0"))

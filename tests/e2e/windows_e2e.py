@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the choice and status windows: the real program, headless, on copies of
+the demo game with boot scripts of their own, in a window and in full screen, against golden
+frames; and no trail once each window has closed.
+
+Usage: windows_e2e.py PROGRAM GAME_DIR OUT_DIR   (diff pictures of failed goldens go to OUT_DIR)
+"""
+import os
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import golden  # noqa: E402
+
+DESKTOPS = ("1024x768x32", "800x600x32")
+
+
+def shows(program, game_dir, out_dir, script, inputs, wanted, desktop):
+    """None when each picked frame of one run is its golden picture, else what went wrong;
+    wanted: [(pick, golden name)], pick giving the frame's file from the capture folder."""
+    with tempfile.TemporaryDirectory() as capture:
+        status, errors = golden.run_game(program, game_dir, script, capture, desktop,
+                                         inputs=inputs)
+        if status != 0:
+            return "status %s\n%s" % (status, errors)
+        for pick, want in wanted:
+            frame = pick(capture)
+            if frame is None:
+                return "the run has no frame for %s" % want
+            diff = os.path.join(out_dir, "%s_%s_diff.png" % (want[:-4], desktop))
+            if golden.compare(frame, os.path.join(golden.GOLDEN_DIR, want), diff) != 0:
+                return "not %s" % want
+    return None
+
+
+def goldens(program, game_dir, out_dir):
+    """A choice of three with the bar on the second reached by keys, a choice of one 40-byte
+    item; each choice ends in the room without a trail."""
+    for name, (script, inputs) in sorted(golden.WINDOW_GOLDENS.items()):
+        wanted = [(golden.window_frame, name), (golden.last_frame, "room_default.png")]
+        for desktop in DESKTOPS:
+            problem = shows(program, game_dir, out_dir, script, inputs, wanted, desktop)
+            if problem:
+                return "%s on %s: %s" % (name, desktop, problem)
+    return None
+
+
+def main(program, game_dir, out_dir):
+    program = os.path.abspath(program)
+    ok = True
+    for check in (goldens,):
+        problem = check(program, game_dir, out_dir)
+        if problem:
+            print("%s: %s" % (check.__name__, problem))
+            ok = False
+    return ok
+
+
+if __name__ == "__main__":
+    sys.exit(0 if main(sys.argv[1], sys.argv[2], sys.argv[3]) else 1)
