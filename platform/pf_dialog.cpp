@@ -72,10 +72,24 @@ int HeadlessPress(const DialogImpl& dlg, const DialogTemplate& dialog) {
   return dialog.button_count > 0 ? dialog.buttons[0].id : dialog.close_id;
 }
 
-// Shows the dialog until a button ends it; a headless run presses its one answer.
-void RunDialog(DialogImpl& dlg, const DialogTemplate& dialog, DlgProc proc) {
-  std::string caption = ToUtf8(dialog.cp, dialog.caption ? dialog.caption : "");
-  std::string text = ToUtf8(dialog.cp, dialog.text ? dialog.text : "");
+// The dialog's text, with what the edit control holds under it, since nobody can type into it.
+std::string ShownText(const DialogImpl& dlg, const DialogTemplate& dialog) {
+  std::string shown = ToUtf8(dialog.cp, dialog.text ? dialog.text : "");
+  if (dlg.edit_id != 0) shown += "\n" + ToUtf8(CodePage::kBig5, dlg.edit_text);
+  return shown;
+}
+
+std::string Caption(const DialogTemplate& dialog) {
+  return ToUtf8(dialog.cp, dialog.caption ? dialog.caption : "");
+}
+
+int AbortPress(const DialogTemplate& dialog) {
+  return dialog.headless_ids[static_cast<int>(BoxAnswer::kAbort)];
+}
+
+// Shows the dialog in SDL's box until a button ends it; a headless run presses its one answer.
+void RunSdlDialog(DialogImpl& dlg, const DialogTemplate& dialog, DlgProc proc) {
+  std::string caption = Caption(dialog);
   std::vector<std::string> labels;
   std::vector<SDL_MessageBoxButtonData> buttons;
   labels.reserve(static_cast<size_t>(dialog.button_count));
@@ -87,9 +101,7 @@ void RunDialog(DialogImpl& dlg, const DialogTemplate& dialog, DlgProc proc) {
     buttons.push_back({flags, dialog.buttons[i].id, labels[static_cast<size_t>(i)].c_str()});
   }
   for (int round = 0; round < 1000 && !dlg.ended; ++round) {
-    // What the edit control holds is shown under the text, since nobody can type into it yet.
-    std::string shown = text;
-    if (dlg.edit_id != 0) shown += "\n" + ToUtf8(CodePage::kBig5, dlg.edit_text);
+    std::string shown = ShownText(dlg, dialog);
     ToStderr(caption, shown);
     int pressed = ShowSdlBox(caption, shown, SDL_MESSAGEBOX_INFORMATION, buttons);
     bool headless = pressed == kNotShown;
@@ -97,6 +109,41 @@ void RunDialog(DialogImpl& dlg, const DialogTemplate& dialog, DlgProc proc) {
     if (pressed == -1) pressed = dialog.close_id;
     proc(&dlg, kWmCommand, MakeWParam(static_cast<uint32_t>(pressed), 0), 0);
     if (headless) break;
+  }
+}
+
+// Shows the dialog drawn in the owner until a button ends it. The window's closing, or a window
+// that takes no more boxes, presses the Abort answer once and ends the showing.
+void RunDrawnDialog(Hwnd owner, DialogImpl& dlg, const DialogTemplate& dialog, DlgProc proc) {
+  BoxSpec spec;
+  spec.caption = Caption(dialog);
+  for (int i = 0; i < dialog.button_count; ++i) {
+    spec.buttons.push_back({dialog.buttons[i].id, ToUtf8(dialog.cp, dialog.buttons[i].label)});
+    if (dialog.buttons[i].is_default) spec.focus = i;
+  }
+  spec.escape_id = dialog.close_id;
+  spec.close_id = AbortPress(dialog);
+  for (int round = 0; round < 1000 && !dlg.ended; ++round) {
+    spec.text = ShownText(dlg, dialog);
+    ToStderr(spec.caption, spec.text);
+    bool closed = false;
+    int pressed = DrawnBox(owner, spec, &closed);
+    if (pressed <= 0) {
+      pressed = spec.close_id;
+      closed = true;
+    }
+    proc(&dlg, kWmCommand, MakeWParam(static_cast<uint32_t>(pressed), 0), 0);
+    if (closed) break;
+  }
+}
+
+// Where the window is up, dialogs are drawn in it; SDL's box stands in only without one.
+void RunDialog(DialogImpl& dlg, const DialogTemplate& dialog, DlgProc proc) {
+  Hwnd window = IsHeadlessVideo() ? nullptr : MainWindow();
+  if (window) {
+    RunDrawnDialog(window, dlg, dialog, proc);
+  } else {
+    RunSdlDialog(dlg, dialog, proc);
   }
 }
 
@@ -123,11 +170,15 @@ int MessageBox(const char* text, const char* caption, CodePage cp, uint32_t type
     buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
                 kIdOk, "OK"}};
   }
-  // Where the window is up, the box is drawn in it; SDL's box only stands in without one.
+  // Where the window is up, the box is drawn in it; SDL's box only stands in without one, and
+  // on the window thread. Off it, a window going away takes no more boxes: they answer as if
+  // closed with it.
   if (!IsHeadlessVideo()) {
     if (Hwnd w = MainWindow()) {
-      const int drawn = DrawnBox(w, c, t, ari);
+      const BoxSpec spec = MessageBoxSpec(c, t, ari);
+      const int drawn = DrawnBox(w, spec);
       if (drawn > 0) return drawn;
+      if (!IsWindowThread()) return spec.close_id;
     }
   }
   uint32_t flags = (type & 0xF0) == kMbIconWarning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR;
@@ -144,6 +195,14 @@ int MessageBox(const char* text, const char* caption, CodePage cp, uint32_t type
       break;
   }
   return kIdIgnore;
+}
+
+intptr_t DrawnDialogBox(Hwnd owner, const DialogTemplate& dialog, DlgProc proc) {
+  if (!proc) return -1;
+  std::unique_ptr<DialogImpl> dlg = NewDialog(dialog);
+  proc(dlg.get(), kWmInitDialog, 0, 0);
+  if (!dlg->ended) RunDrawnDialog(owner, *dlg, dialog, proc);
+  return dlg->ended ? dlg->result : -1;
 }
 
 intptr_t DialogBox(Hwnd, const DialogTemplate& dialog, DlgProc proc) {

@@ -1,8 +1,7 @@
-// Message boxes and small dialogs. Message boxes are drawn in the window where it is up
-// (pf_errorbox.h), dialogs and boxes without a window use SDL's box; their text also goes to
-// standard error as UTF-8. Headless runs show nothing and answer from
-// VELL02_ERRORBOX=abort|retry|ignore (default ignore), a dialog with an edit control from
-// VELL02_INPUTDLG.
+// Message boxes and small dialogs. Where the window is up they are drawn in it (pf_errorbox.h),
+// without one SDL's box stands in; their text also goes to standard error as UTF-8. Headless runs
+// show nothing and answer from VELL02_ERRORBOX=abort|retry|ignore (default ignore), a dialog with
+// an edit control from VELL02_INPUTDLG.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +29,10 @@ enum class BoxAnswer { kAbort, kRetry, kIgnore };
 BoxAnswer HeadlessAnswer();
 
 // Any thread: shows text under caption and returns the id of the button pressed; off the window
-// thread it waits while the window thread shows the box, a box the window's end drops answering
-// kIdAbort. Both may mix the code pages, cp deciding where a character reads in
-// either. Headless, an Abort/Retry/Ignore box gives the VELL02_ERRORBOX answer, an OK box kIdOk.
+// thread it waits while the window thread shows the box; a box the window's end closes or drops
+// answers kIdAbort (kIdOk for an OK box). Both may mix the code pages, cp deciding where a
+// character reads in either. Headless, an Abort/Retry/Ignore box gives the VELL02_ERRORBOX answer,
+// an OK box kIdOk.
 int MessageBox(const char* text, const char* caption, CodePage cp, uint32_t type);
 
 struct DialogImpl;
@@ -55,14 +55,16 @@ struct DialogTemplate {
   int close_id;  // what closing the box without a button presses (kIdCancel)
   // The button that each headless answer presses, by BoxAnswer.
   int headless_ids[3];
-  // The edit control's id, 0 for none; its text is Big5, as the window's characters are. Until
-  // the program draws its dialogs nobody types into it: it gets VELL02_INPUTDLG, and a headless
-  // run then presses the default button, or close_id when that is unset.
+  // The edit control's id, 0 for none; its text is Big5, as the window's characters are. Nobody
+  // types into it: it gets VELL02_INPUTDLG, shown under the text, and a headless run then
+  // presses the default button, or close_id when that is unset.
   int edit_id = 0;
 };
 
-// Runs the dialog modally: the procedure gets kWmInitDialog, then kWmCommand with each button
-// pressed until it calls EndDialog, whose value is returned (-1 when it never does).
+// Any thread: runs the dialog modally. The procedure gets kWmInitDialog, then kWmCommand with
+// each button pressed until it calls EndDialog, whose value is returned (-1 when it never does),
+// on the calling thread while the window thread shows the dialog. The window's end presses the
+// Abort answer of headless_ids once.
 intptr_t DialogBox(Hwnd owner, const DialogTemplate& dialog, DlgProc proc);
 // Window thread: creates the dialog modeless and shows it. The procedure gets kWmInitDialog now
 // and kWmCommand for the button pressed later, from the owner's message loop; the dialog is gone

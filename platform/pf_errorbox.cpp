@@ -33,8 +33,21 @@ constexpr uint32_t kEdgeColour = 0x404040;
 constexpr uint32_t kButtonColour = 0xD0D0D0;
 constexpr uint32_t kFocusColour = 0x2060C0;
 
-const char* const kAriLabels[] = {"Abort", "Retry", "Ignore"};
-const int kAriIds[] = {kIdAbort, kIdRetry, kIdIgnore};
+// How many 8-pixel cells a character takes: two for a wide one.
+int32_t Cells(char32_t c) {
+  return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) ? 1 : 2;
+}
+
+int32_t CellsOf(const std::string& utf8) {
+  int32_t cells = 0;
+  std::string_view rest = utf8;
+  while (!rest.empty()) {
+    int used = 0;
+    cells += Cells(DecodeUtf8(rest, &used));
+    rest.remove_prefix(static_cast<size_t>(std::max(used, 1)));
+  }
+  return cells;
+}
 
 // The box's text lines: the text's own lines, each wrapped at kTextCells cells.
 std::vector<std::string> WrapText(const std::string& text) {
@@ -49,7 +62,7 @@ std::vector<std::string> WrapText(const std::string& text) {
       lines.emplace_back();
       cells = 0;
     } else if (c != '\r') {
-      const int32_t w = c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) ? 1 : 2;
+      const int32_t w = Cells(c);
       if (cells + w > kTextCells) {
         lines.emplace_back();
         cells = 0;
@@ -129,20 +142,21 @@ void Show(Hwnd hwnd, Surface& picture, const Rect& r) {
   picture.Unlock();
 }
 
-// The window thread's modal loop.
-int RunBox(Hwnd hwnd, const std::string& caption, const std::string& text, bool ari) {
+// The window thread's modal loop; *closed when the window's closing ended it.
+int RunBox(Hwnd hwnd, const BoxSpec& spec, bool* closed) {
   std::unique_ptr<Surface> saved = ReadPicture(hwnd);
   std::unique_ptr<Surface> shown = Surface::Create(kPictureWidth, kPictureHeight, Format32());
   if (!saved || !shown) return -2;
-  int focus = ari ? 1 : 0;
+  const int count = static_cast<int>(spec.buttons.size());
+  if (count == 0) return spec.close_id;
+  int focus = std::clamp(spec.focus, 0, count - 1);
   BoxLayout layout;
   auto draw = [&] {
     shown->BltFast(0, 0, *saved, Rect{0, 0, kPictureWidth, kPictureHeight}, false);
-    layout = DrawBox(*shown, caption, text, ari, focus);
+    layout = DrawBox(*shown, spec, focus);
     Show(hwnd, *shown, layout.box);
   };
   draw();
-  const int count = ari ? 3 : 1;
   int answer = 0;
   while (answer == 0) {
     SDL_PumpEvents();
@@ -152,16 +166,17 @@ int RunBox(Hwnd hwnd, const std::string& caption, const std::string& text, bool 
       const bool closing = e.type == SDL_QUIT ||
                            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
       if (closing) {
-        answer = ari ? kIdAbort : kIdOk;
+        answer = spec.close_id;
+        *closed = true;
         SDL_PushEvent(&e);  // the close goes on after the box
       } else if (e.type == SDL_WINDOWEVENT) {
         draw();
       } else if (e.type == SDL_KEYDOWN) {
         const SDL_Keycode k = e.key.keysym.sym;
         if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE) {
-          answer = ari ? kAriIds[focus] : kIdOk;
+          answer = spec.buttons[static_cast<size_t>(focus)].id;
         } else if (k == SDLK_ESCAPE) {
-          answer = ari ? kIdIgnore : kIdOk;
+          answer = spec.escape_id;
         } else if (k == SDLK_RIGHT || k == SDLK_DOWN ||
                    (k == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT) == 0)) {
           focus = (focus + 1) % count;
@@ -175,9 +190,9 @@ int RunBox(Hwnd hwnd, const std::string& caption, const std::string& text, bool 
         GetPictureOrigin(hwnd, &ox, &oy);
         const int32_t x = e.button.x - ox, y = e.button.y - oy;
         for (int i = 0; i < layout.count; ++i) {
-          const Rect& b = layout.buttons[i];
+          const Rect& b = layout.buttons[static_cast<size_t>(i)];
           if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) {
-            answer = ari ? kAriIds[i] : kIdOk;
+            answer = spec.buttons[static_cast<size_t>(i)].id;
           }
         }
       }
@@ -190,9 +205,25 @@ int RunBox(Hwnd hwnd, const std::string& caption, const std::string& text, bool 
 
 }  // namespace
 
-BoxLayout DrawBox(Surface& picture, const std::string& caption, const std::string& text, bool ari,
-                  int focus) {
-  const std::vector<std::string> lines = WrapText(text);
+BoxSpec MessageBoxSpec(const std::string& caption, const std::string& text, bool ari) {
+  BoxSpec spec;
+  spec.caption = caption;
+  spec.text = text;
+  if (ari) {
+    spec.buttons = {{kIdAbort, "Abort"}, {kIdRetry, "Retry"}, {kIdIgnore, "Ignore"}};
+    spec.focus = 1;
+    spec.escape_id = kIdIgnore;
+    spec.close_id = kIdAbort;
+  } else {
+    spec.buttons = {{kIdOk, "OK"}};
+    spec.escape_id = kIdOk;
+    spec.close_id = kIdOk;
+  }
+  return spec;
+}
+
+BoxLayout DrawBox(Surface& picture, const BoxSpec& spec, int focus) {
+  const std::vector<std::string> lines = WrapText(spec.text);
   const int32_t n = static_cast<int32_t>(std::min<size_t>(lines.size(), 20));
   const int32_t h = kCaptionHeight + 14 + n * kLineHeight + 14 + kButtonHeight + 12;
   BoxLayout l;
@@ -201,34 +232,50 @@ BoxLayout DrawBox(Surface& picture, const std::string& caption, const std::strin
   FillRgb(picture, l.box, kBodyColour);
   FillRgb(picture, Rect{x, y, x + kBoxWidth, y + kCaptionHeight}, kCaptionColour);
   Frame(picture, l.box, kEdgeColour, 1);
-  l.count = ari ? 3 : 1;
+  l.count = static_cast<int>(spec.buttons.size());
+  // Buttons narrow where a row of the usual width would not fit the box.
+  const int32_t bw =
+      l.count == 0
+          ? kButtonWidth
+          : std::min(kButtonWidth, (kBoxWidth - 24 - (l.count - 1) * kButtonGap) / l.count);
   const int32_t row = l.box.bottom - 12 - kButtonHeight;
-  const int32_t span = l.count * kButtonWidth + (l.count - 1) * kButtonGap;
+  const int32_t span = l.count * bw + std::max(0, l.count - 1) * kButtonGap;
   for (int i = 0; i < l.count; ++i) {
-    const int32_t bx = x + (kBoxWidth - span) / 2 + i * (kButtonWidth + kButtonGap);
-    l.buttons[i] = Rect{bx, row, bx + kButtonWidth, row + kButtonHeight};
-    FillRgb(picture, l.buttons[i], kButtonColour);
-    Frame(picture, l.buttons[i], i == focus ? kFocusColour : kEdgeColour, i == focus ? 2 : 1);
+    const int32_t bx = x + (kBoxWidth - span) / 2 + i * (bw + kButtonGap);
+    l.buttons.push_back(Rect{bx, row, bx + bw, row + kButtonHeight});
+    FillRgb(picture, l.buttons.back(), kButtonColour);
+    Frame(picture, l.buttons.back(), i == focus ? kFocusColour : kEdgeColour, i == focus ? 2 : 1);
   }
   std::unique_ptr<Dc> dc = Dc::ForSurface(picture);
   if (!dc) return l;
-  Text(*dc, x + 8, y + 4, caption, 0xFFFFFF);
+  Text(*dc, x + 8, y + 4, spec.caption, 0xFFFFFF);
   for (int32_t i = 0; i < n; ++i) {
     Text(*dc, x + 16, y + kCaptionHeight + 14 + i * kLineHeight, lines[static_cast<size_t>(i)], 0);
   }
   for (int i = 0; i < l.count; ++i) {
-    const std::string label = ari ? kAriLabels[i] : "OK";
-    const int32_t tw = static_cast<int32_t>(label.size()) * 8;
-    Text(*dc, l.buttons[i].left + (kButtonWidth - tw) / 2, l.buttons[i].top + 4, label, 0);
+    const std::string& label = spec.buttons[static_cast<size_t>(i)].label;
+    const Rect& b = l.buttons[static_cast<size_t>(i)];
+    const int32_t tw = CellsOf(label) * 8;
+    Text(*dc, b.left + std::max(0, (bw - tw) / 2), b.top + 4, label, 0);
   }
   return l;
 }
 
-int DrawnBox(Hwnd hwnd, const std::string& caption, const std::string& text, bool ari) {
-  if (IsWindowThread()) return IsWindow(hwnd) ? RunBox(hwnd, caption, text, ari) : -2;
+BoxLayout DrawBox(Surface& picture, const std::string& caption, const std::string& text, bool ari,
+                  int focus) {
+  return DrawBox(picture, MessageBoxSpec(caption, text, ari), focus);
+}
+
+int DrawnBox(Hwnd hwnd, const BoxSpec& spec, bool* closed) {
+  bool closed_here = false;
+  if (!closed) closed = &closed_here;
+  *closed = false;
+  if (IsWindowThread()) return IsWindow(hwnd) ? RunBox(hwnd, spec, closed) : -2;
   struct State {
     Event done{false};
-    std::atomic<int> answer{kIdAbort};  // what a box dropped at the window's end gives
+    // What a box dropped at the window's end gives.
+    std::atomic<int> answer{0};
+    std::atomic<bool> closed{true};
   };
   // The call's end, run or dropped unrun when the window goes, wakes the caller.
   struct Signal {
@@ -236,15 +283,23 @@ int DrawnBox(Hwnd hwnd, const std::string& caption, const std::string& text, boo
     ~Signal() { state->done.Set(); }
   };
   auto state = std::make_shared<State>();
+  state->answer = spec.close_id;
   auto signal = std::make_shared<Signal>();
   signal->state = state;
-  const bool queued = PostWindowCall(hwnd, [signal, hwnd, caption, text, ari] {
-    signal->state->answer = RunBox(hwnd, caption, text, ari);
+  const bool queued = PostWindowCall(hwnd, [signal, hwnd, spec] {
+    bool interrupted = false;
+    signal->state->answer = RunBox(hwnd, spec, &interrupted);
+    signal->state->closed = interrupted;
   });
   if (!queued) return -2;
   signal.reset();
   state->done.Wait(kInfinite);
+  *closed = state->closed.load();
   return state->answer.load();
+}
+
+int DrawnBox(Hwnd hwnd, const std::string& caption, const std::string& text, bool ari) {
+  return DrawnBox(hwnd, MessageBoxSpec(caption, text, ari));
 }
 
 }  // namespace pf

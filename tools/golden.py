@@ -38,10 +38,11 @@ BATTLE_GOLDENS = {48: "battle_view_48.png"}
 
 # The text scene on the demo game: how many frames it presents, and which frame each golden
 # holds (the plain window mid-typing after a scroll, the battle window with its cursor, the
-# crystal window at its target, then the error box drawn over that).
-TEXT_FRAMES = 77
+# crystal window at its target, then the error box drawn over that, then the disc prompt).
+TEXT_FRAMES = 78
 TEXT_GOLDENS = {9: "text_plain_typing.png", 41: "text_battle_cursor.png",
-                76: "text_crystal_target.png", 77: "error_box.png"}
+                76: "text_crystal_target.png", 77: "error_box.png",
+                78: "disc_prompt.png"}
 
 # The room as the demo game shows it: the boot script of each run, whose last frame is golden.
 FURNISHED = {"Carpet": 2, "Curtain": 3, "Kabe": 1, "HachiueHana": 1, "Bed": 3, "Kuma": 1,

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/uuanimpic.h"
@@ -464,9 +465,17 @@ struct TextScene : Checked {
 
     // The error box over that picture, its focus on Retry.
     uusprite* back = g_frmmenubar.GetBackBuffer();
-    if (back->CurrentFrame() && back->CurrentFrame()->GetSurface()) {
+    pf::Surface* picture = back->CurrentFrame() ? back->CurrentFrame()->GetSurface() : nullptr;
+    const pf::Rect whole{0, 0, 800, 600};
+    std::unique_ptr<pf::Surface> kept;
+    if (picture) {
+      kept = pf::Surface::Create(800, 600, picture->GetDesc().format);
+      if (kept) {
+        kept->SetPalette(picture->GetPalette());
+        kept->BltFast(0, 0, *picture, whole, false);
+      }
       pf::DrawBox(
-          *back->CurrentFrame()->GetSurface(),
+          *picture,
           "\xe3\x82\xa8\xe3\x83\xa9\xe3\x83\xbc",  // エラー
           "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\x8c\xe8\xa6\x8b"
           "\xe3\x81\xa4\xe3\x81\x8b\xe3\x82\x89\xe3\x81\xaa\xe3\x81\x84"  // ファイルが見つからない
@@ -477,6 +486,21 @@ struct TextScene : Checked {
     g_uuddraw.Present();
     ++frames;
     std::printf("vell02-scene: error box at frame %d\n", frames);
+
+    // The disc prompt over the same picture: two buttons, a Big5 label, the focus on OK.
+    if (picture && kept) {
+      picture->BltFast(0, 0, *kept, whole, false);
+      pf::BoxSpec disc;
+      disc.caption = "Quillmere";
+      disc.text =
+          "\xe8\xab\x8b\xe6\x8f\x92\xe5\x85\xa5\xe7\xac\xac\xef\xbc\x92\xe7\x89\x87";  // 請插入第２片
+      disc.buttons = {{1, "OK"}, {3, "\xe5\x8f\x96\xe6\xb6\x88"}};                     // 取消
+      pf::DrawBox(*picture, disc, 0);
+    }
+    g_frmmenubar.PresentAll();
+    g_uuddraw.Present();
+    ++frames;
+    std::printf("vell02-scene: disc prompt at frame %d\n", frames);
   }
 
   void Release() {

@@ -1,5 +1,6 @@
 // The drawn message box: its picture, its keys and clicks on the window thread, a box raised on
-// another thread while the window runs its messages, and a box open when the window closes.
+// another thread while the window runs its messages, and a box open when the window closes. The
+// dialogs drawn the same way: their buttons, keys and answers.
 #include "platform/pf_errorbox.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,25 @@ class BoxTest : public ::testing::Test {
 
 // The tests that raise a box on another thread (run under ThreadSanitizer too).
 class BoxThreads : public BoxTest {};
+
+// A dialog like the disc prompt: OK, then a Big5 "取消" (id 3) that is the default button.
+constexpr char kGiveUp[] = "\xa8\xfa\xae\xf8";
+constexpr pf::DialogButton kTwoButtons[] = {{pf::kIdOk, "OK", false}, {3, kGiveUp, true}};
+constexpr pf::DialogTemplate kTwoButtonDialog = {
+    "disc", "insert disc 2", pf::CodePage::kBig5, kTwoButtons, 2, pf::kIdCancel, {3, 1, 3}};
+
+std::vector<int> g_pressed;
+std::thread::id g_proc_thread;
+int g_end_on = 0;  // the button that ends the dialog, 0 for any
+
+intptr_t RecordingProc(pf::Hdlg dlg, uint32_t msg, pf::WParam wparam, pf::LParam) {
+  if (msg != pf::kWmCommand) return 0;
+  const int id = static_cast<int>(pf::LoWord(wparam));
+  g_pressed.push_back(id);
+  g_proc_thread = std::this_thread::get_id();
+  if (g_end_on == 0 || id == g_end_on) pf::EndDialog(dlg, id * 10);
+  return 1;
+}
 
 }  // namespace
 
@@ -172,4 +192,103 @@ TEST_F(BoxThreads, ABoxOpenWhenTheProgramClosesAnswersAbort) {
   int later = 0;
   std::thread([&] { later = pf::DrawnBox(hwnd_, kCaption, kText, true); }).join();
   EXPECT_EQ(later, -2);
+}
+
+TEST_F(BoxTest, DialogsShowTheirOwnButtonsAndPassEachPressOn) {
+  pf::BoxSpec spec;
+  spec.caption = "disc";
+  spec.text = "insert disc 2";
+  spec.buttons = {{pf::kIdOk, "OK"}, {3, "\xe5\x8f\x96\xe6\xb6\x88"}};  // 取消
+  auto s = pf::Surface::Create(800, 600, pf::Format32());
+  const pf::BoxLayout l = pf::DrawBox(*s, spec, 1);
+  ASSERT_EQ(l.count, 2);
+  EXPECT_EQ(l.buttons[0].left + l.buttons[1].right, 800);  // the row is centred
+  EXPECT_EQ(Rgb(*s, l.buttons[1].left, l.buttons[1].top), 0x2060C0u);
+  int label = 0;  // the CJK label lies inside its button
+  for (int32_t y = l.buttons[1].top + 2; y < l.buttons[1].bottom - 2; ++y) {
+    for (int32_t x = l.buttons[1].left + 2; x < l.buttons[1].right - 2; ++x) {
+      label += Rgb(*s, x, y) == 0;
+    }
+  }
+  EXPECT_GT(label, 20);
+  auto click = [](const pf::Rect& r) {
+    return "click " + std::to_string((r.left + r.right) / 2) + " " +
+           std::to_string((r.top + r.bottom) / 2);
+  };
+  const struct {
+    std::vector<std::string> input;
+    int end_on;
+    std::vector<int> pressed;
+    intptr_t result;
+  } cases[] = {
+      {{"key 13"}, 0, {3}, 30},  // the focus starts on the default button
+      {{"key 27"}, 0, {pf::kIdCancel}, 20},
+      {{"key 9", "key 13"}, 0, {pf::kIdOk}, 10},
+      {{"key 39", "key 13"}, 0, {pf::kIdOk}, 10},
+      {{click(l.buttons[0])}, 0, {pf::kIdOk}, 10},
+      {{"click 5 5", click(l.buttons[1])}, 0, {3}, 30},
+      // A press that does not end the dialog shows it again, the focus back on the default.
+      {{"key 27", "key 37", "key 13", "key 13"}, 3, {pf::kIdCancel, pf::kIdOk, 3}, 30},
+  };
+  for (const auto& c : cases) {
+    g_pressed.clear();
+    g_end_on = c.end_on;
+    for (const std::string& line : c.input) ASSERT_TRUE(pf::FeedInput(hwnd_, line)) << line;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pf::DrawnDialogBox(hwnd_, kTwoButtonDialog, RecordingProc), c.result)
+        << c.input.front();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_pressed, c.pressed) << c.input.front();
+    EXPECT_NE(err.find("disc: insert disc 2"), std::string::npos) << err;
+  }
+}
+
+TEST_F(BoxTest, ADialogsEntryIsShownUnderItsText) {
+  static constexpr pf::DialogButton kOk[] = {{pf::kIdOk, "Button2", true}};
+  static constexpr pf::DialogTemplate kEntryDialog = {"", "prompt",      pf::CodePage::kBig5, kOk,
+                                                      1,  pf::kIdCancel, {2, 2, 2},           1001};
+  setenv("VELL02_INPUTDLG", "\xe4\xb8\xad", 1);  // 中
+  g_pressed.clear();
+  g_end_on = 0;
+  ASSERT_TRUE(pf::FeedInput(hwnd_, "key 13"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(pf::DrawnDialogBox(hwnd_, kEntryDialog, RecordingProc), 10);
+  const std::string err = testing::internal::GetCapturedStderr();
+  unsetenv("VELL02_INPUTDLG");
+  EXPECT_NE(err.find("prompt\n\xe4\xb8\xad"), std::string::npos) << err;
+  EXPECT_EQ(g_pressed, std::vector<int>{pf::kIdOk});
+}
+
+TEST_F(BoxTest, ClosingTheWindowPressesADialogsAbortAnswerOnce) {
+  g_pressed.clear();
+  g_end_on = 99;  // nothing ends it
+  ASSERT_TRUE(pf::FeedInput(hwnd_, "quit"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(pf::DrawnDialogBox(hwnd_, kTwoButtonDialog, RecordingProc), -1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g_pressed, std::vector<int>{3});
+  EXPECT_EQ(pf::RunMessageLoop(), 0);  // the close went on to the window
+}
+
+TEST_F(BoxThreads, ADialogRaisedOnAnotherThreadAnswersThere) {
+  std::atomic<bool> answered{false};
+  intptr_t result = 0;
+  std::thread::id game_id;
+  g_pressed.clear();
+  g_end_on = 0;
+  testing::internal::CaptureStderr();
+  std::thread game([&] {
+    game_id = std::this_thread::get_id();
+    result = pf::DrawnDialogBox(hwnd_, kTwoButtonDialog, RecordingProc);
+    answered = true;
+    pf::PostQuitMessage(0);
+  });
+  std::thread player = Presser("key 13", answered);
+  EXPECT_EQ(pf::RunMessageLoop(), 0);
+  game.join();
+  player.join();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, 30);
+  EXPECT_EQ(g_pressed, std::vector<int>{3});
+  EXPECT_EQ(g_proc_thread, game_id);  // the procedure ran on the thread that raised the dialog
 }
