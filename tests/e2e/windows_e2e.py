@@ -48,8 +48,9 @@ def goldens(program, game_dir, out_dir):
 
 
 def status_closed(program, game_dir, out_dir):
-    """Closed while still sliding in: the room shows again."""
-    script = ["status.default", "status.open.smooth", "status.close.smooth", "wait 2",
+    """Closed while still sliding in: the room shows again. A frame asked for 100000 rows is
+    held to the screen's height, so the frames keep their pace."""
+    script = ["status.max 100000", "status.open.smooth", "status.close.smooth", "wait 2",
               "status.open", "wait 1", "status.close", "wait 2", "end"]
     for desktop in DESKTOPS:
         problem = shows(program, game_dir, out_dir, script, [],
