@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/mypath.h"
+#include "engine/wrap32.h"
 #include "screens/frmmenubar.h"
 
 frmstatus g_frmstatus;
@@ -130,7 +131,7 @@ void frmstatus::Locate(int32_t x, int32_t y) {
 
 void frmstatus::LocateUnder(int32_t x, int32_t y) {
   target_x_ = x;
-  target_y_ = y - frame_.GetOuterSize().y;
+  target_y_ = Wrap32(int64_t{y} - frame_.GetOuterSize().y);
 }
 
 int frmstatus::SlideFinished() const {
@@ -150,9 +151,9 @@ void frmstatus::UpdatePosition() {
     current_y_ = close_slide_.y;
   }
   LayoutLines();
-  frame_.SetPosition(current_x_ - 8, current_y_ - 10);
-  side_x_ = current_x_ + 327;
-  side_y_ = current_y_ - 5;
+  frame_.SetPosition(Wrap32(int64_t{current_x_} - 8), Wrap32(int64_t{current_y_} - 10));
+  side_x_ = Wrap32(int64_t{current_x_} + 327);
+  side_y_ = Wrap32(int64_t{current_y_} - 5);
 }
 
 void frmstatus::LayoutLines() {
@@ -162,12 +163,12 @@ void frmstatus::LayoutLines() {
     if (!row) break;
     const uupoint size = row->GetSize();
     // A row that would pass the screen's bottom starts a new column.
-    if (y + size.y > 600) {
+    if (int64_t{y} + size.y > 600) {
       y = current_y_;
-      x += size.x;
+      x = Wrap32(int64_t{x} + size.x);
     }
     row->SetPosition(x, y);
-    y += size.y;
+    y = Wrap32(int64_t{y} + size.y);
   }
 }
 
@@ -179,7 +180,7 @@ void frmstatus::DrawSideBar(uusprite* target) {
     if (!strip || !size) return;
     strip->SetOffset(side_x_, y);
     strip->DrawAuto(target);
-    y += size->y;
+    y = Wrap32(int64_t{y} + size->y);
   };
   draw(0);
   for (int32_t i = 0; i < side_repeat_; ++i) draw(1);

@@ -232,6 +232,11 @@ TEST_F(StatusTest, RowsPastTheBottomStartASecondColumn) {
   // The frame and the side bar stay with the first column.
   EXPECT_EQ(s.Frame().x, 92);
   EXPECT_EQ(s.GetSideBarPosition(), (uupoint{427, 395}));
+  // Placed at the integers' end, every row starts a column of its own.
+  Run({"status.locate 2147483647 2147483647", "status.locate.under 2147483647 -2147483647",
+       "status.open"});
+  for (int i = 0; i < 3; ++i) s.Update(&screen_);
+  EXPECT_EQ(s.Row(1)->x, s.Row(0)->x + 320);
 }
 
 TEST_F(StatusTest, DrawsFrameRowsAndSideBar) {
