@@ -72,10 +72,22 @@ def demo_scene(program, game_dir, out_dir):
     return None
 
 
+def missing_pictures(program, game_dir, _out_dir):
+    """Without a picture of its own, each window fails the start-up with its module's error:
+    the loader's box, the start-up's box and exit status 1."""
+    for name, module in (("frmslct", 4), ("frmslcm1", 4), ("frmstats", 5), ("frmstabm", 5)):
+        with tempfile.TemporaryDirectory() as capture:
+            status, errors = golden.run_game(program, game_dir, ["end"], capture, remove=[name])
+        failed = "ゲームモジュールの初期化に失敗しました。 (%d)" % module
+        if status != 1 or errors.count("ファイルが見つからない") != 1 or errors.count(failed) != 1:
+            return "%s: status %s, expected its box and the module's:\n%s" % (name, status, errors)
+    return None
+
+
 def main(program, game_dir, out_dir):
     program = os.path.abspath(program)
     ok = True
-    for check in (goldens, status_closed, demo_scene):
+    for check in (goldens, status_closed, demo_scene, missing_pictures):
         problem = check(program, game_dir, out_dir)
         if problem:
             print("%s: %s" % (check.__name__, problem))
