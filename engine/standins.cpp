@@ -20,7 +20,6 @@
 #include "game/frmsaveload.h"
 #include "game/frmschedule.h"
 #include "game/frmshopbotton.h"
-#include "game/frmstatus.h"
 #include "game/frmstatus02.h"
 #include "screens/frmevent.h"
 #include "screens/frmkanapad01.h"
@@ -54,9 +53,6 @@ int myscript::ExecEvent3() {
   return 0;
 }
 int myscript::ExecEvent1e() {
-  return 0;
-}
-int myscript::ExecStatus() {
   return 0;
 }
 int myscript::ExecSchedule() {
@@ -110,7 +106,6 @@ int frmstatus02::Command() {
 VELL02_STANDIN_MODULE(frmtitle, g_frmtitle)
 VELL02_STANDIN_MODULE(frmstaffroll, g_frmstaffroll)
 VELL02_STANDIN_MODULE(frmbattle, g_frmbattle)
-VELL02_STANDIN_MODULE(frmstatus, g_frmstatus)
 VELL02_STANDIN_MODULE(frmsaveload, g_frmsaveload)
 VELL02_STANDIN_MODULE(frmschedule, g_frmschedule)
 VELL02_STANDIN_MODULE(frmcommand, g_frmcommand)
@@ -178,11 +173,6 @@ VELL02_STANDIN_PASSES(frmshopbotton)
 void frmshopbotton::MoveCursor(const uupoint&, int32_t) {}
 void frmshopbotton::Cancel() {}
 void frmshopbotton::CutOpaqueArea() {}
-VELL02_STANDIN_ANSWER(frmstatus, IsOpen)
-VELL02_STANDIN_PASSES(frmstatus)
-uurect frmstatus::GetRect() {
-  return {};
-}
 VELL02_STANDIN_ANSWER(frmevent, GetState)
 void frmevent::Update() {}
 uurect frmevent::GetDirtyRect() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/wrap32.h"
 #include "screens/frmmenubar.h"
 
 frmselect g_frmselect;
@@ -106,9 +107,10 @@ void frmselect::Locate(int32_t x, int32_t y) {
 int32_t frmselect::HitTest(const uupoint& p) {
   // Each line's whole picture, wider than the frame for short items; the upper of two
   // overlapping lines comes first.
+  // In 64 bits: a script may put the window anywhere.
   for (int32_t i = 0; i < count_ && lines_.Visits(i); ++i) {
-    const int32_t left = x_ + margin_x_;
-    const int32_t top = y_ + margin_y_ + pitch_ * i;
+    const int64_t left = int64_t{x_} + margin_x_;
+    const int64_t top = int64_t{y_} + margin_y_ + int64_t{pitch_} * i;
     if (left <= p.x && p.x < left + kLineWidth && top <= p.y && p.y < top + kLineHeight) return i;
   }
   return -1;
@@ -147,7 +149,8 @@ void frmselect::Update() {
   frame_.Draw(back);
   bar_.hidden = selected_ == -1 ? 1 : 0;
   if (!bar_.hidden) {
-    bar_.SetPosition(x_ + margin_x_, y_ + margin_y_ + pitch_ * selected_ - 3);
+    bar_.SetPosition(Wrap32(int64_t{x_} + margin_x_),
+                     Wrap32(int64_t{y_} + margin_y_ + int64_t{pitch_} * selected_ - 3));
     bar_.Draw(back);
   }
   for (int32_t i = 0; i < count_ && lines_.Visits(i); ++i) lines_.ElementAt(i)->Draw(back);

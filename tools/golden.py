@@ -93,7 +93,7 @@ GIRL_GOLDENS = {
 }
 
 
-# The choice window over the default room: boot script and scripted input; the golden frame is
+# The choice and status windows over the default room: boot script and scripted input; the golden frame is
 # the last one before the run's final frames (window_frame). A first wait takes a decide that
 # came during start-up; the next decide ends the user wait and two downs follow it before the
 # decide after them confirms, so that frame shows the bar where the choice was made, however
@@ -107,6 +107,10 @@ WINDOW_GOLDENS = {
     "select_40_bytes.png": (["select.locate 20 200", "wait 1", "userwait",
                              'select "0123456789ABCDEFGHIJ0123456789abcdefghij"', "wait 3",
                              "end"], CHOICE_KEYS),
+    # The status window at rest, then closed: its last frame before the room.
+    "status_set_3_1_11.png": (["status.set 3 1 11", "status.sval 1 120", "status.sval 2 250",
+                               "status.sval 3 60", "status.open", "wait 2", "status.close",
+                               "wait 2", "end"], []),
 }
 
 

@@ -36,7 +36,8 @@ def shows(program, game_dir, out_dir, script, inputs, wanted, desktop):
 
 def goldens(program, game_dir, out_dir):
     """A choice of three with the bar on the second reached by keys, a choice of one 40-byte
-    item; each choice ends in the room without a trail."""
+    item, the status window after "status.set 3 1 11" with values; each ends in the room
+    without a trail."""
     for name, (script, inputs) in sorted(golden.WINDOW_GOLDENS.items()):
         wanted = [(golden.window_frame, name), (golden.last_frame, "room_default.png")]
         for desktop in DESKTOPS:
@@ -46,10 +47,47 @@ def goldens(program, game_dir, out_dir):
     return None
 
 
+def status_closed(program, game_dir, out_dir):
+    """Closed while still sliding in: the room shows again. A frame asked for 100000 rows is
+    held to the screen's height, so the frames keep their pace."""
+    script = ["status.max 100000", "status.open.smooth", "status.close.smooth", "wait 2",
+              "status.open", "wait 1", "status.close", "wait 2", "end"]
+    for desktop in DESKTOPS:
+        problem = shows(program, game_dir, out_dir, script, [],
+                        [(golden.last_frame, "room_default.png")], desktop)
+        if problem:
+            return "%s: %s" % (desktop, problem)
+    return None
+
+
+def demo_scene(program, game_dir, out_dir):
+    """The demo's choice scene, "Two rows" clicked: the status window moves under its new place
+    and both windows leave the room as it was."""
+    inputs = ["%d click 100 215" % t for t in range(1, 12000, 50)]
+    for desktop in DESKTOPS:
+        problem = shows(program, game_dir, out_dir, ["load choice"], inputs,
+                        [(golden.last_frame, "room_default.png")], desktop)
+        if problem:
+            return "%s: %s" % (desktop, problem)
+    return None
+
+
+def missing_pictures(program, game_dir, _out_dir):
+    """Without a picture of its own, each window fails the start-up with its module's error:
+    the loader's box, the start-up's box and exit status 1."""
+    for name, module in (("frmslct", 4), ("frmslcm1", 4), ("frmstats", 5), ("frmstabm", 5)):
+        with tempfile.TemporaryDirectory() as capture:
+            status, errors = golden.run_game(program, game_dir, ["end"], capture, remove=[name])
+        failed = "ゲームモジュールの初期化に失敗しました。 (%d)" % module
+        if status != 1 or errors.count("ファイルが見つからない") != 1 or errors.count(failed) != 1:
+            return "%s: status %s, expected its box and the module's:\n%s" % (name, status, errors)
+    return None
+
+
 def main(program, game_dir, out_dir):
     program = os.path.abspath(program)
     ok = True
-    for check in (goldens,):
+    for check in (goldens, status_closed, demo_scene, missing_pictures):
         problem = check(program, game_dir, out_dir)
         if problem:
             print("%s: %s" % (check.__name__, problem))

@@ -153,6 +153,10 @@ TEST_F(SelectTest, HitTestCoversEachLinesWholePicture) {
   // Lines beyond the items are never hit.
   Items({"a"});
   EXPECT_EQ(select_.HitTest({400, 110}), -1);
+  // A window placed at the integers' end is hit where its lines lie, and nowhere else.
+  select_.Locate(INT32_MAX - 100, INT32_MAX - 100);
+  EXPECT_EQ(select_.HitTest({INT32_MAX - 84, INT32_MAX - 78}), 0);
+  EXPECT_EQ(select_.HitTest({400, 110}), -1);
 }
 
 TEST_F(SelectTest, CloseCountsDownTwoFrames) {
