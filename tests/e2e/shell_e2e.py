@@ -112,23 +112,30 @@ def exit_status(program, game_dir):
     def remove(path):
         return lambda bin_dir: os.remove(os.path.join(bin_dir, path))
 
+    # The module failure box: "ゲームモジュールの初期化に失敗しました。 (N)".
+    def module_failed(n):
+        return "\u306b\u5931\u6557\u3057\u307e\u3057\u305f\u3002 (%d)" % n
+
     cases = [
-        ("the demo played to its end", None, "ignore", 0),
-        ("the boot script missing", remove("samp1.txt"), "ignore", 1),
-        ("a module's picture missing", remove("../imgfrm/frmbar1.bmp"), "ignore", 1),
-        ("a shared picture missing", remove("../imgfrm/star3b.bmp"), "ignore", 1),
-        ("an error box answered Abort", boot(b"jump nowhere\r\nend\r\n"), "abort", 1),
-        ("an error box answered Retry", boot(b"jump nowhere\r\nend\r\n"), "retry", 0),
-        ("an error box answered Ignore", boot(b"jump nowhere\r\nend\r\n"), "ignore", 0),
+        ("the demo played to its end", None, "ignore", 0, None),
+        ("the boot script missing", remove("samp1.txt"), "ignore", 1, None),
+        ("a module's picture missing", remove("../imgfrm/frmbar1.bmp"), "ignore", 1,
+         module_failed(1)),
+        ("the message window's last picture missing", remove("../imgfrm/frmmes2.bmp"), "ignore",
+         1, module_failed(3)),
+        ("a shared picture missing", remove("../imgfrm/star3b.bmp"), "ignore", 1, None),
+        ("an error box answered Abort", boot(b"jump nowhere\r\nend\r\n"), "abort", 1, None),
+        ("an error box answered Retry", boot(b"jump nowhere\r\nend\r\n"), "retry", 0, None),
+        ("an error box answered Ignore", boot(b"jump nowhere\r\nend\r\n"), "ignore", 0, None),
     ]
     ok = True
-    for name, change, answer, expected in cases:
+    for name, change, answer, expected, shown in cases:
         with tempfile.TemporaryDirectory() as tmp:
             bin_dir = copy_game(game_dir, tmp, {})
             if change:
                 change(bin_dir)
             code, err = run(program, bin_dir, {"VELL02_ERRORBOX": answer})
-        if code != expected:
+        if code != expected or (shown and shown not in err):
             print("%s: status %s, expected %d\n%s" % (name, code, expected, err))
             ok = False
     return ok

@@ -14,6 +14,7 @@
 
 #include "platform/pf_dialog.h"
 #include "platform/pf_input.h"
+#include "platform/pf_sync.h"
 #include "platform/pf_system.h"
 #include "platform/pf_window.h"
 #include "tests/unit/pf_pixels_util.h"
@@ -163,6 +164,28 @@ TEST_F(BoxThreads, ABoxRaisedOnAnotherThreadIsShownByTheWindowThread) {
   game.join();
   player.join();
   EXPECT_EQ(answer.load(), pf::kIdRetry);
+}
+
+TEST_F(BoxThreads, AWindowThreadWaitingForTheGameThreadServesItsBox) {
+  pf::Event done(false);
+  std::atomic<int> answer{0};
+  std::thread game([&] {
+    answer = pf::DrawnBox(hwnd_, kCaption, kText, true);
+    done.Set();
+  });
+  std::atomic<bool> answered{false};
+  std::thread player = Presser("key 27", answered);
+  // The window thread's wait for the game thread, serving calls meanwhile.
+  bool served = false;
+  for (int i = 0; i < 5000 && !served; ++i) {
+    pf::ServeWindowCalls();
+    served = done.Wait(2);
+  }
+  answered = true;
+  game.join();
+  player.join();
+  EXPECT_TRUE(served);
+  EXPECT_EQ(answer.load(), pf::kIdIgnore);
 }
 
 TEST_F(BoxThreads, ABoxOpenWhenTheProgramClosesAnswersAbort) {
