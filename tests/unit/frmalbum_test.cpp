@@ -239,10 +239,12 @@ TEST_F(AlbumTest, KeysMoveOnTheGridAndItsButtonCell) {
     const char* keys;
     int32_t column, row, view, hovered, page, confirming;
   } cases[] = {
-      {"R", 0, 0, 0, -1, 1, 0},  // the first key selects thumbnail 0
-      {"L", 0, 0, 0, -1, 1, 0},          {"RLL", 0, 0, 0, -1, 1, 0},  // left from thumbnail 0 stays
-                                                                      // at column 0
-      {"RRRRR", 3, 0, 3, -1, 1, 0},      {"RDDD", 0, 2, 8, -1, 1, 0}, {"RRRRD", 3, 1, 7, -1, 1, 0},
+      {"R", 0, 0, 0, -1, 1, 0},           // the first key selects thumbnail 0
+      {"L", 0, 0, 0, -1, 1, 0},           // whichever it is
+      {"RLL", 0, 0, 0, -1, 1, 0},         // left from thumbnail 0 stays there
+      {"RRRRR", 3, 0, 3, -1, 1, 0},       // the last column
+      {"RDDD", 0, 2, 8, -1, 1, 0},        // the last row
+      {"RRRRD", 3, 1, 7, -1, 1, 0},       // above the button cell
       {"RRRRDD", 3, 2, -1, 2, 1, 0},      // arriving by down: the return button
       {"RDDRRR", 3, 2, -1, 0, 1, 0},      // arriving by right: the remembered page button
       {"RRRRDDL", 3, 2, -1, 0, 1, 0},     // left on return: the remembered page button
