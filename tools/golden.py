@@ -9,9 +9,10 @@
       runs BUILD_DIR/vell02-scene headless and writes the frames named in SCENE_GOLDENS to
       tests/golden/ for review; likewise the last frames of BUILD_DIR/vell02 on the demo game
       with the boot scripts of ROOM_GOLDENS and FACE_GOLDENS, the transition frames of
-      TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS and the windows' of WINDOW_GOLDENS, the
-      frames of TEXT_GOLDENS from the scene's text run on the demo game, and the battle view's
-      frames of BATTLE_GOLDENS from its battle run on the demo game's pictures.
+      TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS and the
+      album's of ALBUM_GOLDENS, the frames of TEXT_GOLDENS from the scene's text run on the demo
+      game, and the battle view's frames of BATTLE_GOLDENS from its battle run on the demo
+      game's pictures.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -107,6 +108,21 @@ WINDOW_GOLDENS = {
     "select_40_bytes.png": (["select.locate 20 200", "wait 1", "userwait",
                              'select "0123456789ABCDEFGHIJ0123456789abcdefghij"', "wait 3",
                              "end"], CHOICE_KEYS),
+}
+
+
+# The album over the default room, waiting for a choice: pictures 1, 3 and 6 unlocked on page 1
+# with the pointer resting on picture 6's thumbnail; at tick 500 the up button brings page 2
+# (pictures 12 and 14), and the cancel key at tick 800 ends the choice. Frames as for the girl:
+# the last of the equal frames before each change (page 1 before the click, page 2 before the
+# cancel, counted from the room after the album has closed).
+ALBUM_SCRIPT = ["album.previewfile 1 " + " ".join("tn%02d" % n for n in range(1, 15))] + [
+    "album.set %d 1" % n for n in (1, 3, 6, 12, 14)] + [
+    "album.open", "album.select", "album.close", "wait 3", "end"]
+ALBUM_INPUT = ["1 move 323 330", "500 click 600 430", "800 key 27"]
+ALBUM_GOLDENS = {
+    "album_page1.png": (ALBUM_SCRIPT, ALBUM_INPUT, -3, 0),
+    "album_page2.png": (ALBUM_SCRIPT, ALBUM_INPUT, -2, 0),
 }
 
 
@@ -452,7 +468,8 @@ def regen(build_dir):
             out = os.path.join(GOLDEN_DIR, name)
             write_png(out, read_bmp(frame))
             print("wrote %s" % out)
-    for name, (script, inputs, k, n) in sorted(GIRL_GOLDENS.items()):
+    for name, (script, inputs, k, n) in sorted(list(GIRL_GOLDENS.items()) +
+                                              list(ALBUM_GOLDENS.items())):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
                                       os.path.join(build_dir, "game"), script, capture,
