@@ -400,6 +400,16 @@ TEST_F(AlbumTest, APageButtonsKeyBlinkChoosesNothing) {
     g_mycalculate.SetValue("album.number", -7);
     Keys("RDDRRRU");
     ASSERT_EQ(album_->IsConfirming(), 1);
+    if (!*c.keys_during_blink) {
+      // The press was the blink's first frame; the blink ends with its 13th.
+      int frames = 1;
+      while (album_->IsConfirming() && frames < 40) {
+        EXPECT_EQ(Step(), 0);
+        EXPECT_EQ(album_->GetSelectMode(), 1);
+        ++frames;
+      }
+      EXPECT_EQ(frames, 13);
+    }
     Keys(c.keys_during_blink);
     EXPECT_EQ(album_->GetSelectMode(), 1);
     EXPECT_EQ(Idle(30), 0) << c.keys_during_blink;
