@@ -111,17 +111,22 @@ WINDOW_GOLDENS = {
 }
 
 
-# The album over the default room, waiting for a choice: pictures 1, 3 and 6 unlocked on page 1
-# with the pointer resting on picture 6's thumbnail; at tick 500 the up button brings page 2
-# (pictures 12 and 14), and the cancel key at tick 800 ends the choice. Frames as for the girl:
-# the last of the equal frames before each change (page 1 before the click, page 2 before the
-# cancel, counted from the room after the album has closed).
+# The album over the default room, waiting for a choice, with pictures 1, 3, 6 and 11 of page 1
+# and 12 and 14 of page 2 unlocked. Every 400 ticks the same input: a decide, then the keys that
+# put the cursor on thumbnail 10 and go on to page up, and the cancel key. The album opens after
+# the user wait, which a decide or the cancel key ends, so the keys of the next round (or of
+# this one) find it at rest however long start-up took. Frames as for the girl, counted from the
+# room after the album has closed: page 2 at rest before the cancel, and page 1 with the cursor
+# on thumbnail 10 before the key that leaves it.
 ALBUM_SCRIPT = ["album.previewfile 1 " + " ".join("tn%02d" % n for n in range(1, 15))] + [
-    "album.set %d 1" % n for n in (1, 3, 6, 12, 14)] + [
-    "album.open", "album.select", "album.close", "wait 3", "end"]
-ALBUM_INPUT = ["1 move 323 330", "500 click 600 430", "800 key 27"]
+    "album.set %d 1" % n for n in (1, 3, 6, 11, 12, 14)] + [
+    "wait 1", "userwait", "album.open", "album.select", "album.close", "wait 3", "end"]
+ALBUM_INPUT = ["%d %s" % (t + d, e) for t in range(1, 12000, 400)
+               for d, e in ((0, "move 400 590"), (0, "key 13"), (120, "key 39"), (135, "key 40"),
+                            (150, "key 40"), (165, "key 39"), (180, "key 39"), (195, "key 39"),
+                            (210, "key 38"), (330, "key 27"))]
 ALBUM_GOLDENS = {
-    "album_page1.png": (ALBUM_SCRIPT, ALBUM_INPUT, -3, 0),
+    "album_page1.png": (ALBUM_SCRIPT, ALBUM_INPUT, -4, 0),
     "album_page2.png": (ALBUM_SCRIPT, ALBUM_INPUT, -2, 0),
 }
 
