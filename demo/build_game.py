@@ -13,9 +13,31 @@ import pictures
 import sounds
 
 
-def convert_text(src: str, dst: str) -> None:
+# The album's settings words carry their low half exclusive-or this in their high half; the
+# program uses the same value.
+ALBUM_CHECK_MASK = 0x6D2B
+
+
+def album_word(low: int) -> int:
+    """The settings word of an album page with unlock bits low, as a signed 32-bit number."""
+    word = ((low ^ ALBUM_CHECK_MASK) & 0xFFFF) << 16 | (low & 0xFFFF)
+    return word - (1 << 32) if word >= 1 << 31 else word
+
+
+def album_words(text: str) -> str:
+    """Every album page of the settings text locked, with its check half."""
+    lines = text.split("\n")
+    for i, line in enumerate(lines):
+        if line.split("=")[0] in ("ALBUM1", "ALBUM2", "ALBUM3"):
+            lines[i] = "%s=%d" % (line.split("=")[0], album_word(0))
+    return "\n".join(lines)
+
+
+def convert_text(src: str, dst: str, edit=None) -> None:
     with open(src, encoding="utf-8") as f:
         text = f.read()
+    if edit:
+        text = edit(text)
     data = text.replace("\r\n", "\n").replace("\n", "\r\n").encode("cp950")
     os.makedirs(os.path.dirname(dst), exist_ok=True)
     tmp = dst + ".tmp"
@@ -35,7 +57,8 @@ def main() -> int:
     sounds.write_all(game)
     archives.write_all(game)
     # The settings file goes last: the build treats it as the mark of a complete game folder.
-    convert_text(os.path.join(src, "bin", "corvane.ini"), os.path.join(game, "bin", "corvane.ini"))
+    convert_text(os.path.join(src, "bin", "corvane.ini"), os.path.join(game, "bin", "corvane.ini"),
+                 album_words)
     return 0
 
 

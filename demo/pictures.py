@@ -190,6 +190,78 @@ def event_bands(name, vertical, shift):
     return cv
 
 
+# --- the album: its screen with the eleven slots, cursor, buttons and page numbers, and the
+# previews and full pictures of the event folder.
+ALBUM_GROUND, ALBUM_ACCENT = 0x206030, 0x90E0A0
+
+
+def album_slot(k):
+    return 108 + 153 * (k % 4), 155 + 129 * (k // 4)
+
+
+def album_screen():
+    """The album's background: a grid, its name at the top, and a numbered frame where each of
+    the eleven thumbnails lies (the numbers show through empty slots)."""
+    cv = uipictures.Canvas(800, 600, ALBUM_GROUND)
+    for x in range(0, 800, 100):
+        cv.rect(x, 0, 2, 600, 0x285838)
+    for y in range(0, 600, 100):
+        cv.rect(0, y, 800, 2, 0x285838)
+    cv.outline(0, 0, 800, 600, ALBUM_ACCENT, 8)
+    cv.label(200, 40, 400, 80, "ALBUM", uipictures.WHITE)
+    for k in range(11):
+        x, y = album_slot(k)
+        cv.rect(x - 4, y - 4, 132, 101, ALBUM_ACCENT)
+        cv.rect(x, y, 124, 93, 0x102818)
+        cv.label(x + 32, y + 26, 60, 40, str(k + 1), 0x4C8C5C)
+    return cv
+
+
+def album_cursor(c):
+    """140 x 109, a ring 6 pixels wide around a thumbnail, with its mask."""
+    cv = uipictures.Canvas(140, 109, c)
+    cv.rect(6, 6, 128, 97, uipictures.BLACK)
+    mask = uipictures.Canvas(140, 109, uipictures.BLACK)
+    mask.rect(6, 6, 128, 97, uipictures.WHITE)
+    return cv, mask
+
+
+ALBUM_LOOKS = [(0x3060A0, 0xFFFFFF), (0xF0C040, 0x000000), (0xA02020, 0xFFFFFF)]
+
+
+def album_button(text, look):
+    """80 x 44: normal blue, lit yellow, pressed red, each with its label."""
+    ground, ink = ALBUM_LOOKS[look - 1]
+    cv = uipictures.Canvas(80, 44, ground)
+    cv.outline(0, 0, 80, 44, ink, 2)
+    cv.label(4, 4, 72, 36, text, ink)
+    return cv
+
+
+def album_preview(n):
+    """248 x 186 of one colour with its number large, so that it still reads at half size."""
+    c = uipictures.colour(300 + n)
+    cv = uipictures.Canvas(248, 186, c)
+    cv.label(24, 24, 200, 138, "%02d" % n, uipictures.ink(c))
+    return cv
+
+
+def album_pictures():
+    p = {}
+    p[("imgfrm", "albcrs1")], p[("imgfrm", "albcrs1m")] = _pair(album_cursor, 0xF0F040)
+    p[("imgfrm", "albcrs2")], p[("imgfrm", "albcrs2m")] = _pair(album_cursor, 0xFF6020)
+    for look in (1, 2, 3):
+        for base, text in (("alb1up", "UP"), ("alb1dn", "DN"), ("alb1rt", "RET")):
+            p[("imgfrm", "%s%d" % (base, look))] = lambda t=text, k=look: album_button(t, k)
+        p[("imgfrm", "alb1pg%d" % look)] = lambda n=look: uipictures.numbered(80, 40, n, hue=260)
+    for n in range(1, 34):
+        p[("event", "tn%02d" % n)] = lambda n=n: album_preview(n)
+    # The full pictures that the tests show; d12 is among the event pictures above.
+    for n, shift in ((1, 1), (2, 3), (14, 5)):
+        p[("event", "d%02d" % n)] = lambda n=n, s=shift: event_bands("d%02d" % n, True, s)
+    return p
+
+
 # The girl's pictures by dress (rows 1-26) and jotai (columns 1-7): the exact table, 0 where a
 # dress has no picture of its own in that jotai.
 GIRL_TABLE = [
@@ -308,13 +380,14 @@ PICTURES = {
     ("imgfrm", "frmbar2"): lambda: menu_bar(True),
     ("imgfrm", "bg01"): lambda: named_screen("bg01", 0x204080, 0x80B0F0),
     ("imgfrm", "tit01"): lambda: named_screen("tit01", 0x802040, 0xF080B0),
-    ("imgfrm", "albm01"): lambda: named_screen("albm01", 0x206030, 0x90E0A0),
+    ("imgfrm", "albm01"): album_screen,
     ("event", "ev001"): lambda: event_bands("ev001", False, 0),
     ("event", "ev002"): lambda: event_bands("ev002", True, 2),
     ("event", "d12"): lambda: event_bands("d12", False, 4),
 }
 PICTURES.update(uipictures.PICTURES)
 PICTURES.update(btpictures.PICTURES)
+PICTURES.update(album_pictures())
 for _n in range(1, 90):
     PICTURES[("girl", "g%03d" % _n)] = lambda n=_n: girl_picture(n)
     PICTURES[("girl", "g%03dm" % _n)] = girl_mask

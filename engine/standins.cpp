@@ -12,7 +12,6 @@
 #include "engine/uuddraw.h"
 #include "engine/uuinput.h"
 #include "engine/uutimer.h"
-#include "game/frmalbum.h"
 #include "game/frmbattle.h"
 #include "game/frmcommand.h"
 #include "game/frmitem01.h"
@@ -79,9 +78,6 @@ int myscript::ExecDb01() {
 int myscript::ExecShopbotton() {
   return 0;
 }
-int myscript::ExecAlbum() {
-  return 0;
-}
 int myscript::ExecVisual() {
   return 0;
 }
@@ -109,14 +105,12 @@ VELL02_STANDIN_MODULE(frmbattle, g_frmbattle)
 VELL02_STANDIN_MODULE(frmsaveload, g_frmsaveload)
 VELL02_STANDIN_MODULE(frmschedule, g_frmschedule)
 VELL02_STANDIN_MODULE(frmcommand, g_frmcommand)
-VELL02_STANDIN_MODULE(frmalbum, g_frmalbum)
 VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
 VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
 #undef VELL02_STANDIN_MODULE
 
 // What the dispatcher asks of those modules.
 void frmbattle::ForceQuickClose() {}
-void frmalbum::SetFlag(int32_t, int) {}
 
 // The screens of the frame loop's passes and dispatch: none of them opens yet, so they answer 0
 // to every test and never take part.
@@ -128,12 +122,6 @@ void frmalbum::SetFlag(int32_t, int) {}
   void cls::AddOldRects() {}       \
   void cls::Update() {}            \
   void cls::AddNewRects() {}
-VELL02_STANDIN_ANSWER(frmalbum, IsActive)
-VELL02_STANDIN_ANSWER(frmalbum, IsSelecting)
-VELL02_STANDIN_ANSWER(frmalbum, Confirm, int32_t, int32_t, int32_t, int32_t)
-VELL02_STANDIN_PASSES(frmalbum)
-void frmalbum::MoveCursor(const uupoint&, int32_t, int32_t) {}
-void frmalbum::CutOpaqueArea() {}
 VELL02_STANDIN_ANSWER(frmbattle, IsActive)
 VELL02_STANDIN_PASSES(frmbattle)
 void frmbattle::CutOpaqueArea() {}

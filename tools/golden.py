@@ -9,9 +9,10 @@
       runs BUILD_DIR/vell02-scene headless and writes the frames named in SCENE_GOLDENS to
       tests/golden/ for review; likewise the last frames of BUILD_DIR/vell02 on the demo game
       with the boot scripts of ROOM_GOLDENS and FACE_GOLDENS, the transition frames of
-      TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS and the windows' of WINDOW_GOLDENS, the
-      frames of TEXT_GOLDENS from the scene's text run on the demo game, and the battle view's
-      frames of BATTLE_GOLDENS from its battle run on the demo game's pictures.
+      TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS and the
+      album's of ALBUM_GOLDENS, the frames of TEXT_GOLDENS from the scene's text run on the demo
+      game, and the battle view's frames of BATTLE_GOLDENS from its battle run on the demo
+      game's pictures.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -111,6 +112,26 @@ WINDOW_GOLDENS = {
     "status_set_3_1_11.png": (["status.set 3 1 11", "status.sval 1 120", "status.sval 2 250",
                                "status.sval 3 60", "status.open", "wait 2", "status.close",
                                "wait 2", "end"], []),
+}
+
+
+# The album over the default room, waiting for a choice, with pictures 1, 3, 6 and 11 of page 1
+# and 12 and 14 of page 2 unlocked. Every 400 ticks the same input: a decide, then the keys that
+# put the cursor on thumbnail 10 and go on to page up, and the cancel key. The album opens after
+# the user wait, which a decide or the cancel key ends, so the keys of the next round (or of
+# this one) find it at rest however long start-up took. Frames as for the girl, counted from the
+# room after the album has closed: page 2 at rest before the cancel, and page 1 with the cursor
+# on thumbnail 10 before the key that leaves it.
+ALBUM_SCRIPT = ["album.previewfile 1 " + " ".join("tn%02d" % n for n in range(1, 15))] + [
+    "album.set %d 1" % n for n in (1, 3, 6, 11, 12, 14)] + [
+    "wait 1", "userwait", "album.open", "album.select", "album.close", "wait 3", "end"]
+ALBUM_INPUT = ["%d %s" % (t + d, e) for t in range(1, 12000, 400)
+               for d, e in ((0, "move 400 590"), (0, "key 13"), (120, "key 39"), (135, "key 40"),
+                            (150, "key 40"), (165, "key 39"), (180, "key 39"), (195, "key 39"),
+                            (210, "key 38"), (330, "key 27"))]
+ALBUM_GOLDENS = {
+    "album_page1.png": (ALBUM_SCRIPT, ALBUM_INPUT, -4, 0),
+    "album_page2.png": (ALBUM_SCRIPT, ALBUM_INPUT, -2, 0),
 }
 
 
@@ -456,7 +477,8 @@ def regen(build_dir):
             out = os.path.join(GOLDEN_DIR, name)
             write_png(out, read_bmp(frame))
             print("wrote %s" % out)
-    for name, (script, inputs, k, n) in sorted(GIRL_GOLDENS.items()):
+    for name, (script, inputs, k, n) in sorted(list(GIRL_GOLDENS.items()) +
+                                              list(ALBUM_GOLDENS.items())):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
                                       os.path.join(build_dir, "game"), script, capture,
