@@ -671,3 +671,29 @@ TEST_F(ScheduleTest, Layouts) {
   EXPECT_EQ(s_->IsSelecting(), 1);
   EXPECT_EQ(s_->GetDaysFilled(), 0);
 }
+
+// Bad numbers from scripts: counts past the list, commands outside 1 to 18 and a top date out of
+// the year draw and select within the lists.
+TEST_F(ScheduleTest, BadNumbersStayWithinTheLists) {
+  Open(4, 10);
+  s_->Select();
+  s_->SetMax(50);
+  EXPECT_EQ(s_->CountVisible(), 18);
+  for (int i = 0; i < 30; ++i) s_->MoveCursor(uupoint{}, 4);
+  EXPECT_EQ(s_->GetSelected(), 17);
+  s_->SetMax(-7);
+  EXPECT_EQ(s_->CountVisible(), 18);
+  s_->SetCommand(18, 3);
+  s_->SetCommand(-1, 3);
+  EXPECT_EQ(s_->GetButton(17)->command, 17);
+  s_->SetTopDay(13, 40);
+  for (int32_t n : {0, 99, -2147483647, 19}) s_->SetDay(n);
+  EXPECT_EQ(Icons(), std::vector<int32_t>({-1, 98, INT32_MIN, 18, -1, -1}));
+  EXPECT_EQ(s_->GetDayType(), kSchool);
+  s_->MoveCursor(Centre(17), 0);
+  s_->StartConfirmBlink();
+  for (int i = 0; i < 12; ++i) s_->Update(&target_);
+  s_->Close();
+  for (int i = 0; i < 40 && s_->IsOpen(); ++i) s_->Update(&target_);
+  EXPECT_EQ(s_->GetState(), frmschedule::kClosed);
+}
