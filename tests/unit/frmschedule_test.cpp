@@ -697,3 +697,26 @@ TEST_F(ScheduleTest, BadNumbersStayWithinTheLists) {
   for (int i = 0; i < 40 && s_->IsOpen(); ++i) s_->Update(&target_);
   EXPECT_EQ(s_->GetState(), frmschedule::kClosed);
 }
+
+// The demo's pictures: the label of every command differs in its three variants, and the
+// fourteen buttons of the largest panel fit below the strip.
+TEST_F(ScheduleTest, DemoLabelsAndTheLargestPanelFit) {
+  frmuiimage& ui = g_frmuiimage;
+  ASSERT_EQ(ui.scicob.Count(), 3);
+  for (int32_t k = 0; k < 18; ++k) {
+    uint32_t c[3];
+    for (int32_t v = 0; v < 3; ++v) {
+      c[v] = spritetest::Pixel(ui.scicob.ElementAt(v)->sprite.frames.ElementAt(k), 1, 1);
+    }
+    EXPECT_TRUE(c[0] != c[1] && c[1] != c[2] && c[0] != c[2]) << k;
+  }
+  EXPECT_EQ(s_->GetButton(0)->sprite.GetSize(), uupoint({170, 64}));
+  EXPECT_EQ(s_->GetBar().GetSize(), uupoint({460, 170}));
+  g_frmgirl.SetJotai(3);
+  Open(4, 16);
+  ASSERT_EQ(s_->CountVisible(), 14);
+  const frmschedulebutton* last = s_->GetButton(13);
+  EXPECT_GE(last->layout_y, 80 + 170);
+  EXPECT_LE(last->layout_y + 64, 600);
+  EXPECT_LE(s_->GetButton(3)->layout_x + 170, 800);
+}
