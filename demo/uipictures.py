@@ -161,11 +161,13 @@ def digit_strip(w, h, cells=10, hue=40):
     return cv
 
 
-def mask_shape(w, h, inset):
-    """Black (shown) inside an inset box with cut corners, white around it."""
+def mask_shape(w, h, inset, top=None):
+    """Black (shown) inside an inset box with cut corners, white around it; top (default the
+    inset) is the box's own top inset."""
+    top = inset if top is None else top
     cv = Canvas(w, h, WHITE)
-    for y in range(inset, h - inset):
-        cut = max(0, inset + 4 - min(y, h - 1 - y))
+    for y in range(top, h - inset):
+        cut = max(0, inset + 4 - min(y - top + inset, h - 1 - y))
         cv.rect(inset + cut, y, w - 2 * (inset + cut), 1, BLACK)
     return cv
 
@@ -367,8 +369,9 @@ def month_sheet(n):
 
 
 def icon_sheet(n):
-    """The command icons, cell i showing i: sheet 1 in the command's colour, sheet 2 dimmed,
-    sheet 3 (the blink's highlight) pale yellow with the colour as a ring."""
+    """The command icons, cell i showing i: sheet 1 in the command's colour, sheet 2 (a
+    highlighted button) lighter in a white ring, sheet 3 (the blink's highlight) pale yellow with
+    the colour as a ring."""
     cv = Canvas(141, 282)
     for i in range(18):
         x, y = i % 3 * 47, i // 3 * 47
@@ -377,12 +380,34 @@ def icon_sheet(n):
             cv.rect(x, y, 47, 47, c)
             cv.label(x + 8, y + 8, 31, 31, str(i), ink(c))
         elif n == 2:
-            cv.rect(x, y, 47, 47, mix(c, BLACK, 2, 3))
-            cv.label(x + 8, y + 8, 31, 31, str(i), mix(c, WHITE, 1, 2))
+            cv.rect(x, y, 47, 47, mix(c, WHITE, 1, 2))
+            cv.outline(x + 4, y + 4, 39, 39, WHITE, 4)
+            cv.label(x + 8, y + 8, 31, 31, str(i), mix(c, BLACK, 2, 3))
         else:
             cv.rect(x, y, 47, 47, 0xFFF8B0)
             cv.outline(x + 4, y + 4, 39, 39, c, 4)
             cv.label(x + 8, y + 8, 31, 31, str(i), mix(c, BLACK, 1, 2))
+    return cv
+
+
+def command_labels(n):
+    """The command labels, cell i showing the command number i + 1: sheet 1 on a dark shade of
+    the command's colour, sheet 2 (a highlighted button) on white in a frame of that colour,
+    sheet 3 (the blink's phase) on the pale yellow of the icons' blink."""
+    cv = Canvas(261, 210)
+    for i in range(18):
+        x, y = i % 3 * 87, i // 3 * 35
+        c = colour(i + 20)
+        if n == 1:
+            cv.rect(x, y, 87, 35, mix(c, BLACK, 2, 3))
+            cv.label(x + 4, y + 4, 79, 27, str(i + 1), WHITE)
+        elif n == 2:
+            cv.rect(x, y, 87, 35, WHITE)
+            cv.outline(x, y, 87, 35, c, 3)
+            cv.label(x + 4, y + 4, 79, 27, str(i + 1), mix(c, BLACK, 1, 2))
+        else:
+            cv.rect(x, y, 87, 35, 0xFFF8B0)
+            cv.label(x + 4, y + 4, 79, 27, str(i + 1), mix(c, BLACK, 1, 2))
     return cv
 
 
@@ -493,9 +518,11 @@ def build():
         "clnd1sj2": lambda: digit_strip(200, 30, hue=20),
         "btmrvnm": lambda: digit_strip(100, 14, hue=30),
         "scbase01": lambda: panel(460, 170, 1, 3),
-        "scbasm01": lambda: mask_shape(460, 170, 2),
+        # The schedule's strip and button bases are cut from the dirty table down from their
+        # top row while they move, so the masks show every pixel of those rows there.
+        "scbasm01": lambda: mask_shape(460, 170, 2, top=0),
         "scbase02": lambda: panel(170, 64, 2, 5),
-        "scbasm02": lambda: mask_shape(170, 64, 2),
+        "scbasm02": lambda: mask_shape(170, 64, 2, top=0),
         "scicoa0m": lambda: sheet_mask(141, 282, 47, 47, 3, 6),
         "scikoy1": mark_sheet,
         "scicont1": lambda: glow(50, 0xF0A040, 17),
@@ -542,7 +569,7 @@ def build():
         p["star6" + letter] = lambda k=k: glow(96, colour(210 + k), k)
     for n in (1, 2, 3):
         p["scicoa%02d" % n] = lambda n=n: icon_sheet(n)
-        p["scicob%02d" % n] = lambda n=n: sheet(261, 210, 87, 35, 3, 6, 18, hue=20 * n + 5)
+        p["scicob%02d" % n] = lambda n=n: command_labels(n)
         p["frmldcs%d" % n] = lambda n=n: numbered(320, 60, n, hue=220 + n, additive=True)
         p["frmldrt%d" % n] = lambda n=n: numbered(90, 30, n, hue=225 + n)
     for n in (1, 2):

@@ -17,7 +17,6 @@
 #include "game/frmitem01.h"
 #include "game/frmroom.h"
 #include "game/frmsaveload.h"
-#include "game/frmschedule.h"
 #include "game/frmshopbotton.h"
 #include "game/frmstatus02.h"
 #include "screens/frmevent.h"
@@ -53,9 +52,6 @@ int myscript::ExecEvent3() {
 }
 int myscript::ExecEvent1e() {
   return 0;
-}
-int myscript::ExecSchedule() {
-  return ExecOther();
 }
 int myscript::ExecSaveload() {
   return 0;
@@ -103,7 +99,6 @@ VELL02_STANDIN_MODULE(frmtitle, g_frmtitle)
 VELL02_STANDIN_MODULE(frmstaffroll, g_frmstaffroll)
 VELL02_STANDIN_MODULE(frmbattle, g_frmbattle)
 VELL02_STANDIN_MODULE(frmsaveload, g_frmsaveload)
-VELL02_STANDIN_MODULE(frmschedule, g_frmschedule)
 VELL02_STANDIN_MODULE(frmcommand, g_frmcommand)
 VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
 VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
@@ -146,13 +141,6 @@ VELL02_STANDIN_PASSES(frmsaveload)
 void frmsaveload::MoveCursor(const uupoint&, int32_t, int32_t) {}
 void frmsaveload::CancelSelect() {}
 void frmsaveload::CutOpaqueArea() {}
-VELL02_STANDIN_ANSWER(frmschedule, IsOpen)
-VELL02_STANDIN_ANSWER(frmschedule, IsVisible)
-VELL02_STANDIN_ANSWER(frmschedule, CancelStep)
-VELL02_STANDIN_ANSWER(frmschedule, DecideStep, int)
-VELL02_STANDIN_PASSES(frmschedule)
-void frmschedule::MoveCursor(const uupoint&, int32_t) {}
-void frmschedule::CutOpaqueArea() {}
 VELL02_STANDIN_ANSWER(frmshopbotton, IsOpen)
 VELL02_STANDIN_ANSWER(frmshopbotton, IsVisible)
 VELL02_STANDIN_ANSWER(frmshopbotton, IsSelecting)
@@ -206,7 +194,6 @@ void frmcommand::Select() {}
 void frmtitle::Open() {}
 void frmtitle::Close() {}
 void frmtitle::Select() {}
-void frmschedule::EraseStep() {}
 
 frmevent g_frmevent1, g_frmevent2, g_frmevent1e, g_frmevent3;
 int frmevent::LoadEvent1() {

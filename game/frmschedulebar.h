@@ -35,6 +35,8 @@ class frmschedulebar {
   void PrevCurrent();
   // Cell 0's date; cell i shows i days later, rolled over at every draw.
   void SetTopDate(int32_t month, int32_t day);
+  int32_t GetTopMonth() const { return top_month_; }
+  int32_t GetTopDay() const { return top_day_; }
 
   // The addressed cell blinks for n draws; nothing outside the cells.
   void BlinkDay(int32_t n);

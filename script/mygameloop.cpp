@@ -341,7 +341,7 @@ void mygameloop::UpdateDrawAll() {
     g_frmgirl.AddNewRects();
   }
   if (g_frmschedule.IsOpen()) {
-    g_frmschedule.Update();
+    g_frmschedule.Update(back);
     g_frmschedule.AddNewRects();
   }
   if (g_frmsaveload.IsOpen()) {

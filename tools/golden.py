@@ -8,11 +8,11 @@
   golden.py regen BUILD_DIR
       runs BUILD_DIR/vell02-scene headless and writes the frames named in SCENE_GOLDENS to
       tests/golden/ for review; likewise the last frames of BUILD_DIR/vell02 on the demo game
-      with the boot scripts of ROOM_GOLDENS and FACE_GOLDENS, the transition frames of
-      TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS and the
-      album's of ALBUM_GOLDENS, the frames of TEXT_GOLDENS from the scene's text run on the demo
-      game, and the battle view's frames of BATTLE_GOLDENS from its battle run on the demo
-      game's pictures.
+      with the boot scripts of ROOM_GOLDENS, FACE_GOLDENS and SCHEDULE_GOLDENS, the transition
+      frames of TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS
+      and the album's of ALBUM_GOLDENS, the frames of TEXT_GOLDENS from the scene's text run on
+      the demo game, and the battle view's frames of BATTLE_GOLDENS from its battle run on the
+      demo game's pictures.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -91,6 +91,19 @@ GIRL_GOLDENS = {
                                       "end"], [], -2, 5),
     "girl_faded_out.png": (GIRL_DRESS + ["girl.open", "wait 3", "bgfunction 9", "wait 3", "end"],
                            [], -1, 0),
+}
+
+# The schedule screen with the random generator seeded (its buttons bob at random): the boot
+# script of each run, whose last frame is golden. Two days planned on the school-day panel, the
+# first button highlighted; the day-off panel of jotai 3 (14 buttons) after a swap.
+SCHEDULE_SEED = "7"
+SCHEDULE_GOLDENS = {
+    "schedule_school_two_days.png": ["schedule.topday 4 10", "schedule.open", "wait 2",
+                                     "schedule.user.set 4", "schedule.user.set 1", "wait 2",
+                                     "end"],
+    "schedule_day_off.png": ["girl.set.jotai 3", "schedule.topday 4 14", "schedule.open",
+                             "wait 2", "schedule.user.set 4", "schedule.user.set 5",
+                             "schedule.mode.change", "wait 3", "end"],
 }
 
 
@@ -458,6 +471,17 @@ def regen(build_dir):
             status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
                                       os.path.join(build_dir, "game"), script, capture,
                                       seed=FACE_SEED)
+            if status != 0:
+                print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
+                return 1
+            out = os.path.join(GOLDEN_DIR, name)
+            write_png(out, read_bmp(last_frame(capture)))
+            print("wrote %s" % out)
+    for name, script in sorted(SCHEDULE_GOLDENS.items()):
+        with tempfile.TemporaryDirectory() as capture:
+            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
+                                      os.path.join(build_dir, "game"), script, capture,
+                                      seed=SCHEDULE_SEED)
             if status != 0:
                 print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
                 return 1
