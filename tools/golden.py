@@ -128,20 +128,21 @@ WINDOW_GOLDENS = {
 }
 
 
-# The album over the default room, waiting for a choice, with pictures 1, 3, 6 and 11 of page 1
-# and 12 and 14 of page 2 unlocked. Every 400 ticks the same input: a decide, then the keys that
-# put the cursor on thumbnail 10 and go on to page up, and the cancel key. The album opens after
-# the user wait, which a decide or the cancel key ends, so the keys of the next round (or of
-# this one) find it at rest however long start-up took. Frames as for the girl, counted from the
-# room after the album has closed: page 2 at rest before the cancel, and page 1 with the cursor
-# on thumbnail 10 before the key that leaves it.
+# The album over the default room, waiting for a choice, with pictures 3, 6 and 11 of page 1
+# and 12 and 14 of page 2 unlocked. Every 600 ticks the same pointer and decide input, which no
+# repeat delay can drop: a decide (which ends the user wait before the album, or chooses nothing
+# on page 1's locked first slot), the pointer onto picture 6, a click on the up button, the
+# pointer onto picture 12's thumbnail, and at the next round's decide the choice of picture 12.
+# Whether the decide or the click ended the user wait, the next rounds find the album at rest.
+# Frames as for the girl, counted from the room after the album has closed: page 2 with the
+# cursor on picture 12 before the choice, and page 1 with the cursor on picture 6 before the
+# click.
 ALBUM_SCRIPT = ["album.previewfile 1 " + " ".join("tn%02d" % n for n in range(1, 15))] + [
-    "album.set %d 1" % n for n in (1, 3, 6, 11, 12, 14)] + [
+    "album.set %d 1" % n for n in (3, 6, 11, 12, 14)] + [
     "wait 1", "userwait", "album.open", "album.select", "album.close", "wait 3", "end"]
-ALBUM_INPUT = ["%d %s" % (t + d, e) for t in range(1, 12000, 400)
-               for d, e in ((0, "move 400 590"), (0, "key 13"), (120, "key 39"), (135, "key 40"),
-                            (150, "key 40"), (165, "key 39"), (180, "key 39"), (195, "key 39"),
-                            (210, "key 38"), (330, "key 27"))]
+ALBUM_INPUT = ["%d %s" % (t + d, e) for t in range(1, 12000, 600)
+               for d, e in ((0, "key 13"), (100, "move 323 330"), (200, "click 600 430"),
+                            (400, "move 160 200"))]
 ALBUM_GOLDENS = {
     "album_page1.png": (ALBUM_SCRIPT, ALBUM_INPUT, -4, 0),
     "album_page2.png": (ALBUM_SCRIPT, ALBUM_INPUT, -2, 0),

@@ -46,8 +46,8 @@ def frames_of(capture):
 
 
 def goldens(program, game_dir, out_dir):
-    """Page 1 at rest with four thumbnails and the cursor on one, and page 2 after page up,
-    pixel for pixel."""
+    """Page 1 at rest with three thumbnails and the cursor on one, and page 2 after the up
+    button with the cursor on a thumbnail, pixel for pixel."""
     for name, (script, inputs, k, n) in sorted(golden.ALBUM_GOLDENS.items()):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = golden.run_game(program, game_dir, script, capture, inputs=inputs)
