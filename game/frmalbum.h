@@ -138,7 +138,6 @@ class frmalbum {
   int32_t hovered_button_ = -1;
   int32_t previous_button_ = -1;
   int32_t select_view_ = -1;
-  int32_t previous_view_ = -1;
   int32_t remembered_button_ = 0;
   int32_t select_mode_ = 0;
   int32_t confirming_ = 0;

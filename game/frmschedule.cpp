@@ -137,10 +137,9 @@ void frmschedule::MoveCursor(const uupoint& pointer, int32_t key) {
 }
 
 void frmschedule::AddOldRects() {
-  frmmenubar& table = g_frmmenubar;
-  table.InsertRectToTable(bar_.GetSprite()->GetDirtyRect());
-  ForEachVisible([&table](frmschedulebutton* b, int32_t) {
-    table.InsertRectToTable(b->sprite.GetDirtyRect());
+  g_frmmenubar.InsertRectToTable(bar_.GetSprite()->GetDirtyRect());
+  ForEachVisible([](frmschedulebutton* b, int32_t) {
+    g_frmmenubar.InsertRectToTable(b->sprite.GetDirtyRect());
   });
 }
 
@@ -150,10 +149,9 @@ void frmschedule::CutOpaqueArea() {
 }
 
 void frmschedule::AddNewRects() {
-  frmmenubar& table = g_frmmenubar;
-  table.InsertRectToTable(bar_.GetSprite()->drawn);
+  g_frmmenubar.InsertRectToTable(bar_.GetSprite()->drawn);
   ForEachVisible(
-      [&table](frmschedulebutton* b, int32_t) { table.InsertRectToTable(b->sprite.drawn); });
+      [](frmschedulebutton* b, int32_t) { g_frmmenubar.InsertRectToTable(b->sprite.drawn); });
 }
 
 void frmschedule::Update(uusprite* target) {
