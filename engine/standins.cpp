@@ -59,12 +59,6 @@ int myscript::ExecSaveload() {
 int myscript::ExecBattle() {
   return 0;
 }
-int myscript::ExecText() {
-  return 0;
-}
-int myscript::ExecPrint() {
-  return 0;
-}
 int myscript::ExecKeyin() {
   return 0;
 }
