@@ -76,6 +76,20 @@ TEST(TextQueue, AFullRingDropsTheRestAndTakesMoreOnceTyped) {
   EXPECT_EQ(mes.IsAllShown(), 1);
 }
 
+TEST(TextQueue, AClearActsWhenTypedAndAnUnknownMarkTypesNothing) {
+  frmmes01 mes;
+  mes.AddText("ab");
+  mes.ShowAll();
+  mes.AddText("c@cd@ze");
+  EXPECT_STREQ(mes.Line(0), "ab") << "queued, not yet typed";
+  const char* after[] = {"abc", "", "d", "de"};
+  for (const char* line : after) {
+    mes.Step();
+    EXPECT_STREQ(mes.Line(0), line);
+  }
+  EXPECT_EQ(mes.IsAllShown(), 1);
+}
+
 TEST(TextQueue, AddNumberQueuesTheDecimalText) {
   frmmes01 mes;
   mes.AddNumber(-2147483647 - 1);
