@@ -94,7 +94,7 @@ class frmmes01 {
   int32_t ReadIndex() const { return read_; }
   int32_t WriteIndex() const { return write_; }
   const frmmessegment& Segment(int32_t slot) const {
-    return ring_[static_cast<size_t>(slot % kSlots)];
+    return ring_[static_cast<size_t>((slot % kSlots + kSlots) % kSlots)];
   }
   uusprite& WindowSprite() { return window_; }
   uusprite& TextSprite() { return text_; }
