@@ -2,13 +2,21 @@
 // through the dispatcher, and the "text." words' results and positions.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/shell.h"
+#include "engine/uutimer.h"
+#include "platform/pf_input.h"
+#include "platform/pf_sync.h"
+#include "platform/pf_window.h"
 #include "screens/frmmes01.h"
 #include "script/mygameloop.h"
 #include "script/myscript.h"
 #include "script_fixture.h"
+#include "shell_scenario.h"
 
 namespace {
 
@@ -180,4 +188,53 @@ TEST_F(TextWords, ALocatedPlainPositionLastsUntilTheNextClose) {
   run("text.open");
   EXPECT_EQ(w.GetDrawPoint(), (uupoint{80, 400})) << "closing a plain window forgets it";
   run("text.close");
+}
+
+namespace {
+
+// The wait for text with input that comes through the window, as a player's does.
+class TextWait : public LoadedScript {
+ protected:
+  void RunGameSide(const std::function<void()>& body) {
+    setenv("VELL02_TICK_MS", "1", 1);
+    EXPECT_EQ(RunShellScenario([&] {
+                EXPECT_EQ(g_uutimer.Start(), 0);
+                body();
+                g_uutimer.Stop();
+                PostQuit();
+              }),
+              0);
+    unsetenv("VELL02_TICK_MS");
+  }
+  static void Feed(const char* event) {
+    EXPECT_TRUE(pf::FeedInput(MainWindow(), event)) << event;
+    EXPECT_TRUE(pf::RunOnWindowThread(
+        MainWindow(), [] {}, 10000));
+  }
+};
+
+}  // namespace
+
+TEST_F(TextWait, AClickWhileTypingDoesNothingARightClickShowsTheRestAndAClickGoesOn) {
+  RunGameSide([this] {
+    Load({"text.wait", "end"});
+    g_frmmes01.AddText(std::string(240, 'x').c_str());
+    // Seen in the first frame, with 239 characters still to type.
+    Feed("click 400 300");
+    // Long before the typing could end by itself; without the right click the click after it
+    // would come while typing and the wait would never end.
+    std::thread player([] {
+      pf::SleepMs(60);
+      Feed("rclick 400 300");
+      pf::SleepMs(60);
+      Feed("click 400 300");
+    });
+    const int code = g_myscript.ExecLine();
+    EXPECT_EQ(code, kResultTextWait);
+    EXPECT_EQ(g_mygameloop.ActOn(code), 0);
+    player.join();
+    EXPECT_EQ(g_frmmes01.IsAllShown(), 1) << "the first click did not end the wait";
+    EXPECT_EQ(g_frmmes01.IsCursorOn(), 0) << "the cursor goes off after the wait";
+    EXPECT_EQ(g_mytext01.GetProgramCounter(), 1);
+  });
 }
