@@ -154,12 +154,14 @@ ALBUM_GOLDENS = {
 
 # The message window waiting after its text and the event windows: boot script, scripted input,
 # and which frame is golden, as for the girl (k 0: the run's last frame). The text holds a clear,
-# a newline and the heart; after the loading picture's run of equal frames, the next is the
-# cursor's first blink phase.
+# a newline and the heart: its 33 segments are typed one a frame after the loading picture's run
+# of equal frames, and frame 38 after that run shows the cursor for the first time. Clicks come
+# steadily; those that come while the text is typed are not taken.
 STORY_TEXT = ["text.open", 'print "CLEARED@c"', 'print "\u4e0a\u6607 first line@nheart \u2640 end"',
               "text.wait", "end"]
+STORY_CLICKS = ["%d click 400 300" % t for t in range(400, 12000, 100)]
 STORY_GOLDENS = {
-    "text_wait_cursor.png": (STORY_TEXT, ["400 click 400 300"], 2, 0),
+    "text_wait_cursor.png": (STORY_TEXT, STORY_CLICKS, 1, 38),
     "event_scroll_fadein.png": (["event.load ev540", "event.scroll 0 20", "event.fadein",
                                  "event.open", "wait 3", "end"], [], 0, 0),
     "event3_overlap_half.png": (["event3.open ev301", "wait 1", "event3.loadOverLap ev302",

@@ -54,8 +54,10 @@ def story(program, game_dir, _out_dir):
         # The copy's files are links into the game: replaced, never written into.
         os.remove(boot)
         shutil.copyfile(os.path.join(bin_dir, "story.txt"), boot)
-        inputs = ["%d click 400 300" % t for t in range(100, 4000, 100)]
-        status, errors = shell_e2e.run(program, bin_dir, {}, inputs)
+        # Fast ticks and a click every 20 of them: clicks that come while the text is typed are
+        # not taken, so a slow machine only sees more of them go by.
+        inputs = ["%d click 400 300" % t for t in range(20, 40000, 20)]
+        status, errors = shell_e2e.run(program, bin_dir, {"VELL02_TICK_MS": "1"}, inputs)
     if status != 0 or errors:
         return "status %s\n%s" % (status, errors)
     return None

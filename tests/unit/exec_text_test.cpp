@@ -195,8 +195,8 @@ namespace {
 // The wait for text with input that comes through the window, as a player's does.
 class TextWait : public LoadedScript {
  protected:
-  void RunGameSide(const std::function<void()>& body) {
-    setenv("VELL02_TICK_MS", "1", 1);
+  void RunGameSide(const std::function<void()>& body, const char* tick_ms = "1") {
+    setenv("VELL02_TICK_MS", tick_ms, 1);
     EXPECT_EQ(RunShellScenario([&] {
                 EXPECT_EQ(g_uutimer.Start(), 0);
                 body();
@@ -237,4 +237,33 @@ TEST_F(TextWait, AClickWhileTypingDoesNothingARightClickShowsTheRestAndAClickGoe
     EXPECT_EQ(g_frmmes01.IsCursorOn(), 0) << "the cursor goes off after the wait";
     EXPECT_EQ(g_mytext01.GetProgramCounter(), 1);
   });
+}
+
+TEST_F(TextWait, WithTheFlashModeTheWaitTakesAClickAtOnce) {
+  RunGameSide(
+      [this] {
+        Load({"text.flash.on", "text.wait", "text.flash.off", "end"});
+        int code = g_myscript.ExecLine();
+        EXPECT_EQ(code, kResultTextFlashOn);
+        EXPECT_EQ(g_mygameloop.ActOn(code), 0);
+        // Typed one a frame, this text would take 1.2 s: the clicks of the first 0.4 s would
+        // all come while typing.
+        g_frmmes01.AddText(std::string(240, 'x').c_str());
+        std::thread player([] {
+          for (int i = 0; i < 10; ++i) {
+            pf::SleepMs(40);
+            Feed("click 400 300");
+          }
+        });
+        code = g_myscript.ExecLine();
+        EXPECT_EQ(code, kResultTextWait);
+        EXPECT_EQ(g_mygameloop.ActOn(code), 0);
+        player.join();
+        EXPECT_EQ(g_frmmes01.IsAllShown(), 1);
+        code = g_myscript.ExecLine();
+        EXPECT_EQ(code, kResultTextFlashOff);
+        EXPECT_EQ(g_mygameloop.ActOn(code), 0);
+        EXPECT_EQ(g_text_flash, 0);
+      },
+      "5");
 }
