@@ -38,11 +38,7 @@ std::string WindowLine(int i) {
 }
 
 void Queue(const std::string& text) {
-  for (size_t i = 0; i < text.size();) {
-    const size_t n = static_cast<uint8_t>(text[i]) > 0x80 && i + 1 < text.size() ? 2 : 1;
-    g_frmmes01.QueueSegment(text.substr(i, n).c_str(), frmmessegment::kChar);
-    i += n;
-  }
+  g_frmmes01.AddText(text.c_str());
 }
 
 void QueueWindow() {
@@ -118,7 +114,7 @@ void BM_TextOneCharacter(benchmark::State& state) {
       typed = 0;
       state.ResumeTiming();
     }
-    g_frmmes01.QueueSegment("\xa4\xa4", frmmessegment::kChar);
+    g_frmmes01.AddText("\xa4\xa4");
     g_frmmes01.Step();
   }
   state.SetLabel(state.range(0) == 0 ? "warm" : "uncached");

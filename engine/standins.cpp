@@ -19,7 +19,6 @@
 #include "game/frmsaveload.h"
 #include "game/frmshopbotton.h"
 #include "game/frmstatus02.h"
-#include "screens/frmevent.h"
 #include "screens/frmkanapad01.h"
 #include "screens/frmkeyin01.h"
 #include "screens/frmmenubar.h"
@@ -32,37 +31,12 @@
 #include "script/myscript.h"
 #include "script/mytext01.h"
 
-void mygameloop::PlaceWindows() {
-  g_frmevent1.Locate(400, 100);
-  g_frmevent2.Locate(400, 100);
-  g_frmevent1e.Locate(200, 160);
-  g_frmevent3.Locate(80, 30);
-}
-
 // --- the command families of screens and services not built yet: every word does nothing,
 // and the families that pass unknown words on pass them all.
-int myscript::ExecEvent() {
-  return 0;
-}
-int myscript::ExecEvent2() {
-  return 0;
-}
-int myscript::ExecEvent3() {
-  return 0;
-}
-int myscript::ExecEvent1e() {
-  return 0;
-}
 int myscript::ExecSaveload() {
   return 0;
 }
 int myscript::ExecBattle() {
-  return 0;
-}
-int myscript::ExecText() {
-  return 0;
-}
-int myscript::ExecPrint() {
   return 0;
 }
 int myscript::ExecKeyin() {
@@ -149,14 +123,6 @@ VELL02_STANDIN_PASSES(frmshopbotton)
 void frmshopbotton::MoveCursor(const uupoint&, int32_t) {}
 void frmshopbotton::Cancel() {}
 void frmshopbotton::CutOpaqueArea() {}
-VELL02_STANDIN_ANSWER(frmevent, GetState)
-void frmevent::Update() {}
-uurect frmevent::GetDirtyRect() {
-  return {};
-}
-uurect frmevent::GetDrawnRect() {
-  return {};
-}
 VELL02_STANDIN_ANSWER(frmkanapad01, IsOpen)
 VELL02_STANDIN_ANSWER(frmkanapad01, IsSelecting)
 VELL02_STANDIN_ANSWER(frmkanapad01, Click, int32_t, int32_t, int32_t, int32_t)
@@ -194,22 +160,6 @@ void frmcommand::Select() {}
 void frmtitle::Open() {}
 void frmtitle::Close() {}
 void frmtitle::Select() {}
-
-frmevent g_frmevent1, g_frmevent2, g_frmevent1e, g_frmevent3;
-int frmevent::LoadEvent1() {
-  return 0;
-}
-int frmevent::LoadEvent2() {
-  return 0;
-}
-int frmevent::LoadEvent1e() {
-  return 0;
-}
-int frmevent::LoadEvent3() {
-  return 0;
-}
-void frmevent::Release() {}
-void frmevent::Locate(int, int) {}
 
 frmkeyin01 g_frmkeyin01;
 int frmkeyin01::Load() {

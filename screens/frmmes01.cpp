@@ -1,6 +1,7 @@
 #include "screens/frmmes01.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -199,18 +200,45 @@ int frmmes01::IsAllShown() {
   return read_ == write_ ? 1 : 0;
 }
 
-int frmmes01::QueueSegment(const char* text, int32_t kind) {
-  const int32_t stop = (read_ + kSlots - 1) % kSlots;
-  if (write_ == stop) return 1;
-  frmmessegment& seg = ring_[static_cast<size_t>(write_)];
-  seg.text.Clear();
-  if (kind == frmmessegment::kChar && text) {
-    const int32_t bytes = text[0] == '\0' ? 0 : CharBytes(text);
-    seg.text.SetLeft(text, bytes);
+void frmmes01::AddText(const char* text, int32_t size) {
+  if (!text) return;
+  int32_t n = 0;
+  if (size < 0) {
+    n = static_cast<int32_t>(std::strlen(text));
+  } else {
+    const void* end = std::memchr(text, 0, static_cast<size_t>(size));
+    n = end ? static_cast<int32_t>(static_cast<const char*>(end) - text) : size;
   }
-  seg.kind = kind;
-  write_ = (write_ + 1) % kSlots;
-  return 0;
+  // The slot before the read slot stays free: a full ring never looks empty.
+  const int32_t stop = (read_ + kSlots - 1) % kSlots;
+  for (int32_t i = 0; i < n;) {
+    if (write_ == stop) return;
+    const uint8_t b = static_cast<uint8_t>(text[i]);
+    const char next = i + 1 < n ? text[i + 1] : '\0';
+    frmmessegment& seg = ring_[static_cast<size_t>(write_)];
+    if (uustring::IsLead(b) && next != '\0') {
+      seg.text.Clear();
+      seg.text.SetLeft(text + i, 2);
+      seg.kind = frmmessegment::kChar;
+      i += 2;
+    } else if (b == '@') {
+      i += 2;
+      if (next != 'c' && next != 'n') continue;
+      seg.text.Clear();
+      seg.kind = next == 'c' ? frmmessegment::kClear : frmmessegment::kNewline;
+    } else {
+      seg.text.Clear();
+      seg.text.SetLeft(text + i, 1);
+      seg.kind = frmmessegment::kChar;
+      i += 1;
+    }
+    write_ = (write_ + 1) % kSlots;
+  }
+}
+
+void frmmes01::AddNumber(int32_t value) {
+  std::snprintf(number_text_.Data(), static_cast<size_t>(number_text_.Capacity()), "%d", value);
+  AddText(number_text_);
 }
 
 // --- typing

@@ -66,9 +66,13 @@ class frmmes01 {
   // Hidden windows are not drawn; hiding repaints the window's area for three more frames.
   void SetHidden(int on);
 
-  // --- the ring's write side: one segment (text of one character, or none for a newline or a
-  // clear) at the write slot; 1 when the ring is full and nothing was queued.
-  int QueueSegment(const char* text, int32_t kind);
+  // --- the ring's write side. Text with its markup ("@n" newline, "@c" clear, "@" and any
+  // other byte nothing), one segment per character or mark; what does not fit is dropped.
+  // size bounds the bytes read when the text need not end inside its buffer.
+  void AddText(const char* text, int32_t size = -1);
+  void AddText(const uustring& text) { AddText(text.Data(), text.Capacity()); }
+  // The value in decimal, queued as text.
+  void AddNumber(int32_t value);
 
   // --- frame passes
   // 0 closed, 2 opening, 1 shown, 3 closing, 4 moving.
@@ -89,6 +93,9 @@ class frmmes01 {
   int IsCursorOn() const { return cursor_on_; }
   int32_t ReadIndex() const { return read_; }
   int32_t WriteIndex() const { return write_; }
+  const frmmessegment& Segment(int32_t slot) const {
+    return ring_[static_cast<size_t>((slot % kSlots + kSlots) % kSlots)];
+  }
   uusprite& WindowSprite() { return window_; }
   uusprite& TextSprite() { return text_; }
   uusprite& CursorSprite(int32_t style);

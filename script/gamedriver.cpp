@@ -112,6 +112,13 @@ void RunGameWith(int (*init_modules)()) {
   PostQuit();
 }
 
+void mygameloop::PlaceWindows() {
+  g_frmevent1.Locate(400, 100);
+  g_frmevent2.Locate(400, 100);
+  g_frmevent1e.Locate(200, 160);
+  g_frmevent3.Locate(80, 30);
+}
+
 int InitGameModules() {
   uusprite loading;
   loading.AddFrame(g_mypath.ImgFrm("nowload1"));

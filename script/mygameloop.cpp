@@ -308,7 +308,7 @@ namespace {
 
 void UpdateEvent(frmevent& ev) {
   if (ev.GetState() == 0) return;
-  ev.Update();
+  ev.Update(g_frmmenubar.GetBackBuffer());
   if (ev.GetState() != 0) g_frmmenubar.InsertRectToTable(ev.GetDrawnRect());
 }
 

@@ -13,6 +13,11 @@
       and the album's of ALBUM_GOLDENS, the frames of TEXT_GOLDENS from the scene's text run on
       the demo game, and the battle view's frames of BATTLE_GOLDENS from its battle run on the
       demo game's pictures.
+      with the boot scripts of ROOM_GOLDENS and FACE_GOLDENS, the transition frames of
+      TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS, the
+      album's of ALBUM_GOLDENS, the text and event windows' of STORY_GOLDENS, the frames of
+      TEXT_GOLDENS from the scene's text run on the demo game, and the battle view's frames of
+      BATTLE_GOLDENS from its battle run on the demo game's pictures.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -148,6 +153,25 @@ ALBUM_GOLDENS = {
     "album_page2.png": (ALBUM_SCRIPT, ALBUM_INPUT, -2, 0),
 }
 
+# The message window waiting after its text and the event windows: boot script, scripted input,
+# and which frame is golden, as for the girl (k 0: the run's last frame). The text holds a clear,
+# a newline and the heart: its 33 segments are typed one a frame after the loading picture's run
+# of equal frames, and frame 38 after that run shows the cursor for the first time. Clicks come
+# steadily; those that come while the text is typed are not taken.
+STORY_TEXT = ["text.open", 'print "CLEARED@c"', 'print "\u4e0a\u6607 first line@nheart \u2640 end"',
+              "text.wait", "end"]
+STORY_CLICKS = ["%d click 400 300" % t for t in range(400, 12000, 100)]
+STORY_GOLDENS = {
+    "text_wait_cursor.png": (STORY_TEXT, STORY_CLICKS, 1, 38),
+    "event_scroll_fadein.png": (["event.load ev540", "event.scroll 0 20", "event.fadein",
+                                 "event.open", "wait 3", "end"], [], 0, 0),
+    "event3_overlap_half.png": (["event3.open ev301", "wait 1", "event3.loadOverLap ev302",
+                                 "wait 1", "end"], [], 0, 0),
+}
+# After "text.hidden.sw 1" the window's area is repainted for three frames: then the room shows
+# again where the window was.
+HIDDEN_SCRIPT = ["text.open", 'print "HIDDEN SOON"', "text.flash", "wait 1", "text.hidden.sw 1",
+                 "wait 1", "end"]
 
 class Unreadable(Exception):
     pass
@@ -524,6 +548,21 @@ def regen(build_dir):
             frame = window_frame(capture) if status == 0 else None
             if frame is None:
                 print("%s: status %s, no frame\n%s" % (name, status, errors), file=sys.stderr)
+                return 1
+            out = os.path.join(GOLDEN_DIR, name)
+            write_png(out, read_bmp(frame))
+            print("wrote %s" % out)
+    for name, (script, inputs, k, n) in sorted(STORY_GOLDENS.items()):
+        with tempfile.TemporaryDirectory() as capture:
+            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
+                                      os.path.join(build_dir, "game"), script, capture,
+                                      inputs=inputs)
+            frame = None
+            if status == 0:
+                frame = last_frame(capture) if k == 0 else after_run(capture, k, n)
+            if frame is None:
+                print("%s: status %s, no frame %d after run %d\n%s" % (name, status, n, k, errors),
+                      file=sys.stderr)
                 return 1
             out = os.path.join(GOLDEN_DIR, name)
             write_png(out, read_bmp(frame))

@@ -360,18 +360,17 @@ struct TextScene : Checked {
   int32_t frames = 0;
 
   // Big5 text, "|" a newline, as segments.
+  // "|" stands for a newline.
   static void Queue(const char* text) {
-    for (const char* p = text; *p;) {
-      if (*p == '|') {
-        g_frmmes01.QueueSegment(nullptr, frmmessegment::kNewline);
-        ++p;
-        continue;
+    std::string marked;
+    for (const char* p = text; *p; ++p) {
+      if (static_cast<uint8_t>(*p) > 0x80 && p[1]) {
+        marked.append(p++, 2);
+      } else {
+        marked += *p == '|' ? std::string("@n") : std::string(1, *p);
       }
-      const int n = static_cast<uint8_t>(*p) > 0x80 && p[1] ? 2 : 1;
-      const char ch[3] = {p[0], n == 2 ? p[1] : '\0', '\0'};
-      g_frmmes01.QueueSegment(ch, frmmessegment::kChar);
-      p += n;
     }
+    g_frmmes01.AddText(marked.c_str());
   }
 
   void Load() {

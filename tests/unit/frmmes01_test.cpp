@@ -62,22 +62,17 @@ class MesTest : public roomtest::RoomTest {
                  return corner && x == 0 && y == 0 ? kKey : c;
                }));
   }
-  // Segments written as text: "|" a newline, "#" a clear, every other character one segment.
+  // Text with "|" for a newline and "#" for a clear.
   void Queue(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-      const uint8_t b = static_cast<uint8_t>(s[i]);
-      if (b == '|') {
-        ASSERT_EQ(mes_->QueueSegment(nullptr, frmmessegment::kNewline), 0);
-        ++i;
-      } else if (b == '#') {
-        ASSERT_EQ(mes_->QueueSegment(nullptr, frmmessegment::kClear), 0);
-        ++i;
+    std::string marked;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (static_cast<uint8_t>(s[i]) > 0x80 && i + 1 < s.size()) {
+        marked += s.substr(i++, 2);
       } else {
-        const size_t n = b > 0x80 && i + 1 < s.size() ? 2 : 1;
-        ASSERT_EQ(mes_->QueueSegment(s.substr(i, n).c_str(), frmmessegment::kChar), 0);
-        i += n;
+        marked += s[i] == '|' ? std::string("@n") : s[i] == '#' ? "@c" : std::string(1, s[i]);
       }
     }
+    mes_->AddText(marked.c_str());
   }
   void Frame() {
     frmmenubar& m = g_frmmenubar;
@@ -211,9 +206,8 @@ TEST_F(MesTest, OneStepTypesOneSegmentAndTheRingKeeps249) {
   EXPECT_EQ(mes_->IsAllShown(), 1);
   mes_->Step();  // an empty ring types nothing
   EXPECT_EQ(mes_->ReadIndex(), 4);
-  int queued = 0;
-  for (int i = 0; i < 300; ++i) queued += mes_->QueueSegment("q", frmmessegment::kChar) == 0;
-  EXPECT_EQ(queued, 249);
+  for (int i = 0; i < 300; ++i) mes_->AddText("q");
+  EXPECT_EQ((mes_->WriteIndex() + frmmes01::kSlots - mes_->ReadIndex()) % frmmes01::kSlots, 249);
   mes_->ShowSegments(0);
   mes_->ShowSegments(-2);
   EXPECT_EQ(mes_->ReadIndex(), 4);

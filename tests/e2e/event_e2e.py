@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the message window's wait and the event windows: the real program,
+headless, on copies of the demo game with boot scripts of their own. The golden frames: the
+plain window after "text.wait" with its cursor, "event." scrolled and faded in, "event3." halfway
+through a cross-fade; a hidden window's area showing the room again; and the demo's story scene
+clicked through to its end.
+
+Usage: event_e2e.py PROGRAM GAME_DIR OUT_DIR   (diff pictures of failed goldens go to OUT_DIR)
+"""
+import os
+import shutil
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+sys.path.insert(0, HERE)
+import golden  # noqa: E402
+import shell_e2e  # noqa: E402
+
+
+def goldens(program, game_dir, out_dir):
+    for name, (script, inputs, k, n) in sorted(golden.STORY_GOLDENS.items()):
+        with tempfile.TemporaryDirectory() as capture:
+            status, errors = golden.run_game(program, game_dir, script, capture, inputs=inputs)
+            if status != 0:
+                return "%s: status %s\n%s" % (name, status, errors)
+            frame = golden.last_frame(capture) if k == 0 else golden.after_run(capture, k, n)
+            if frame is None:
+                return "%s: no frame %d after run %d" % (name, n, k)
+            diff = os.path.join(out_dir, name.replace(".png", "_diff.png"))
+            if golden.compare(frame, os.path.join(golden.GOLDEN_DIR, name), diff) != 0:
+                return "%s: not the golden frame" % name
+    return None
+
+
+def hidden_window(program, game_dir, out_dir):
+    with tempfile.TemporaryDirectory() as capture:
+        status, errors = golden.run_game(program, game_dir, golden.HIDDEN_SCRIPT, capture)
+        if status != 0:
+            return "status %s\n%s" % (status, errors)
+        diff = os.path.join(out_dir, "text_hidden_diff.png")
+        if golden.compare(golden.last_frame(capture),
+                          os.path.join(golden.GOLDEN_DIR, "room_default.png"), diff) != 0:
+            return "the hidden window's area does not show the room"
+    return None
+
+
+def story(program, game_dir, _out_dir):
+    """The demo's story scene as the boot script, clicked through: it ends without a box."""
+    with tempfile.TemporaryDirectory() as tmp:
+        bin_dir = shell_e2e.copy_game(game_dir, tmp, {})
+        boot = os.path.join(bin_dir, "samp1.txt")
+        # The copy's files are links into the game: replaced, never written into.
+        os.remove(boot)
+        shutil.copyfile(os.path.join(bin_dir, "story.txt"), boot)
+        # Fast ticks and a click every 20 of them: clicks that come while the text is typed are
+        # not taken, so a slow machine only sees more of them go by.
+        inputs = ["%d click 400 300" % t for t in range(20, 40000, 20)]
+        status, errors = shell_e2e.run(program, bin_dir, {"VELL02_TICK_MS": "1"}, inputs)
+    if status != 0 or errors:
+        return "status %s\n%s" % (status, errors)
+    return None
+
+
+def main(program, game_dir, out_dir):
+    program = os.path.abspath(program)
+    ok = True
+    for check in (goldens, hidden_window, story):
+        problem = check(program, game_dir, out_dir)
+        if problem:
+            print("%s: %s" % (check.__name__, problem))
+            ok = False
+    return ok
+
+
+if __name__ == "__main__":
+    sys.exit(0 if main(sys.argv[1], sys.argv[2], sys.argv[3]) else 1)
