@@ -14,13 +14,17 @@
 #include "platform/pf_ddraw.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmuiimage.h"
+#include "script/mygameloop.h"
 #include "script/myparameter.h"
+#include "script/myscript.h"
+#include "script/mytext01.h"
 #include "tests/unit/room_fixture.h"
 #include "tests/unit/uiimage_fixture.h"
 
 namespace {
 
 constexpr int32_t kPanelW = 352, kPanelH = 76;
+constexpr uint32_t kEmpty = 0x112233, kBar = 0x44CC66;
 
 std::string Two(const char* base, int32_t n) {
   char name[32];
@@ -44,7 +48,11 @@ class Battle : public ::testing::Test {
     }
     Solid("mainbg", 800, 600, roomtest::kBase);
     Solid("bg01", 800, 600, 0x405060);
-    uiimagetest::WriteSet(folder_.root() / "imgfrm");
+    // Gauges of one colour, the bar of another, so a full bar reads at its last column.
+    uiimagetest::WriteSet(folder_.root() / "imgfrm", {},
+                          {{"btgauge1", [this] { Solid("btgauge1", 120, 12, kEmpty); }},
+                           {"btbar1", [this] { Solid("btbar1", 120, 12, kBar); }},
+                           {"btbas1", [this] { Solid("btbas1", 118, 15, kBar); }}});
     for (int32_t n = 1; n <= 3; ++n) Solid(Two("btmap", n), 200, 100, 0x101010 * n);
     for (const char* tag : {"btmrv3rd", "btmrv4th", "btmrv13"}) Solid(tag, 120, 24, 0x808080);
     for (int32_t n = 1; n <= 3; ++n) Solid("btring" + std::to_string(n), 20, 20, 0x808080);
@@ -91,6 +99,16 @@ class Battle : public ::testing::Test {
     panel.Open(3, 0, 0);
     for (int i = 0; i < 5 && panel.GetState() != P::kShown; ++i) Frame(panel);
     ASSERT_EQ(panel.GetState(), P::kShown);
+  }
+  // Runs one script line; its result code.
+  int Word(const std::string& line) {
+    WriteBytes(folder_.root() / "bin" / "s.txt", line + "\r\n");
+    EXPECT_EQ(g_mytext01.Load("s.txt"), 0);
+    return g_myscript.ExecLine();
+  }
+  // The colour of the panel's own picture at (x, y).
+  static uint32_t PanelPixel(uusprite& panel, int32_t x, int32_t y) {
+    return pixtest::Read(*panel.CurrentFrame()->GetSurface()).At(x, y) & 0xFFFFFF;
   }
   // Frames of the whole battle screen.
   void Frames(frmbattle& b, int n) {
@@ -476,6 +494,91 @@ TEST_F(Battle, OpenAndWhatSurvivesAClose) {
   Frames(b, 1);
   EXPECT_EQ(b.View().OruMarker(1)->GetState(), btorumarker::kHidden);
   EXPECT_EQ(b.View().MorvoMarker().GetState(), btmorvomarker::kHidden);
+}
+
+// A value above the gauge's maximum fills the whole bar; the number still shows its three places.
+TEST_F(Battle, GaugesAboveTheirMaximumAreFull) {
+  btunitpanel unit;
+  ASSERT_EQ(unit.Create(0), 0);
+  Show(unit);
+  unit.SetSonsho(150);
+  for (int i = 0; i < 200; ++i) Frame(unit);
+  EXPECT_EQ(PanelPixel(unit.Panel(), 165 + 119, 15 + 6), kBar);
+  EXPECT_EQ(unit.Shown(0), 150);
+  unit.SetSonsho(50);
+  for (int i = 0; i < 200; ++i) Frame(unit);
+  EXPECT_EQ(PanelPixel(unit.Panel(), 165 + 119, 15 + 6), kEmpty);
+  EXPECT_EQ(PanelPixel(unit.Panel(), 165 + 20, 15 + 6), kBar);
+
+  btmorvopanel enemy;
+  ASSERT_EQ(enemy.Create(), 0);
+  enemy.SetMax(100);
+  Show(enemy);
+  enemy.SetValue(250);
+  for (int i = 0; i < 250; ++i) Frame(enemy);
+  EXPECT_EQ(PanelPixel(enemy.Panel(), 30 + 117, 16 + 6), kBar);
+  // A new enemy's picture gets its gauge again from the background up.
+  ASSERT_EQ(enemy.SetMorvoNumber(12), 0);
+  EXPECT_EQ(enemy.SetMorvoNumber(18), 2);
+  Frame(enemy);
+  EXPECT_EQ(PanelPixel(enemy.Panel(), 30 + 117, 16 + 6), kBar);
+  EXPECT_EQ(PanelPixel(enemy.Panel(), 2, 2), 0x40200Cu);
+}
+
+// The words as scripts give them: whole words only, numbers clamped or ignored out of range,
+// each going on with the next line; "bgfunction" quick-closes only a closing battle.
+TEST_F(Battle, Words) {
+  TEXT = 0;
+  ASSERT_EQ(g_mytext01.Init(), 0);
+  ASSERT_EQ(g_frmbattle.Load(), 0);
+  frmbattle& b = g_frmbattle;
+  EXPECT_EQ(Word("battle.morvo 20"), kResultNext);
+  EXPECT_EQ(b.GetMorvoNumber(), 17);
+  EXPECT_EQ(b.View().GetMorvoNumber(), 17);
+  Word("battle.morvo 0");
+  EXPECT_EQ(b.GetMorvoNumber(), 3);
+  Word("battle.setview 0");
+  EXPECT_EQ(b.View().GetMapIndex(), 0);
+  Word("battle.setview 31");
+  EXPECT_EQ(b.View().GetMapIndex(), 29);
+
+  for (const char* ignored :
+       {"battle.setsonsho 3 50", "battle.setsonsho -1 50", "battle.setkougeki 2147483647 9",
+        "battle.meter.open 4", "battle.meter.close -1", "battle.Open", "battle.open.now",
+        "battlefield 1"}) {
+    EXPECT_EQ(Word(ignored), kResultNext) << ignored;
+  }
+  for (int32_t k = 0; k < frmbattle::kUnits; ++k) {
+    for (int32_t v = 0; v < btunitpanel::kValues; ++v) EXPECT_EQ(b.Unit(k)->GetTarget(v), 0);
+    EXPECT_EQ(b.Unit(k)->GetState(), btunitpanel::kHidden);
+  }
+  EXPECT_EQ(b.Morvo().GetState(), btmorvopanel::kHidden);
+  EXPECT_EQ(b.GetState(), frmbattle::kInactive);
+
+  Word("battle.setsonsho 1 50");
+  Word("battle.setkougeki 2 7");
+  Word("battle.setbougyo 0 -5");
+  Word("battle.setmorvohp -20");
+  EXPECT_EQ(b.Unit(1)->GetTarget(0), 50);
+  EXPECT_EQ(b.Unit(2)->GetTarget(1), 7);
+  EXPECT_EQ(b.Unit(0)->GetTarget(2), -5);
+  EXPECT_EQ(b.Morvo().GetTarget(), 0);
+  Word("battle.view.OruMaker.Tag 5 1");
+  EXPECT_EQ(b.View().OruMarker(0)->GetTagBlink(), 16);
+
+  EXPECT_EQ(Word("battle.open"), kResultNext);
+  ASSERT_EQ(b.GetState(), frmbattle::kOpening);
+  ASSERT_GT(Until(b, frmbattle::kShown), 0);
+  Word("bgfunction 0");
+  EXPECT_EQ(b.GetState(), frmbattle::kShown);
+  Word("battle.close");
+  ASSERT_EQ(b.GetState(), frmbattle::kClosing);
+  Word("bgfunction 0");
+  EXPECT_EQ(b.GetState(), frmbattle::kQuickClosing);
+  Word("battle.quickclose");
+  EXPECT_EQ(Until(b, frmbattle::kInactive), 2);
+  g_frmbattle.Release();
+  g_mytext01.Release();
 }
 
 }  // namespace
