@@ -1,5 +1,6 @@
-"""The battle map view's pictures ("imgfrm"): thirty maps, the enemy marker's tags, rings and
-radar fans, the unit markers' bodies and tags, and the arrow sheet of eighteen headings.
+"""The battle's pictures ("imgfrm"): thirty maps, the enemy marker's tags, rings and radar fans,
+the unit markers' bodies and tags, the arrow sheet of eighteen headings, and the status panels
+of the three units and of enemies 3 to 17.
 
 Headings follow the view's convention: 0 degrees down the screen, 90 right, 180 up. Markers are
 added onto the map, so their grounds are black. Shapes are convex polygons filled row by row.
@@ -121,6 +122,42 @@ def unit_tag(n):
     return cv
 
 
+# The status panels, 352 x 76: where the program draws each gauge and number into them.
+PANEL_W, PANEL_H = 352, 76
+UNIT_GAUGE = (165, 15, 120, 12)
+UNIT_NUMBERS = [(294, 16), (166, 40), (288, 40)]
+ENEMY_GAUGE = (30, 16, 118, 17)
+
+
+def unit_panel(n):
+    """Unit n's panel: its number, the three fields' labels and plain places for the gauge and
+    the three-digit numbers (13 x 18 a digit)."""
+    c = colour(330 + 4 * n)
+    cv = Canvas(PANEL_W, PANEL_H, mix(c, BLACK, 3, 4))
+    cv.outline(0, 0, PANEL_W, PANEL_H, c, 3)
+    cv.label(6, 6, 44, 34, "U%d" % (n + 1), c)
+    cv.label(60, 14, 100, 16, "HP", mix(c, WHITE, 1, 2))
+    cv.label(60, 40, 100, 18, "ATT", mix(c, WHITE, 1, 2))
+    cv.label(206, 40, 80, 18, "GRD", mix(c, WHITE, 1, 2))
+    x, y, w, h = UNIT_GAUGE
+    cv.rect(x - 1, y - 1, w + 2, h + 2, BLACK)
+    for x, y in UNIT_NUMBERS:
+        cv.rect(x - 1, y - 1, 3 * 13 + 2, 20, BLACK)
+    return cv
+
+
+def enemy_panel(n):
+    """Enemy n's panel in its own hue, its number large, a plain place for the gauge."""
+    c = colour(200 + 5 * n)
+    cv = Canvas(PANEL_W, PANEL_H, mix(c, BLACK, 2, 3))
+    cv.outline(0, 0, PANEL_W, PANEL_H, c, 3)
+    cv.label(160, 6, 186, 64, "%02d" % n, mix(c, WHITE, 1, 2))
+    cv.label(30, 42, 118, 22, "MRV", c)
+    x, y, w, h = ENEMY_GAUGE
+    cv.rect(x - 1, y - 1, w + 2, h + 2, BLACK)
+    return cv
+
+
 def build():
     p = {
         "btmrv3rd": lambda: tag("3RD", 0xF0A040),
@@ -137,6 +174,10 @@ def build():
     for n in range(3):
         p["btoru%02dr" % n] = lambda n=n: body(n)
         p["btoru%02dt" % n] = lambda n=n: unit_tag(n)
+    for n in range(3):
+        p["btst%02d" % n] = lambda n=n: unit_panel(n)
+    for n in range(3, 18):
+        p["btstmv%02d" % n] = lambda n=n: enemy_panel(n)
     return p
 
 

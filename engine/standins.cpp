@@ -12,7 +12,6 @@
 #include "engine/uuddraw.h"
 #include "engine/uuinput.h"
 #include "engine/uutimer.h"
-#include "game/frmbattle.h"
 #include "game/frmcommand.h"
 #include "game/frmitem01.h"
 #include "game/frmroom.h"
@@ -34,9 +33,6 @@
 // --- the command families of screens and services not built yet: every word does nothing,
 // and the families that pass unknown words on pass them all.
 int myscript::ExecSaveload() {
-  return 0;
-}
-int myscript::ExecBattle() {
   return 0;
 }
 int myscript::ExecKeyin() {
@@ -71,7 +67,6 @@ int frmstatus02::Command() {
   void cls::Release() {}
 VELL02_STANDIN_MODULE(frmtitle, g_frmtitle)
 VELL02_STANDIN_MODULE(frmstaffroll, g_frmstaffroll)
-VELL02_STANDIN_MODULE(frmbattle, g_frmbattle)
 VELL02_STANDIN_MODULE(frmsaveload, g_frmsaveload)
 VELL02_STANDIN_MODULE(frmcommand, g_frmcommand)
 VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
@@ -79,7 +74,6 @@ VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
 #undef VELL02_STANDIN_MODULE
 
 // What the dispatcher asks of those modules.
-void frmbattle::ForceQuickClose() {}
 
 // The screens of the frame loop's passes and dispatch: none of them opens yet, so they answer 0
 // to every test and never take part.
@@ -91,9 +85,6 @@ void frmbattle::ForceQuickClose() {}
   void cls::AddOldRects() {}       \
   void cls::Update() {}            \
   void cls::AddNewRects() {}
-VELL02_STANDIN_ANSWER(frmbattle, IsActive)
-VELL02_STANDIN_PASSES(frmbattle)
-void frmbattle::CutOpaqueArea() {}
 VELL02_STANDIN_ANSWER(frmcommand, IsSelecting)
 VELL02_STANDIN_ANSWER(frmcommand, Confirm, int)
 VELL02_STANDIN_PASSES(frmcommand)

@@ -51,8 +51,8 @@ int btmorvomarker::Create() {
   SetBlend(ring_, 20, 80);
   SetBlend(g_frmuiimage.btmrvmk.sprite, 20, 100);
   ring_.SetStepDurations(4, 4, 4, 3, 0);
-  tag_visible_ = 1;
-  tag_blink_ = 0;
+  marks_.tag_visible = 1;
+  marks_.tag_blink = 0;
   return 0;
 }
 
@@ -91,28 +91,6 @@ void btmorvomarker::SetPosition(const uupoint& p) {
   const uupoint ring = p.Offset(-58, -58);
   ring_x_ = ring.x;
   ring_y_ = ring.y;
-}
-
-void btmorvomarker::Open() {
-  state_ = kOpening;
-  countdown_ = 22;
-}
-
-void btmorvomarker::OpenQuick() {
-  state_ = kOpening;
-  countdown_ = 0;
-}
-
-void btmorvomarker::Close(int32_t delay) {
-  if (state_ == kHidden) return;
-  state_ = kClosing;
-  countdown_ = 2;
-  close_delay_ = delay;
-}
-
-void btmorvomarker::SetTag(int b) {
-  tag_visible_ = b != 0 ? 1 : 0;
-  tag_blink_ = 16;
 }
 
 void btmorvomarker::AddOldRects(frmmenubar* table) {
@@ -192,31 +170,16 @@ void btmorvomarker::DrawFull(uusprite* target) {
   } else {
     NumberTag();
   }
-  if (tag_visible_) {
-    if (tag_blink_ % 2 == 0) DrawAt(&tag_, frame, target, tag_at);
-    if (tag_blink_ >= 1) --tag_blink_;
-  }
+  if (marks_.TagStep()) DrawAt(&tag_, frame, target, tag_at);
 }
 
 void btmorvomarker::Update(uusprite* target) {
-  switch (state_) {
-    case kClosing:
-      if (--close_delay_ > 0) {
-        DrawFull(target);
-      } else if (--countdown_ <= 0) {
-        state_ = kHidden;
-      }
-      break;
-    case kOpening:
-      if (--countdown_ <= 0) {
-        state_ = kShown;
-        DrawFull(target);
-      } else if (countdown_ % 4 != 0) {
-        DrawArrow(target);
-      }
-      break;
-    case kShown:
+  switch (marks_.Step()) {
+    case btmarkerstate::kFull:
       DrawFull(target);
+      break;
+    case btmarkerstate::kBlinkingIn:
+      DrawArrow(target);
       break;
     default:
       break;

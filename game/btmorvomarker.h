@@ -7,6 +7,7 @@
 
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
+#include "game/btmarkerstate.h"
 #include "game/btradar.h"
 #include "screens/uunumber.h"
 
@@ -14,7 +15,12 @@ class frmmenubar;
 
 class btmorvomarker {
  public:
-  enum : int32_t { kHidden = 0, kShown = 1, kOpening = 2, kClosing = 3 };
+  enum : int32_t {
+    kHidden = btmarkerstate::kHidden,
+    kShown = btmarkerstate::kShown,
+    kOpening = btmarkerstate::kOpening,
+    kClosing = btmarkerstate::kClosing,
+  };
   // Draws in one frame: two twins of radar, arrow, ring and two tags, with room to spare.
   static constexpr int32_t kMaxDraws = 16;
 
@@ -32,11 +38,11 @@ class btmorvomarker {
   // Radians, 0 down the screen, +pi/2 right.
   void SetHeading(double angle);
   void SetPosition(const uupoint& p);
-  void Open();
-  void OpenQuick();
-  void Close(int32_t delay);
+  void Open() { marks_.Open(); }
+  void OpenQuick() { marks_.Open(0); }
+  void Close(int32_t delay) { marks_.Close(delay); }
   // The tag, or the radar, shown or hidden; either blinks for 16 frames.
-  void SetTag(int b);
+  void SetTag(int b) { marks_.SetTag(b); }
   void SetRadar(int b) { radar_.SetVisible(b); }
 
   // Every rectangle drawn in the last frame, and in full screen the one before; then every
@@ -50,17 +56,17 @@ class btmorvomarker {
   // The heading cell of an angle in degrees: cell i covers 175 - 20 i up to 195 - 20 i.
   static int32_t HeadingCell(double degrees);
 
-  int32_t GetState() const { return state_; }
-  int32_t GetCountdown() const { return countdown_; }
-  int32_t GetCloseDelay() const { return close_delay_; }
+  int32_t GetState() const { return marks_.state; }
+  int32_t GetCountdown() const { return marks_.countdown; }
+  int32_t GetCloseDelay() const { return marks_.close_delay; }
   uupoint GetPosition() const { return {x_, y_}; }
   uupoint GetTagPlace() const { return {tag_x_, tag_y_}; }
   uupoint GetRingPlace() const { return {ring_x_, ring_y_}; }
   int32_t GetHeadingCell() const { return cell_; }
   int32_t GetNumber() const { return number_value_; }
   int32_t GetCounter13() const { return counter13_; }
-  int32_t GetTagVisible() const { return tag_visible_; }
-  int32_t GetTagBlink() const { return tag_blink_; }
+  int32_t GetTagVisible() const { return marks_.tag_visible; }
+  int32_t GetTagBlink() const { return marks_.tag_blink; }
   // What this frame drew so far.
   int32_t DrawnCount() const { return now_.n; }
   const uurect& Drawn(int32_t i) const { return now_.r[i]; }
@@ -90,17 +96,13 @@ class btmorvomarker {
   uusprite ring_;
   uunumber number_;
   btradar radar_;
-  int32_t state_ = kHidden;
-  int32_t countdown_ = 0;
+  btmarkerstate marks_;
   int32_t origin_x_ = 0, origin_y_ = 0;
   int32_t x_ = 0, y_ = 0;
   int32_t tag_x_ = 0, tag_y_ = 0;
   int32_t ring_x_ = 0, ring_y_ = 0;
-  int32_t close_delay_ = 0;
   int32_t cell_ = 0;
   int32_t number_value_ = 3;
-  int32_t tag_visible_ = 1;
-  int32_t tag_blink_ = 0;
   int32_t counter13_ = 0;
   Rects now_, last_;
 };

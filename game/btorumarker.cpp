@@ -19,8 +19,8 @@ int btorumarker::Create(int32_t index) {
     s->blend_param = 30;
     s->blend_param2 = 100;
   }
-  tag_visible_ = 1;
-  tag_blink_ = 0;
+  marks_.tag_visible = 1;
+  marks_.tag_blink = 0;
   return 0;
 }
 
@@ -31,40 +31,18 @@ void btorumarker::SetPosition(const uupoint& p) {
   tag_y_ = p.Offset(0, -24).y;
 }
 
-void btorumarker::Open() {
-  state_ = kOpening;
-  countdown_ = 22;
-}
-
-void btorumarker::OpenQuick() {
-  state_ = kOpening;
-  countdown_ = 0;
-}
-
-void btorumarker::Close(int32_t delay) {
-  if (state_ == kHidden) return;
-  state_ = kClosing;
-  countdown_ = 2;
-  close_delay_ = delay;
-}
-
-void btorumarker::SetTag(int b) {
-  tag_visible_ = b != 0 ? 1 : 0;
-  tag_blink_ = 16;
-}
-
 int btorumarker::IsIdle() const {
   return body_.IsMotionDone() && tag_.IsMotionDone() ? 1 : 0;
 }
 
 void btorumarker::AddOldRects(frmmenubar* table) {
-  if (state_ == kHidden || !table) return;
+  if (marks_.state == kHidden || !table) return;
   table->InsertRectToTable(body_.GetDirtyRect());
   table->InsertRectToTable(tag_.GetDirtyRect());
 }
 
 void btorumarker::AddNewRects(frmmenubar* table) {
-  if (state_ == kHidden || !table) return;
+  if (marks_.state == kHidden || !table) return;
   table->InsertRectToTable(body_.drawn);
   table->InsertRectToTable(tag_.drawn);
 }
@@ -72,30 +50,16 @@ void btorumarker::AddNewRects(frmmenubar* table) {
 void btorumarker::DrawFull(uusprite* target) {
   const uupoint origin{origin_x_, origin_y_};
   DrawFrameAt(&body_, 0, target, origin.Offset(x_, y_));
-  if (!tag_visible_) return;
-  if (tag_blink_ % 2 == 0) DrawFrameAt(&tag_, 0, target, origin.Offset(tag_x_, tag_y_));
-  if (tag_blink_ >= 1) --tag_blink_;
+  if (marks_.TagStep()) DrawFrameAt(&tag_, 0, target, origin.Offset(tag_x_, tag_y_));
 }
 
 void btorumarker::Update(uusprite* target) {
-  switch (state_) {
-    case kClosing:
-      if (--close_delay_ > 0) {
-        DrawFull(target);
-      } else if (--countdown_ <= 0) {
-        state_ = kHidden;
-      }
-      break;
-    case kOpening:
-      if (--countdown_ <= 0) {
-        state_ = kShown;
-        DrawFull(target);
-      } else if (countdown_ % 4 != 0) {
-        DrawFrameAt(&body_, 0, target, uupoint{origin_x_, origin_y_}.Offset(x_, y_));
-      }
-      break;
-    case kShown:
+  switch (marks_.Step()) {
+    case btmarkerstate::kFull:
       DrawFull(target);
+      break;
+    case btmarkerstate::kBlinkingIn:
+      DrawFrameAt(&body_, 0, target, uupoint{origin_x_, origin_y_}.Offset(x_, y_));
       break;
     default:
       break;

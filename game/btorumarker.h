@@ -6,12 +6,18 @@
 
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
+#include "game/btmarkerstate.h"
 
 class frmmenubar;
 
 class btorumarker {
  public:
-  enum : int32_t { kHidden = 0, kShown = 1, kOpening = 2, kClosing = 3 };
+  enum : int32_t {
+    kHidden = btmarkerstate::kHidden,
+    kShown = btmarkerstate::kShown,
+    kOpening = btmarkerstate::kOpening,
+    kClosing = btmarkerstate::kClosing,
+  };
 
   btorumarker() = default;
   btorumarker(const btorumarker&) = delete;
@@ -22,20 +28,21 @@ class btorumarker {
 
   void SetOrigin(const uupoint& p) { origin_x_ = p.x, origin_y_ = p.y; }
   void SetPosition(const uupoint& p);
-  void Open();
-  void OpenQuick();
-  void Close(int32_t delay);
-  void SetTag(int b);
+  void Open() { marks_.Open(); }
+  void OpenQuick() { marks_.Open(0); }
+  void Close(int32_t delay) { marks_.Close(delay); }
+  void SetTag(int b) { marks_.SetTag(b); }
   int IsIdle() const;
 
   void AddOldRects(frmmenubar* table);
   void AddNewRects(frmmenubar* table);
   void Update(uusprite* target);
 
-  int32_t GetState() const { return state_; }
+  int32_t GetState() const { return marks_.state; }
+  int32_t GetCloseDelay() const { return marks_.close_delay; }
   uupoint GetPosition() const { return {x_, y_}; }
   uupoint GetTagPlace() const { return {tag_x_, tag_y_}; }
-  int32_t GetTagBlink() const { return tag_blink_; }
+  int32_t GetTagBlink() const { return marks_.tag_blink; }
   uusprite& Body() { return body_; }
   uusprite& Tag() { return tag_; }
 
@@ -44,12 +51,8 @@ class btorumarker {
 
   uusprite body_;
   uusprite tag_;
-  int32_t state_ = kHidden;
-  int32_t countdown_ = 0;
+  btmarkerstate marks_;
   int32_t origin_x_ = 0, origin_y_ = 0;
   int32_t x_ = 0, y_ = 0;
   int32_t tag_x_ = 0, tag_y_ = 0;
-  int32_t close_delay_ = 0;
-  int32_t tag_visible_ = 1;
-  int32_t tag_blink_ = 0;
 };

@@ -333,7 +333,7 @@ void mygameloop::UpdateDrawAll() {
     g_frmeffect_matsuri.AddNewRects();
   }
   if (g_frmbattle.IsActive()) {
-    g_frmbattle.Update();
+    g_frmbattle.Update(back);
     g_frmbattle.AddNewRects();
   }
   if (g_frmgirl.GetState() != 0) {

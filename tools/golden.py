@@ -111,6 +111,23 @@ SCHEDULE_GOLDENS = {
                              "schedule.mode.change", "wait 3", "end"],
 }
 
+# The battle screen on the demo game, the random generator seeded: the boot script of each run,
+# whose last frame is golden. The values are counted out by then; the close is 10 frames in.
+BATTLE_SEED = "5"
+BATTLE_SHOW = ["battle.setview 2", "battle.morvo 5", "battle.open", "wait 2",
+               "battle.view.OpenMorvoMaker 200 150 90", "battle.view.OpenOruMaker 0 480 240",
+               "battle.view.OpenOruMaker 1 560 300", "battle.view.OpenOruMaker 2 640 200",
+               "battle.meter.open 0", "battle.meter.open 1", "battle.meter.open 2",
+               "battle.meter.open 3",
+               "battle.setsonsho 0 100", "battle.setkougeki 0 120", "battle.setbougyo 0 40",
+               "battle.setsonsho 1 80", "battle.setkougeki 1 95", "battle.setbougyo 1 75",
+               "battle.setsonsho 2 55", "battle.setkougeki 2 150", "battle.setbougyo 2 30",
+               "battle.setmorvohp 60", "wait 12"]
+BATTLE_GAME_GOLDENS = {
+    "battle_shown.png": BATTLE_SHOW + ["end"],
+    "battle_slide_out.png": BATTLE_SHOW + ["battle.close", "wait 1", "end"],
+}
+
 
 # The choice and status windows over the default room: boot script and scripted input; the golden frame is
 # the last one before the run's final frames (window_frame). A first wait takes a decide that
@@ -507,6 +524,17 @@ def regen(build_dir):
             status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
                                       os.path.join(build_dir, "game"), script, capture,
                                       seed=SCHEDULE_SEED)
+            if status != 0:
+                print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
+                return 1
+            out = os.path.join(GOLDEN_DIR, name)
+            write_png(out, read_bmp(last_frame(capture)))
+            print("wrote %s" % out)
+    for name, script in sorted(BATTLE_GAME_GOLDENS.items()):
+        with tempfile.TemporaryDirectory() as capture:
+            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
+                                      os.path.join(build_dir, "game"), script, capture,
+                                      seed=BATTLE_SEED)
             if status != 0:
                 print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
                 return 1
