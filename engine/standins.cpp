@@ -13,7 +13,6 @@
 #include "engine/uuinput.h"
 #include "engine/uutimer.h"
 #include "game/frmbattle.h"
-#include "game/frmcommand.h"
 #include "game/frmitem01.h"
 #include "game/frmroom.h"
 #include "game/frmsaveload.h"
@@ -99,7 +98,6 @@ VELL02_STANDIN_MODULE(frmtitle, g_frmtitle)
 VELL02_STANDIN_MODULE(frmstaffroll, g_frmstaffroll)
 VELL02_STANDIN_MODULE(frmbattle, g_frmbattle)
 VELL02_STANDIN_MODULE(frmsaveload, g_frmsaveload)
-VELL02_STANDIN_MODULE(frmcommand, g_frmcommand)
 VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
 VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
 #undef VELL02_STANDIN_MODULE
@@ -120,10 +118,6 @@ void frmbattle::ForceQuickClose() {}
 VELL02_STANDIN_ANSWER(frmbattle, IsActive)
 VELL02_STANDIN_PASSES(frmbattle)
 void frmbattle::CutOpaqueArea() {}
-VELL02_STANDIN_ANSWER(frmcommand, IsSelecting)
-VELL02_STANDIN_ANSWER(frmcommand, Confirm, int)
-VELL02_STANDIN_PASSES(frmcommand)
-void frmcommand::MoveCursor(const uupoint&, int32_t) {}
 VELL02_STANDIN_ANSWER(frmitem01, IsOpen)
 VELL02_STANDIN_ANSWER(frmitem01, IsSelecting)
 VELL02_STANDIN_ANSWER(frmitem01, Confirm, int)
@@ -185,12 +179,6 @@ uurect frmvisual::GetDrawnRect() {
 }
 #undef VELL02_STANDIN_PASSES
 #undef VELL02_STANDIN_ANSWER
-void frmcommand::Open() {}
-void frmcommand::Close() {}
-int frmcommand::IsOpen() {
-  return 0;
-}
-void frmcommand::Select() {}
 void frmtitle::Open() {}
 void frmtitle::Close() {}
 void frmtitle::Select() {}
