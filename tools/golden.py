@@ -9,13 +9,10 @@
       runs BUILD_DIR/vell02-scene headless and writes the frames named in SCENE_GOLDENS to
       tests/golden/ for review; likewise the last frames of BUILD_DIR/vell02 on the demo game
       with the boot scripts of ROOM_GOLDENS, FACE_GOLDENS and SCHEDULE_GOLDENS, the transition
-      frames of TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS
-      and the album's of ALBUM_GOLDENS, the frames of TEXT_GOLDENS from the scene's text run on
-      with the boot scripts of ROOM_GOLDENS and FACE_GOLDENS, the transition frames of
-      TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the command menu's of COMMAND_GOLDENS and
-      the windows' of WINDOW_GOLDENS, the frames of TEXT_GOLDENS from the scene's text run on
-      the demo game, and the battle view's frames of BATTLE_GOLDENS from its battle run on the
-      demo game's pictures.
+      frames of TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS,
+      the album's of ALBUM_GOLDENS and the command menu's of COMMAND_GOLDENS, the frames of
+      TEXT_GOLDENS from the scene's text run on the demo game, and the battle view's frames of
+      BATTLE_GOLDENS from its battle run on the demo game's pictures.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -513,8 +510,8 @@ def regen(build_dir):
             write_png(out, read_bmp(frame))
             print("wrote %s" % out)
     for name, (script, inputs, k, n) in sorted(list(GIRL_GOLDENS.items()) +
-                                              list(ALBUM_GOLDENS.items())):
-    for name, (script, inputs, k, n) in sorted({**GIRL_GOLDENS, **COMMAND_GOLDENS}.items()):
+                                              list(ALBUM_GOLDENS.items()) +
+                                              list(COMMAND_GOLDENS.items())):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
                                       os.path.join(build_dir, "game"), script, capture,
