@@ -588,7 +588,39 @@ def build():
         p["ic%03d" % n] = lambda n=n: numbered(80, 80, n)
         p["is%03d" % n] = lambda n=n: numbered(100, 20, n, hue=n + 7)
     p.update(choice_and_status_pictures())
+    p.update(command_pictures())
     return p
+
+
+COMMAND_BUTTONS = ("st", "ta", "sy", "to", "go", "dr", "sc")
+
+
+def command_pictures():
+    """The command menu: its 170 x 540 panel (a slate ground, a darker edge, mask black on it)
+    and the seven buttons, each showing its number in three clearly different frames."""
+    pics = {"cmd01": command_panel, "cmd01m": lambda: Canvas(170, 540, BLACK)}
+    for n, tag in enumerate(COMMAND_BUTTONS, 1):
+        for frame in (1, 2, 3):
+            pics["cmd1%s%d" % (tag, frame)] = lambda n=n, f=frame: command_button(n, f)
+    return pics
+
+
+def command_panel():
+    cv = Canvas(170, 540, 0x304858)
+    cv.outline(0, 0, 170, 540, 0x182430, 4)
+    cv.label(10, 8, 60, 20, "MENU", 0xA0C0D0)
+    return cv
+
+
+def command_button(n, frame):
+    """80 x 60 (the seventh 150 x 60) on the key: grey normal, yellow highlighted, red pressed."""
+    w = 150 if n == 7 else 80
+    face = {1: 0x909090, 2: 0xF0D030, 3: 0xD03020}[frame]
+    cv = Canvas(w, 60, KEY)
+    cv.rect(4, 4, w - 8, 52, face)
+    cv.outline(4, 4, w - 8, 52, mix(face, BLACK, 1, 2), 3)
+    cv.label(4, 4, w - 8, 52, str(n), ink(face))
+    return cv
 
 
 def choice_and_status_pictures():

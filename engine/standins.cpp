@@ -12,7 +12,6 @@
 #include "engine/uuddraw.h"
 #include "engine/uuinput.h"
 #include "engine/uutimer.h"
-#include "game/frmcommand.h"
 #include "game/frmitem01.h"
 #include "game/frmroom.h"
 #include "game/frmsaveload.h"
@@ -68,7 +67,6 @@ int frmstatus02::Command() {
 VELL02_STANDIN_MODULE(frmtitle, g_frmtitle)
 VELL02_STANDIN_MODULE(frmstaffroll, g_frmstaffroll)
 VELL02_STANDIN_MODULE(frmsaveload, g_frmsaveload)
-VELL02_STANDIN_MODULE(frmcommand, g_frmcommand)
 VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
 VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
 #undef VELL02_STANDIN_MODULE
@@ -85,10 +83,6 @@ VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
   void cls::AddOldRects() {}       \
   void cls::Update() {}            \
   void cls::AddNewRects() {}
-VELL02_STANDIN_ANSWER(frmcommand, IsSelecting)
-VELL02_STANDIN_ANSWER(frmcommand, Confirm, int)
-VELL02_STANDIN_PASSES(frmcommand)
-void frmcommand::MoveCursor(const uupoint&, int32_t) {}
 VELL02_STANDIN_ANSWER(frmitem01, IsOpen)
 VELL02_STANDIN_ANSWER(frmitem01, IsSelecting)
 VELL02_STANDIN_ANSWER(frmitem01, Confirm, int)
@@ -142,12 +136,6 @@ uurect frmvisual::GetDrawnRect() {
 }
 #undef VELL02_STANDIN_PASSES
 #undef VELL02_STANDIN_ANSWER
-void frmcommand::Open() {}
-void frmcommand::Close() {}
-int frmcommand::IsOpen() {
-  return 0;
-}
-void frmcommand::Select() {}
 void frmtitle::Open() {}
 void frmtitle::Close() {}
 void frmtitle::Select() {}

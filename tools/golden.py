@@ -9,13 +9,9 @@
       runs BUILD_DIR/vell02-scene headless and writes the frames named in SCENE_GOLDENS to
       tests/golden/ for review; likewise the last frames of BUILD_DIR/vell02 on the demo game
       with the boot scripts of ROOM_GOLDENS, FACE_GOLDENS and SCHEDULE_GOLDENS, the transition
-      frames of TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS
-      and the album's of ALBUM_GOLDENS, the frames of TEXT_GOLDENS from the scene's text run on
-      the demo game, and the battle view's frames of BATTLE_GOLDENS from its battle run on the
-      demo game's pictures.
-      with the boot scripts of ROOM_GOLDENS and FACE_GOLDENS, the transition frames of
-      TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS, the
-      album's of ALBUM_GOLDENS, the text and event windows' of STORY_GOLDENS, the frames of
+      frames of TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS,
+      the album's of ALBUM_GOLDENS, the command menu's of COMMAND_GOLDENS and the text and event
+      windows' of STORY_GOLDENS, the frames of
       TEXT_GOLDENS from the scene's text run on the demo game, and the battle view's frames of
       BATTLE_GOLDENS from its battle run on the demo game's pictures.
 
@@ -129,6 +125,14 @@ BATTLE_GAME_GOLDENS = {
 }
 
 
+# The command menu at rest, the mouse on its fourth button (picked as the girl's are): a choice
+# asked for while hidden stays asked for, so the hover lights the button once the menu is open;
+# a click long after ends the wait, and its blink makes no run of equal frames.
+COMMAND_GOLDENS = {
+    "command_rest_4.png": (["command.select", "command.open", "wait 3", "end"],
+                           ["1 move 728 262"] +
+                           ["%d click 728 262" % t for t in range(300, 12000, 400)], -1, 0),
+}
 # The choice and status windows over the default room: boot script and scripted input; the golden frame is
 # the last one before the run's final frames (window_frame). A first wait takes a decide that
 # came during start-up; the next decide ends the user wait and two downs follow it before the
@@ -555,7 +559,8 @@ def regen(build_dir):
             write_png(out, read_bmp(frame))
             print("wrote %s" % out)
     for name, (script, inputs, k, n) in sorted(list(GIRL_GOLDENS.items()) +
-                                              list(ALBUM_GOLDENS.items())):
+                                              list(ALBUM_GOLDENS.items()) +
+                                              list(COMMAND_GOLDENS.items())):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
                                       os.path.join(build_dir, "game"), script, capture,

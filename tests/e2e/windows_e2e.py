@@ -73,9 +73,10 @@ def demo_scene(program, game_dir, out_dir):
 
 
 def missing_pictures(program, game_dir, _out_dir):
-    """Without a picture of its own, each window fails the start-up with its module's error:
-    the loader's box, the start-up's box and exit status 1."""
-    for name, module in (("frmslct", 4), ("frmslcm1", 4), ("frmstats", 5), ("frmstabm", 5)):
+    """Without a picture of its own, each window and the command menu fail the start-up with
+    their module's error: the loader's box, the start-up's box and exit status 1."""
+    for name, module in (("frmslct", 4), ("frmslcm1", 4), ("frmstats", 5), ("frmstabm", 5),
+                         ("cmd01m", 20), ("cmd1st1", 20), ("cmd1sc3", 20)):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = golden.run_game(program, game_dir, ["end"], capture, remove=[name])
         failed = "ゲームモジュールの初期化に失敗しました。 (%d)" % module

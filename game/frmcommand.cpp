@@ -1,0 +1,175 @@
+#include "game/frmcommand.h"
+
+#include <algorithm>
+
+#include "engine/mypath.h"
+#include "engine/uuwaitscale.h"
+#include "screens/frmmenubar.h"
+#include "script/myparameter.h"
+
+frmcommand g_frmcommand;
+
+namespace {
+
+struct ButtonPlace {
+  const char* names[3];
+  int32_t x, y;
+};
+
+constexpr ButtonPlace kPlaces[frmcommand::kButtons] = {
+    {{"cmd1st1", "cmd1st2", "cmd1st3"}, 653, 43},  {{"cmd1ta1", "cmd1ta2", "cmd1ta3"}, 718, 108},
+    {{"cmd1sy1", "cmd1sy2", "cmd1sy3"}, 653, 173}, {{"cmd1to1", "cmd1to2", "cmd1to3"}, 718, 252},
+    {{"cmd1go1", "cmd1go2", "cmd1go3"}, 653, 317}, {{"cmd1dr1", "cmd1dr2", "cmd1dr3"}, 718, 396},
+    {{"cmd1sc1", "cmd1sc2", "cmd1sc3"}, 639, 472},
+};
+
+constexpr uint32_t kKey = 0x00FF00;
+constexpr int32_t kSlide = 600;
+
+}  // namespace
+
+int LoadButtonFrames(uusprite* sprite, const char* file1, const char* file2, const char* file3) {
+  const char* files[3] = {file1, file2, file3};
+  for (int i = 0; i < 3; ++i) {
+    if (sprite->AddFrame(files[i]) != 0) return i + 1;
+  }
+  return 0;
+}
+
+frmcommand::~frmcommand() {
+  Release();
+}
+
+template <typename F>
+void frmcommand::ForEachPanel(F f) {
+  int32_t i = 0;
+  for (uusprite* s = panel_.Top(); s && panel_.Visits(i); s = panel_.Next(), ++i) f(*s);
+}
+
+int frmcommand::PanelMoving() {
+  int moving = 0;
+  ForEachPanel([&moving](uusprite& s) { moving = moving || !s.IsMotionDone(); });
+  return moving;
+}
+
+int frmcommand::Load() {
+  uusprite* panel = panel_.AddNew();
+  if (panel->AddFrameAndMask(g_mypath.ImgFrm("cmd01"), g_mypath.ImgFrm("cmd01m")) != 0) return 1;
+  for (int32_t k = 0; k < kButtons; ++k) {
+    const ButtonPlace& place = kPlaces[k];
+    uusprite& sprite = buttons_.AddNewButton()->sprite;
+    // The path ring holds three results: exactly the three a button needs at once.
+    if (LoadButtonFrames(&sprite, g_mypath.ImgFrm(place.names[0]), g_mypath.ImgFrm(place.names[1]),
+                         g_mypath.ImgFrm(place.names[2])) != 0) {
+      return k + 3;
+    }
+    sprite.SetOffset(0, 0);
+    sprite.SetPosition(place.x, place.y);
+    sprite.SetColorKey(kKey);
+  }
+  return 0;
+}
+
+void frmcommand::Release() {
+  panel_.DeleteAll();
+  buttons_.DeleteAll();
+}
+
+void frmcommand::Open() {
+  state_ = kOpening;
+  countdown_ = 2;
+  buttons_.ForEach([](uubutton* b) { b->state = 0; });
+  if (uusprite* panel = Panel()) {
+    panel->SetPosition(800 - panel->GetSize().x, 0);
+    panel->MoveEaseOut(0, -kSlide, 0, 0, g_uuwaitscale.Scale(8));
+  }
+}
+
+void frmcommand::Close() {
+  state_ = kClosing;
+  countdown_ = 2;
+  if (uusprite* panel = Panel()) panel->MoveEaseOut(0, 0, 0, -kSlide, g_uuwaitscale.Scale(8));
+}
+
+void frmcommand::MoveCursor(const uupoint& mouse, int32_t vertical) {
+  if (!selecting_) return;
+  if (vertical != 0) {
+    key_mode_ = 1;
+    const int32_t last = (buttons_.Limit() == -1 ? buttons_.Count() : buttons_.Limit()) - 1;
+    if (vertical == 3) cursor_ = std::max(cursor_ - 1, 0);
+    if (vertical == 4) cursor_ = std::min(cursor_ + 1, last);
+    return;
+  }
+  const int32_t hit = buttons_.HitTestButtons(mouse);
+  if (key_mode_) {
+    if (hit == -1) return;
+    key_mode_ = 0;
+  }
+  cursor_ = hit;
+}
+
+int frmcommand::Confirm(int confirm) {
+  if (state_ == kHidden) return 0;
+  if (confirming_) {
+    if (!confirm_done_) return 0;
+    blink_ = 0;
+    confirming_ = 0;
+    confirm_done_ = 0;
+    return 1;
+  }
+  if (selecting_ && confirm && cursor_ != -1) {
+    if (g_myparameter.Find("command.number")) g_myparameter.SetInt(cursor_ + 1, 0);
+    selecting_ = 0;
+    blink_ = 6;
+    confirming_ = 1;
+    confirm_done_ = 0;
+  }
+  return 0;
+}
+
+void frmcommand::AddOldRects() {
+  if (state_ == kHidden) return;
+  // The buttons lie inside the panel.
+  ForEachPanel([](uusprite& s) { g_frmmenubar.InsertRectToTable(s.GetDirtyRect()); });
+}
+
+void frmcommand::AddNewRects() {
+  if (state_ == kHidden) return;
+  ForEachPanel([](uusprite& s) { g_frmmenubar.InsertRectToTable(s.drawn); });
+}
+
+void frmcommand::DrawPanel(uusprite* target) {
+  ForEachPanel([target](uusprite& s) { s.DrawAuto(target); });
+}
+
+void frmcommand::Update() {
+  Update(g_frmmenubar.GetBackBuffer());
+}
+
+void frmcommand::Update(uusprite* target) {
+  if (state_ == kHidden) return;
+  if (state_ == kClosing || state_ == kOpening) {
+    // The buttons take the point the panel's own draw is about to step to.
+    uusprite* panel = Panel();
+    const uupoint p = panel ? panel->GetMotionPoint() : uupoint{0, 0};
+    buttons_.ForEach([&p](uubutton* b) { b->sprite.SetOffset(p.x, p.y); });
+    const int moving = PanelMoving();
+    if (state_ == kClosing && !moving) {
+      if (--countdown_ <= 0) state_ = kHidden;
+      return;
+    }
+    if (state_ == kOpening && !moving) state_ = kShown;
+  }
+  if (cursor_ != drawn_cursor_) {
+    if (uubutton* b = buttons_.ElementAt(drawn_cursor_)) b->state = 0;
+    if (uubutton* b = buttons_.ElementAt(cursor_)) b->state = 1;
+    drawn_cursor_ = cursor_;
+  }
+  if (confirming_) {
+    if (blink_ <= 0) confirm_done_ = 1;
+    --blink_;
+    if (uubutton* b = buttons_.ElementAt(cursor_)) b->state = blink_ % 3 != 0 ? 2 : 0;
+  }
+  DrawPanel(target);
+  buttons_.DrawAllButtons(target);
+}
