@@ -16,7 +16,6 @@
 #include "game/frmcommand.h"
 #include "game/frmitem01.h"
 #include "game/frmroom.h"
-#include "game/frmsaveload.h"
 #include "game/frmshopbotton.h"
 #include "game/frmstatus02.h"
 #include "screens/frmevent.h"
@@ -51,9 +50,6 @@ int myscript::ExecEvent3() {
   return 0;
 }
 int myscript::ExecEvent1e() {
-  return 0;
-}
-int myscript::ExecSaveload() {
   return 0;
 }
 int myscript::ExecBattle() {
@@ -98,7 +94,6 @@ int frmstatus02::Command() {
 VELL02_STANDIN_MODULE(frmtitle, g_frmtitle)
 VELL02_STANDIN_MODULE(frmstaffroll, g_frmstaffroll)
 VELL02_STANDIN_MODULE(frmbattle, g_frmbattle)
-VELL02_STANDIN_MODULE(frmsaveload, g_frmsaveload)
 VELL02_STANDIN_MODULE(frmcommand, g_frmcommand)
 VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
 VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
@@ -133,14 +128,6 @@ void frmitem01::Cancel() {}
 void frmitem01::AddRepaintRect(const uurect&) {}
 void frmitem01::RepaintRects() {}
 void frmitem01::ResetRepaintList() {}
-VELL02_STANDIN_ANSWER(frmsaveload, IsOpen)
-VELL02_STANDIN_ANSWER(frmsaveload, IsListSelecting)
-VELL02_STANDIN_ANSWER(frmsaveload, IsBlinkRunning)
-VELL02_STANDIN_ANSWER(frmsaveload, ConfirmStep, int)
-VELL02_STANDIN_PASSES(frmsaveload)
-void frmsaveload::MoveCursor(const uupoint&, int32_t, int32_t) {}
-void frmsaveload::CancelSelect() {}
-void frmsaveload::CutOpaqueArea() {}
 VELL02_STANDIN_ANSWER(frmshopbotton, IsOpen)
 VELL02_STANDIN_ANSWER(frmshopbotton, IsVisible)
 VELL02_STANDIN_ANSWER(frmshopbotton, IsSelecting)
