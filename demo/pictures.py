@@ -173,6 +173,19 @@ def named_screen(name, ground, accent):
     return cv
 
 
+def save_frame(title, ground, accent):
+    """The save/load screen's frame, the whole screen: a bordered window, its title at the left
+    and a black field under the slot list (rows from (143, 32) to (777, 572)), so that rows
+    redrawn on black look as they did when first drawn."""
+    cv = uipictures.Canvas(800, 600, ground)
+    cv.outline(0, 0, 800, 600, accent, 6)
+    cv.outline(12, 12, 776, 576, uipictures.mix(accent, ground, 1, 2), 2)
+    cv.label(18, 40, 116, 60, title, uipictures.WHITE)
+    cv.rect(138, 28, 646, 550, uipictures.BLACK)
+    cv.outline(136, 26, 650, 554, accent, 2)
+    return cv
+
+
 # Saturated colours: every channel 0 or 255.
 BANDS = [0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x0000FF, 0xFF00FF]
 
@@ -382,6 +395,8 @@ PICTURES = {
     ("imgfrm", "bg01"): lambda: named_screen("bg01", 0x204080, 0x80B0F0),
     ("imgfrm", "tit01"): lambda: named_screen("tit01", 0x802040, 0xF080B0),
     ("imgfrm", "albm01"): album_screen,
+    ("imgfrm", "frmload1"): lambda: save_frame("LOAD", 0x284878, 0x90C0F0),
+    ("imgfrm", "frmsave1"): lambda: save_frame("SAVE", 0x784028, 0xF0B080),
     ("event", "ev001"): lambda: event_bands("ev001", False, 0),
     ("event", "ev002"): lambda: event_bands("ev002", True, 2),
     ("event", "d12"): lambda: event_bands("d12", False, 4),

@@ -33,8 +33,10 @@ FONT = {
     "L": ("100", "100", "100", "100", "111"),
     "M": ("101", "111", "111", "101", "101"),
     "N": ("111", "101", "101", "101", "101"),
+    "O": ("111", "101", "101", "101", "111"),
     "P": ("110", "101", "110", "100", "100"),
     "R": ("110", "101", "110", "101", "101"),
+    "S": ("011", "100", "010", "001", "110"),
     "T": ("111", "010", "010", "010", "010"),
     "U": ("101", "101", "101", "101", "111"),
     "V": ("101", "101", "101", "101", "010"),
@@ -158,6 +160,34 @@ def digit_strip(w, h, cells=10, hue=40):
     for d in range(cells):
         cv.rect(d * cw, 0, cw, h, mix(colour(hue + d), BLACK, 2, 3))
         cv.label(d * cw, 0, cw, h, str(d), WHITE)
+    return cv
+
+
+def lit_digits(w, h, hue):
+    """Ten cells, cell d showing digit d in a colour of its own on black (for additive use)."""
+    cw = w // 10
+    cv = Canvas(w, h)
+    for d in range(10):
+        cv.label(d * cw, 0, cw, h, str(d), colour(hue + d))
+    return cv
+
+
+def slot_frame(n):
+    """A save slot's frame (additive): an outline and its number small at the lower right, so
+    that the dates drawn over it stay readable."""
+    c = colour(220 + n)
+    cv = Canvas(320, 60)
+    cv.outline(0, 0, 320, 60, c, 2)
+    cv.label(300, 44, 16, 14, str(n), c)
+    return cv
+
+
+def save_glyphs(hue):
+    """The save list's glyph cells (31 x 34, four to a row): M after the month, D after the day,
+    + before the file date and - between its parts, on black."""
+    cv = Canvas(124, 68)
+    for i, ch in enumerate("MD+-"):
+        cv.label(31 * i + 4, 4, 23, 26, ch, colour(hue + i))
     return cv
 
 
@@ -570,17 +600,16 @@ def build():
     for n in (1, 2, 3):
         p["scicoa%02d" % n] = lambda n=n: icon_sheet(n)
         p["scicob%02d" % n] = lambda n=n: command_labels(n)
-        p["frmldcs%d" % n] = lambda n=n: numbered(320, 60, n, hue=220 + n, additive=True)
+        p["frmldcs%d" % n] = lambda n=n: slot_frame(n)
         p["frmldrt%d" % n] = lambda n=n: numbered(90, 30, n, hue=225 + n)
     for n in (1, 2):
         p["scday%02d" % n] = lambda n=n: day_sheet(n)
         p["scmon%02d" % n] = lambda n=n: month_sheet(n)
     for n in (1, 2, 3, 7, 8, 9):
         w, h = (340, 42) if n < 4 else (260, 28)
-        p["frmldsj%d" % n] = lambda n=n, w=w, h=h: numbered(w, h, n, hue=230 + n, additive=True)
+        p["frmldsj%d" % n] = lambda n=n, w=w, h=h: lit_digits(w, h, hue=230 + 4 * n)
     for n in (4, 5, 6):
-        p["frmldsj%d" % n] = lambda n=n: sheet(124, 68, 31, 34, 4, 2, 8, hue=10 * n,
-                                               additive=True)
+        p["frmldsj%d" % n] = lambda n=n: save_glyphs(hue=10 * n)
     for n in (0, 1, 2):
         p["frmface%d" % n] = lambda n=n: face_frame(n)
         p["frmfcb0%d" % n] = lambda n=n: numbered(128, 138, n, hue=240 + n, additive=True)

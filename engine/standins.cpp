@@ -14,7 +14,6 @@
 #include "engine/uutimer.h"
 #include "game/frmitem01.h"
 #include "game/frmroom.h"
-#include "game/frmsaveload.h"
 #include "game/frmshopbotton.h"
 #include "game/frmstatus02.h"
 #include "screens/frmkanapad01.h"
@@ -31,9 +30,6 @@
 
 // --- the command families of screens and services not built yet: every word does nothing,
 // and the families that pass unknown words on pass them all.
-int myscript::ExecSaveload() {
-  return 0;
-}
 int myscript::ExecKeyin() {
   return 0;
 }
@@ -66,7 +62,6 @@ int frmstatus02::Command() {
   void cls::Release() {}
 VELL02_STANDIN_MODULE(frmtitle, g_frmtitle)
 VELL02_STANDIN_MODULE(frmstaffroll, g_frmstaffroll)
-VELL02_STANDIN_MODULE(frmsaveload, g_frmsaveload)
 VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
 VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
 #undef VELL02_STANDIN_MODULE
@@ -92,14 +87,6 @@ void frmitem01::Cancel() {}
 void frmitem01::AddRepaintRect(const uurect&) {}
 void frmitem01::RepaintRects() {}
 void frmitem01::ResetRepaintList() {}
-VELL02_STANDIN_ANSWER(frmsaveload, IsOpen)
-VELL02_STANDIN_ANSWER(frmsaveload, IsListSelecting)
-VELL02_STANDIN_ANSWER(frmsaveload, IsBlinkRunning)
-VELL02_STANDIN_ANSWER(frmsaveload, ConfirmStep, int)
-VELL02_STANDIN_PASSES(frmsaveload)
-void frmsaveload::MoveCursor(const uupoint&, int32_t, int32_t) {}
-void frmsaveload::CancelSelect() {}
-void frmsaveload::CutOpaqueArea() {}
 VELL02_STANDIN_ANSWER(frmshopbotton, IsOpen)
 VELL02_STANDIN_ANSWER(frmshopbotton, IsVisible)
 VELL02_STANDIN_ANSWER(frmshopbotton, IsSelecting)

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 
@@ -84,6 +85,12 @@ bool IsReadOnly(const struct stat& st) {
   return (st.st_mode & 0222) == 0;
 }
 
+std::atomic<int64_t> g_write_budget{-1};
+
+std::string TempOf(const std::string& path) {
+  return path + ".tmp";
+}
+
 }  // namespace
 
 std::string CurrentDirectory() {
@@ -149,15 +156,18 @@ bool CanOpenForReading(std::string_view name) {
   return f.Open(name, File::Mode::kRead);
 }
 
-File::File(File&& other) noexcept : fd_(other.fd_) {
+File::File(File&& other) noexcept : fd_(other.fd_), replace_(std::move(other.replace_)) {
   other.fd_ = -1;
+  other.replace_.clear();
 }
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = other.fd_;
+    replace_ = std::move(other.replace_);
     other.fd_ = -1;
+    other.replace_.clear();
   }
   return *this;
 }
@@ -166,6 +176,25 @@ bool File::Open(std::string_view name, Mode mode) {
   Close();
   if (name.empty()) return false;
   std::string path = HostPath(name);
+  if (mode == Mode::kReplace) {
+    struct stat old;
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    if (exists && (!S_ISREG(old.st_mode) || IsReadOnly(old))) return false;
+    const std::string tmp = TempOf(path);
+    int fd;
+    do {
+      fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    fd_ = fd;
+    replace_ = std::move(path);
+    // The replacement keeps the old file's permissions.
+    if (exists && ::fchmod(fd, old.st_mode & 07777) != 0) {
+      Close();
+      return false;
+    }
+    return true;
+  }
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::kRead:
@@ -175,6 +204,7 @@ bool File::Open(std::string_view name, Mode mode) {
       flags |= O_WRONLY | O_CREAT;
       break;
     case Mode::kReadWrite:
+    case Mode::kReplace:
       flags |= O_RDWR | O_CREAT;
       break;
   }
@@ -200,6 +230,44 @@ void File::Close() {
     ::close(fd_);
     fd_ = -1;
   }
+  Drop();
+}
+
+void File::Drop() {
+  if (replace_.empty()) return;
+  ::unlink(TempOf(replace_).c_str());
+  replace_.clear();
+}
+
+bool File::Commit() {
+  if (replace_.empty()) {
+    Close();
+    return true;
+  }
+  if (fd_ < 0) {
+    Drop();
+    return false;
+  }
+  bool ok = ::fsync(fd_) == 0;
+  ok = ::close(fd_) == 0 && ok;
+  fd_ = -1;
+  if (!ok || ::rename(TempOf(replace_).c_str(), replace_.c_str()) != 0) {
+    Drop();
+    return false;
+  }
+  // Make the rename itself durable; the new file is in place already if this fails.
+  const std::string dir = ParentOf(replace_);
+  replace_.clear();
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+void SetWriteFailAfter(int64_t bytes) {
+  g_write_budget.store(bytes);
 }
 
 int64_t File::Read(void* data, size_t n) {
@@ -222,15 +290,26 @@ int64_t File::Write(const void* data, size_t n) {
   if (fd_ < 0) return -1;
   const auto* p = static_cast<const char*>(data);
   size_t done = 0;
-  while (done < n) {
-    ssize_t r = ::write(fd_, p + done, n - done);
+  size_t end = n;
+  bool fail = false;
+  if (int64_t budget = g_write_budget.load(); budget >= 0) {
+    while (!g_write_budget.compare_exchange_weak(
+        budget, budget - std::min<int64_t>(budget, static_cast<int64_t>(n)))) {
+    }
+    if (static_cast<int64_t>(n) > budget) {
+      end = static_cast<size_t>(budget);
+      fail = true;
+    }
+  }
+  while (done < end) {
+    ssize_t r = ::write(fd_, p + done, end - done);
     if (r < 0) {
       if (errno == EINTR) continue;
       return -1;
     }
     done += static_cast<size_t>(r);
   }
-  return static_cast<int64_t>(done);
+  return fail ? -1 : static_cast<int64_t>(done);
 }
 
 bool File::Seek(int64_t offset) {
@@ -287,6 +366,17 @@ LocalTime ToLocal(time_t t) {
 }
 
 }  // namespace
+
+LocalTime LocalNow() {
+  return ToLocal(::time(nullptr));
+}
+
+bool FileLastWrite(std::string_view name, LocalTime& out) {
+  struct stat st;
+  if (name.empty() || ::stat(HostPath(name).c_str(), &st) != 0) return false;
+  out = ToLocal(st.st_mtime);
+  return true;
+}
 
 std::vector<FoundFile> FindFiles(std::string_view pattern) {
   std::vector<FoundFile> out;

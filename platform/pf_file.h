@@ -34,6 +34,11 @@ class File {
     kRead,       // existing file, read only; others may read it too
     kWrite,      // created, or an existing file truncated to 0 bytes; write only
     kReadWrite,  // existing file kept as it is or a new one created; read and write anywhere
+    // The file replaced as a whole: writes go to "<name>.tmp" beside it (a stale one left by an
+    // interrupted replacement is reused), which Commit flushes to disk and renames over the
+    // file, so the file holds its old bytes or all the new ones, never a part. Closing without
+    // Commit, and any failure, removes the temporary file. Write only.
+    kReplace,
   };
 
   File() = default;
@@ -48,6 +53,9 @@ class File {
   bool Open(std::string_view name, Mode mode);
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
+  // kReplace: puts the written bytes in place and closes the file. False when anything failed;
+  // the old file is then as it was and the temporary file is gone. Other modes: Close.
+  bool Commit();
 
   // Reads up to n bytes at the current position: the count read (less than n only at the end
   // of the file, 0 there), or -1 when the read fails.
@@ -62,12 +70,25 @@ class File {
   int64_t Size() const;
 
  private:
+  void Drop();
+
   int fd_ = -1;
+  std::string replace_;  // kReplace: the file to be replaced
 };
+
+// Test seam: every File::Write fails once writes in this process have written bytes more
+// bytes (the failing write first writes what is left); -1, the default, lifts the limit.
+void SetWriteFailAfter(int64_t bytes);
 
 struct LocalTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
+
+// The local date and time now.
+LocalTime LocalNow();
+// The local time of the last write of the file the name resolves to (a file or a folder);
+// false when there is none.
+bool FileLastWrite(std::string_view name, LocalTime& out);
 
 struct FoundFile {
   std::string name;  // as stored, without the folder

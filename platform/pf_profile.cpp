@@ -141,40 +141,16 @@ ReadResult ReadWhole(const std::string& path, std::string& out, struct stat* st_
   return ReadResult::kOk;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t r = ::write(fd, data.data(), data.size());
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return false;
-    data.remove_prefix(static_cast<size_t>(r));
-  }
-  return true;
-}
-
-// Writes text to a temporary file beside path and renames it over path.
-bool ReplaceFile(const std::string& path, std::string_view text, const struct stat* old) {
-  std::string tmp = path + ".tmp";
-  int fd;
-  do {
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
-  bool ok =
-      WriteAll(fd, text) && (!old || ::fchmod(fd, old->st_mode & 07777) == 0) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
+// Writes text to a temporary file beside path and renames it over path (the file's permissions
+// kept).
+bool ReplaceFile(const std::string& path, std::string_view text) {
+  File file;
+  if (!file.Open(path, File::Mode::kReplace)) return false;
+  if (file.Write(text.data(), text.size()) != static_cast<int64_t>(text.size())) {
+    file.Close();
     return false;
   }
-  // Make the rename itself durable; the new file is in place already if this fails.
-  size_t slash = path.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
+  return file.Commit();
 }
 
 bool HoldsLineEnd(std::string_view s) {
@@ -269,7 +245,7 @@ bool WriteProfileStrings(std::string_view section, std::span<const ProfileEntry>
     eol = "\n";
   }
   for (const ProfileEntry& e : entries) text = WithEntry(text, section, e.key, e.value, eol);
-  return ReplaceFile(path, text, exists ? &st : nullptr);
+  return ReplaceFile(path, text);
 }
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,

@@ -214,4 +214,8 @@ void Parameter() {
   ShowWithLocation("\xb0\xd1\xbc\xc6\xbf\xf9\xbb~");  // 參數錯誤
 }
 
+void FileBox(const char* message, const char* name) {
+  Current().box2(message ? message : "", name ? name : "");
+}
+
 }  // namespace myerror

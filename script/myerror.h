@@ -50,6 +50,8 @@ void FaceWindow();
 void FileName();
 void AIData();
 void Parameter();
+// A file the player's action needed (a save) failed: message + name, without a location.
+void FileBox(const char* message, const char* name);
 
 // Where the reports go: the error boxes unless a test puts recorders in their place.
 struct Boxes {

@@ -630,6 +630,12 @@ int32_t myparameter::ReadComplementedLine(uufile& file, std::string& text) {
   text.clear();
   std::string raw;
   if (!ReadRawLine(file, raw)) return -1;
+  DecodeComplementedLine(raw, text);
+  return static_cast<int32_t>(text.size());
+}
+
+void myparameter::DecodeComplementedLine(std::string_view raw, std::string& text) {
+  text.clear();
   text.reserve(raw.size());
   for (size_t i = 0; i < raw.size(); ++i) {
     const auto c = static_cast<uint8_t>(raw[i]);
@@ -644,7 +650,6 @@ int32_t myparameter::ReadComplementedLine(uufile& file, std::string& text) {
     }
     text += static_cast<char>(~c);
   }
-  return static_cast<int32_t>(text.size());
 }
 
 void myparameter::DumpLine(Descriptor& d, std::string& out) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/uustring.h"
 
@@ -121,6 +122,10 @@ class myparameter {
   static int32_t ReadComplementedLine(uufile& file, std::string& text);
   // The next CR LF line (of any length) as it is: its length, -1 at the end of the file.
   static int32_t ReadPlainLine(uufile& file, std::string& text);
+  // The text of one complemented line as stored (without its CR LF).
+  static void DecodeComplementedLine(std::string_view raw, std::string& text);
+  // One dump line (plain text) into the variable it names, when that exists.
+  void AssignDumpLine(const std::string& line);
 
   int32_t GetVariableCount() const { return count_; }
 
@@ -161,7 +166,6 @@ class myparameter {
   // A declaration line; false when declaring stops (result set).
   bool Declare(uustrlist& lines, int32_t& seen, uustring& line, int32_t start, int& result);
   void DumpLine(Descriptor& d, std::string& out);
-  void AssignDumpLine(const std::string& line);
 
   // The names by a hash of their A-Z-folded text, open addressing: a cell holds slot + 1, 0 when
   // empty. Only the first variable of a name is entered, so a lookup finds what a scan in

@@ -24,6 +24,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -57,6 +58,12 @@ ROOM_GOLDENS = {
     "calendar_dec24.png": ["month = 12", "day = 24", "calendar.open", "wait 2", "calendar.open",
                            "wait 3", "end"],
 }
+
+# The slot list at rest in save mode, with saves in slots 2 and 11 (game dates 4/1 and 12/25,
+# written on 2001-12-05 and 2002-03-14).
+SAVE_FILES = {"zzzcor02.txt": (b"4\r\n1\r\n", (2001, 12, 5)),
+              "zzzcor11.txt": (b"12\r\n25\r\n", (2002, 3, 14))}
+SAVE_GOLDENS = {"saveload_savemode.png": ["saveload.savemode", "saveload.open", "wait 3", "end"]}
 
 
 # Transitions from the default room: boot script, scripted input, and which frame is golden,
@@ -409,16 +416,22 @@ def link_or_copy(src, dst):
 
 
 def run_game(program, game_dir, script, capture_dir, desktop="1024x768x32", remove=(),
-             inputs=(), seed=None):
+             inputs=(), seed=None, files=None):
     """Runs the program headless on a copy of the game whose boot script is the given lines,
     without the pictures named in remove, with the scripted input lines and the random seed when
-    given, every frame captured; (status, standard error), the status None for a run that did
-    not end."""
+    given, and the files {name: (bytes, local date (y, m, d))} in bin/, every frame captured;
+    (status, standard error), the status None for a run that did not end."""
     with tempfile.TemporaryDirectory() as tmp:
         game = os.path.join(tmp, "game")
         shutil.copytree(game_dir, game, copy_function=link_or_copy)
         for name in remove:
             os.remove(os.path.join(game, "imgfrm", name + ".bmp"))
+        for name, (data, date) in (files or {}).items():
+            path = os.path.join(game, "bin", name)
+            with open(path, "wb") as f:
+                f.write(data)
+            noon = time.mktime((date[0], date[1], date[2], 12, 0, 0, 0, 0, -1))
+            os.utime(path, (noon, noon))
         with open(os.path.join(game, "bin", "samp1.txt"), "wb") as f:
             f.write("".join(line + "\r\n" for line in script).encode("cp950"))
         env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS="5", VELL02_DESKTOP=desktop,
@@ -502,6 +515,16 @@ def window_frame(capture_dir):
 
 def regen(build_dir):
     os.makedirs(GOLDEN_DIR, exist_ok=True)
+    for name, script in sorted(SAVE_GOLDENS.items()):
+        with tempfile.TemporaryDirectory() as capture:
+            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
+                                      os.path.join(build_dir, "game"), script, capture,
+                                      files=SAVE_FILES)
+            if status != 0:
+                print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
+                return 1
+            write_png(os.path.join(GOLDEN_DIR, name), read_bmp(last_frame(capture)))
+            print("wrote", name)
     for name, script in sorted(ROOM_GOLDENS.items()):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/pf_file.h"
 #include "tests/unit/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -254,6 +255,17 @@ TEST_F(Profile, FailedRewriteLeavesTheOldFile) {
   }
   fs::permissions(tmp_.root(), fs::perms::owner_all);
 
+  // A write that fails partway.
+  for (int64_t budget : {0, 10}) {
+    pf::SetWriteFailAfter(budget);
+    EXPECT_FALSE(pf::WriteProfileString(kSection, "ALBUM1", "4", file_.string()));
+    pf::SetWriteFailAfter(-1);
+    EXPECT_EQ(ReadBytes(file_), old);
+    EXPECT_EQ(Listing(tmp_.root()), Names{"corvane.ini"});
+  }
+
+  // A temporary file left by an interrupted rewrite goes with the next one.
+  WriteBytes(tmp_.root() / "corvane.ini.tmp", "stale");
   ASSERT_TRUE(pf::WriteProfileString(kSection, "ALBUM1", "4", file_.string()));
   EXPECT_EQ(Listing(tmp_.root()), Names{"corvane.ini"}) << "no temporary file left behind";
 }
