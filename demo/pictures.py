@@ -11,6 +11,7 @@ import struct
 import sys
 
 import btpictures
+import keyinpictures
 import uipictures
 
 
@@ -388,6 +389,7 @@ PICTURES = {
 PICTURES.update(uipictures.PICTURES)
 PICTURES.update(btpictures.PICTURES)
 PICTURES.update(album_pictures())
+PICTURES.update(keyinpictures.PICTURES)
 for _n in range(1, 90):
     PICTURES[("girl", "g%03d" % _n)] = lambda n=_n: girl_picture(n)
     PICTURES[("girl", "g%03dm" % _n)] = girl_mask

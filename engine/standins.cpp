@@ -20,11 +20,8 @@
 #include "game/frmshopbotton.h"
 #include "game/frmstatus02.h"
 #include "screens/frmevent.h"
-#include "screens/frmkanapad01.h"
-#include "screens/frmkeyin01.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmstaffroll.h"
-#include "screens/frmtitle.h"
 #include "screens/frmvisual.h"
 #include "script/myerror.h"
 #include "script/mygameloop.h"
@@ -65,9 +62,6 @@ int myscript::ExecText() {
 int myscript::ExecPrint() {
   return 0;
 }
-int myscript::ExecKeyin() {
-  return 0;
-}
 int myscript::ExecDb01() {
   return 0;
 }
@@ -95,7 +89,6 @@ int frmstatus02::Command() {
     return 0;                           \
   }                                     \
   void cls::Release() {}
-VELL02_STANDIN_MODULE(frmtitle, g_frmtitle)
 VELL02_STANDIN_MODULE(frmstaffroll, g_frmstaffroll)
 VELL02_STANDIN_MODULE(frmbattle, g_frmbattle)
 VELL02_STANDIN_MODULE(frmsaveload, g_frmsaveload)
@@ -157,21 +150,9 @@ uurect frmevent::GetDirtyRect() {
 uurect frmevent::GetDrawnRect() {
   return {};
 }
-VELL02_STANDIN_ANSWER(frmkanapad01, IsOpen)
-VELL02_STANDIN_ANSWER(frmkanapad01, IsSelecting)
-VELL02_STANDIN_ANSWER(frmkanapad01, Click, int32_t, int32_t, int32_t, int32_t)
-VELL02_STANDIN_PASSES(frmkanapad01)
-void frmkanapad01::HitTest(const uupoint&, int32_t, int32_t) {}
-// The text entry can open already: it takes part with empty passes.
-VELL02_STANDIN_PASSES(frmkeyin01)
 VELL02_STANDIN_ANSWER(frmstaffroll, IsOpen)
 VELL02_STANDIN_PASSES(frmstaffroll)
 void frmstaffroll::CutOpaqueArea() {}
-VELL02_STANDIN_ANSWER(frmtitle, IsOpen)
-VELL02_STANDIN_ANSWER(frmtitle, IsSelecting)
-VELL02_STANDIN_ANSWER(frmtitle, Confirm, int)
-VELL02_STANDIN_PASSES(frmtitle)
-void frmtitle::Input(const uupoint&, int32_t) {}
 VELL02_STANDIN_ANSWER(frmvisual, GetState)
 VELL02_STANDIN_ANSWER(frmvisual, Step, uusprite*)
 uurect frmvisual::GetDirtyRect() {
@@ -191,9 +172,6 @@ int frmcommand::IsOpen() {
   return 0;
 }
 void frmcommand::Select() {}
-void frmtitle::Open() {}
-void frmtitle::Close() {}
-void frmtitle::Select() {}
 
 frmevent g_frmevent1, g_frmevent2, g_frmevent1e, g_frmevent3;
 int frmevent::LoadEvent1() {
@@ -210,30 +188,6 @@ int frmevent::LoadEvent3() {
 }
 void frmevent::Release() {}
 void frmevent::Locate(int, int) {}
-
-frmkeyin01 g_frmkeyin01;
-int frmkeyin01::Load() {
-  return 0;
-}
-void frmkeyin01::Release() {
-  state_ = 0;
-}
-void frmkeyin01::Open() {
-  state_ = 2;
-  KeyinMove(uupoint{372, 340});
-}
-void frmkeyin01::Close() {
-  state_ = 0;
-}
-int frmkeyin01::IsOpen() {
-  return state_.load() != 0 ? 1 : 0;
-}
-
-frmkanapad01 g_frmkanapad01;
-int frmkanapad01::LoadIfEnabled() {
-  return 0;
-}
-void frmkanapad01::Release() {}
 
 frmvisual g_frmvisual;
 void frmvisual::Release() {}

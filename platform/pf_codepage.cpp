@@ -79,7 +79,15 @@ char32_t DecodeChar(CodePage cp, std::string_view text, int* bytes) {
   if (n == 1 && static_cast<uint8_t>(text[0]) < 0x80) return static_cast<uint8_t>(text[0]);
   char out[16];
   int got = Convert(t_converters.Get(cp, 0), text.data(), static_cast<size_t>(n), out, sizeof out);
-  if (got != 4) return kReplacementChar;
+  if (got != 4) {
+    // Big5 has no characters at lead bytes 0x81 to 0x83, where the kana pad's Shift-JIS kana
+    // and marks lie: those read as Shift-JIS.
+    const auto lead = static_cast<uint8_t>(text[0]);
+    if (cp == CodePage::kBig5 && n == 2 && lead >= 0x81 && lead <= 0x83) {
+      return DecodeChar(CodePage::kShiftJis, text, bytes);
+    }
+    return kReplacementChar;
+  }
   const auto* u = reinterpret_cast<const uint8_t*>(out);
   return static_cast<char32_t>(u[0] | u[1] << 8 | u[2] << 16 | static_cast<uint32_t>(u[3]) << 24);
 }
