@@ -142,6 +142,9 @@ std::string MixedToUtf8(std::string_view text, CodePage lean) {
     int n = 0;
     char32_t big5 = DecodeChar(CodePage::kBig5, text, &n);
     char32_t sjis = n == 2 ? DecodeChar(CodePage::kShiftJis, text, nullptr) : big5;
+    // Big5 proper has nothing at lead bytes 0x81 to 0x83: such a pair still decides Shift-JIS.
+    const auto lead = static_cast<uint8_t>(text[0]);
+    if (n == 2 && lead >= 0x81 && lead <= 0x83) big5 = kReplacementChar;
     reads.push_back({big5, sjis, n == 2});
     text.remove_prefix(static_cast<size_t>(n));
   }
