@@ -12,6 +12,7 @@ import sys
 
 import btpictures
 import evpictures
+import keyinpictures
 import uipictures
 
 
@@ -405,6 +406,7 @@ PICTURES.update(uipictures.PICTURES)
 PICTURES.update(btpictures.PICTURES)
 PICTURES.update(album_pictures())
 PICTURES.update(evpictures.PICTURES)
+PICTURES.update(keyinpictures.PICTURES)
 for _n in range(1, 90):
     PICTURES[("girl", "g%03d" % _n)] = lambda n=_n: girl_picture(n)
     PICTURES[("girl", "g%03dm" % _n)] = girl_mask

@@ -149,6 +149,7 @@ void ShutdownSequence() {
 void CreateKeyinEdit(pf::Hwnd hwnd) {
   g_edit.Create(hwnd, kIdKeyinEdit, g_edit_rect.left, g_edit_rect.top + 600, kEditWidth,
                 kEditHeight);
+  g_edit.SetFontFace(FONTNAME.Data());
   g_edit.Show(false);
   g_edit_shown = 0;
 }

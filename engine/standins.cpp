@@ -16,11 +16,8 @@
 #include "game/frmroom.h"
 #include "game/frmshopbotton.h"
 #include "game/frmstatus02.h"
-#include "screens/frmkanapad01.h"
-#include "screens/frmkeyin01.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmstaffroll.h"
-#include "screens/frmtitle.h"
 #include "screens/frmvisual.h"
 #include "script/myerror.h"
 #include "script/mygameloop.h"
@@ -30,9 +27,6 @@
 
 // --- the command families of screens and services not built yet: every word does nothing,
 // and the families that pass unknown words on pass them all.
-int myscript::ExecKeyin() {
-  return 0;
-}
 int myscript::ExecDb01() {
   return 0;
 }
@@ -60,7 +54,6 @@ int frmstatus02::Command() {
     return 0;                           \
   }                                     \
   void cls::Release() {}
-VELL02_STANDIN_MODULE(frmtitle, g_frmtitle)
 VELL02_STANDIN_MODULE(frmstaffroll, g_frmstaffroll)
 VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
 VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
@@ -95,21 +88,9 @@ VELL02_STANDIN_PASSES(frmshopbotton)
 void frmshopbotton::MoveCursor(const uupoint&, int32_t) {}
 void frmshopbotton::Cancel() {}
 void frmshopbotton::CutOpaqueArea() {}
-VELL02_STANDIN_ANSWER(frmkanapad01, IsOpen)
-VELL02_STANDIN_ANSWER(frmkanapad01, IsSelecting)
-VELL02_STANDIN_ANSWER(frmkanapad01, Click, int32_t, int32_t, int32_t, int32_t)
-VELL02_STANDIN_PASSES(frmkanapad01)
-void frmkanapad01::HitTest(const uupoint&, int32_t, int32_t) {}
-// The text entry can open already: it takes part with empty passes.
-VELL02_STANDIN_PASSES(frmkeyin01)
 VELL02_STANDIN_ANSWER(frmstaffroll, IsOpen)
 VELL02_STANDIN_PASSES(frmstaffroll)
 void frmstaffroll::CutOpaqueArea() {}
-VELL02_STANDIN_ANSWER(frmtitle, IsOpen)
-VELL02_STANDIN_ANSWER(frmtitle, IsSelecting)
-VELL02_STANDIN_ANSWER(frmtitle, Confirm, int)
-VELL02_STANDIN_PASSES(frmtitle)
-void frmtitle::Input(const uupoint&, int32_t) {}
 VELL02_STANDIN_ANSWER(frmvisual, GetState)
 VELL02_STANDIN_ANSWER(frmvisual, Step, uusprite*)
 uurect frmvisual::GetDirtyRect() {
@@ -123,33 +104,6 @@ uurect frmvisual::GetDrawnRect() {
 }
 #undef VELL02_STANDIN_PASSES
 #undef VELL02_STANDIN_ANSWER
-void frmtitle::Open() {}
-void frmtitle::Close() {}
-void frmtitle::Select() {}
-
-frmkeyin01 g_frmkeyin01;
-int frmkeyin01::Load() {
-  return 0;
-}
-void frmkeyin01::Release() {
-  state_ = 0;
-}
-void frmkeyin01::Open() {
-  state_ = 2;
-  KeyinMove(uupoint{372, 340});
-}
-void frmkeyin01::Close() {
-  state_ = 0;
-}
-int frmkeyin01::IsOpen() {
-  return state_.load() != 0 ? 1 : 0;
-}
-
-frmkanapad01 g_frmkanapad01;
-int frmkanapad01::LoadIfEnabled() {
-  return 0;
-}
-void frmkanapad01::Release() {}
 
 frmvisual g_frmvisual;
 void frmvisual::Release() {}

@@ -79,7 +79,15 @@ char32_t DecodeChar(CodePage cp, std::string_view text, int* bytes) {
   if (n == 1 && static_cast<uint8_t>(text[0]) < 0x80) return static_cast<uint8_t>(text[0]);
   char out[16];
   int got = Convert(t_converters.Get(cp, 0), text.data(), static_cast<size_t>(n), out, sizeof out);
-  if (got != 4) return kReplacementChar;
+  if (got != 4) {
+    // Big5 has no characters at lead bytes 0x81 to 0x83, where the kana pad's Shift-JIS kana
+    // and marks lie: those read as Shift-JIS.
+    const auto lead = static_cast<uint8_t>(text[0]);
+    if (cp == CodePage::kBig5 && n == 2 && lead >= 0x81 && lead <= 0x83) {
+      return DecodeChar(CodePage::kShiftJis, text, bytes);
+    }
+    return kReplacementChar;
+  }
   const auto* u = reinterpret_cast<const uint8_t*>(out);
   return static_cast<char32_t>(u[0] | u[1] << 8 | u[2] << 16 | static_cast<uint32_t>(u[3]) << 24);
 }
@@ -134,6 +142,9 @@ std::string MixedToUtf8(std::string_view text, CodePage lean) {
     int n = 0;
     char32_t big5 = DecodeChar(CodePage::kBig5, text, &n);
     char32_t sjis = n == 2 ? DecodeChar(CodePage::kShiftJis, text, nullptr) : big5;
+    // Big5 proper has nothing at lead bytes 0x81 to 0x83: such a pair still decides Shift-JIS.
+    const auto lead = static_cast<uint8_t>(text[0]);
+    if (n == 2 && lead >= 0x81 && lead <= 0x83) big5 = kReplacementChar;
     reads.push_back({big5, sjis, n == 2});
     text.remove_prefix(static_cast<size_t>(n));
   }

@@ -145,6 +145,12 @@ void KeepShown(const SurfaceDesc& d, const Palette& palette, const Rect& src, in
   if (!dir.empty()) WriteCaptureFile(dir, g_shown.count);
 }
 
+// The format of the kept picture; 32 bits before any.
+PixelFormat KeptFormat() {
+  std::lock_guard<std::mutex> lock(g_shown.mu);
+  return g_shown.pixels.empty() ? Format32() : g_shown.format;
+}
+
 // What the last Show put up, so that a still screen is not converted and copied again.
 // Window thread only.
 struct LastShow {
@@ -186,6 +192,23 @@ int32_t Show(Hwnd hwnd, Surface& surface, const Rect& src, int x, int y, bool on
 }
 
 }  // namespace
+
+bool ShowOverlay(Hwnd hwnd, int x, int y, int w, int h, const std::function<void(Surface&)>& draw) {
+  if (!IsWindowThread() || w <= 0 || h <= 0) return false;
+  // In the kept picture's own format, so that keeping it copies the pixels as they are.
+  std::unique_ptr<Surface> s = Surface::Create(w, h, KeptFormat());
+  if (!s) return false;
+  draw(*s);
+  SurfaceDesc d;
+  if (s->LockToRead(&d) != kDdOk) return false;
+  const Rect src{0, 0, w, h};
+  const bool shown = ShowPicture(hwnd, d, s->GetPalette(), src, x, y);
+  KeepShown(d, s->GetPalette(), src, x, y, false);
+  s->Unlock();
+  // The screen changed behind the last Show's back.
+  g_last_show = LastShow{};
+  return shown;
+}
 
 int32_t Clipper::SetHWnd(Hwnd hwnd) {
   if (Fails("SetHWnd") || (hwnd != nullptr && !IsWindow(hwnd))) return kDdErrInvalidParams;

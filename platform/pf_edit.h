@@ -3,12 +3,15 @@
 // ends the entry with the kEnMaxText notification, sent to the parent as kWmCommand with the
 // control's id in the low word of wParam.
 //
-// Window thread only. Drawing the control is not done here.
+// Window thread only. The window draws the shown control over the picture whenever it is
+// invalid (Paint).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/pf_surface.h"
 #include "platform/pf_window.h"
 
 namespace pf {
@@ -49,6 +52,15 @@ class Edit {
   // Input, routed here by the window while the control is shown and has the focus.
   void OnTextInput(std::string_view utf8);
   void OnKeyDown(int vk);
+  // The IME's composition (UTF-8) not yet entered; empty when none.
+  void OnComposition(std::string_view utf8);
+  const std::string& Composition() const { return composition_; }
+
+  // The face (Big5) the text is drawn in.
+  void SetFontFace(const char* face);
+  // Draws the control into a surface of its size: a white field with a sunken border, the text,
+  // the composition underlined, and the caret.
+  void Paint(Surface& field) const;
 
  private:
   Hwnd parent_ = nullptr;
@@ -57,6 +69,8 @@ class Edit {
   bool visible_ = false;
   bool invalid_ = false;
   std::string text_;
+  std::string composition_;
+  std::string face_;
 };
 
 }  // namespace pf

@@ -231,6 +231,11 @@ void DispatchSdlEvent(const SDL_Event& e) {
       }
       break;
     }
+    case SDL_TEXTEDITING: {
+      Edit* edit = w->focus;
+      if (edit && edit->IsVisible()) edit->OnComposition(e.edit.text);
+      break;
+    }
     case SDL_MOUSEMOTION:
       SendMessage(w, kWmMouseMove, 0, ClientPoint(w, e.motion.x, e.motion.y));
       break;
@@ -256,6 +261,17 @@ void DispatchSdlEvent(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+// Draws the shown EDIT over the picture when it asked to be.
+void PaintEdit() {
+  WindowImpl* w = g.window.get();
+  Edit* edit = w ? w->focus : nullptr;
+  if (!edit || !edit->IsVisible() || !edit->IsInvalid()) return;
+  edit->Validate();
+  const WindowRect r = edit->Rect();
+  ShowOverlay(w, r.left, r.top, r.right - r.left, r.bottom - r.top,
+              [edit](Surface& field) { edit->Paint(field); });
 }
 
 }  // namespace
@@ -371,11 +387,14 @@ int RunMessageLoop() {
     SDL_Event e;
     if (SDL_PollEvent(&e)) {
       DispatchSdlEvent(e);
+      // Each change of the EDIT is seen, even where the next event would hide it.
+      PaintEdit();
       continue;
     }
     WindowImpl* w = g.window.get();
     if (w && w->dirty.exchange(false)) {
       SendMessage(w, kWmPaint, 0, 0);
+      PaintEdit();
       continue;
     }
     if (!sdl_waits) {

@@ -44,6 +44,11 @@ bool PostWindowCall(Hwnd hwnd, std::function<void()> fn);
 bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, const Rect& src,
                  int x, int y, bool unchanged = false);
 
+// Window thread: a w x h picture that draw fills, shown at (x, y) of the picture over what is
+// shown there and kept as a presented picture (headless runs, VELL02_CAPTURE); the window's own
+// controls are drawn so.
+bool ShowOverlay(Hwnd hwnd, int x, int y, int w, int h, const std::function<void(Surface&)>& draw);
+
 // Virtual keys and SDL key codes (SDL_Keycode values); 0 where there is no counterpart.
 int VkFromSdlKey(int32_t key);
 int32_t SdlKeyFromVk(int vk);

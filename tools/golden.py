@@ -11,7 +11,7 @@
       with the boot scripts of ROOM_GOLDENS, FACE_GOLDENS and SCHEDULE_GOLDENS, the transition
       frames of TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS,
       the album's of ALBUM_GOLDENS, the command menu's of COMMAND_GOLDENS and the text and event
-      windows' of STORY_GOLDENS, the frames of
+      windows' of STORY_GOLDENS, the last frames of KEYIN_GOLDENS, the frames of
       TEXT_GOLDENS from the scene's text run on the demo game, and the battle view's frames of
       BATTLE_GOLDENS from its battle run on the demo game's pictures.
 
@@ -158,6 +158,17 @@ WINDOW_GOLDENS = {
     "status_set_3_1_11.png": (["status.set 3 1 11", "status.sval 1 120", "status.sval 2 250",
                                "status.sval 3 60", "status.open", "wait 2", "status.close",
                                "wait 2", "end"], []),
+}
+
+# Text entry and the title menu over their backgrounds: boot script, scripted input, settings and
+# which frame is golden: the title's is the run's last, which the close box ends while the menu
+# still waits; the entry's the last frame that shows the EDIT (keyin_frame).
+TITLE_HOVER = ["%d move 300 330" % t for t in range(1, 3000, 20)] + ["3000 quit"]
+KEYIN_GOLDENS = {
+    "title_second_lit.png": (["bgfunction 3", "wait 3", "title.open", "title.select", "end"],
+                             TITLE_HOVER, {}, "last"),
+    "keyin_typed.png": (["keyin.open", "wait 1", "keyin.input", "keyin.close", "wait 2", "end"],
+                        ["%d text 王小明" % t for t in range(1, 4000, 300)], {}, "keyin"),
 }
 
 
@@ -416,7 +427,7 @@ def link_or_copy(src, dst):
 
 
 def run_game(program, game_dir, script, capture_dir, desktop="1024x768x32", remove=(),
-             inputs=(), seed=None, files=None):
+             inputs=(), seed=None, files=None, settings=None):
     """Runs the program headless on a copy of the game whose boot script is the given lines,
     without the pictures named in remove, with the scripted input lines and the random seed when
     given, and the files {name: (bytes, local date (y, m, d))} in bin/, every frame captured;
@@ -432,6 +443,8 @@ def run_game(program, game_dir, script, capture_dir, desktop="1024x768x32", remo
                 f.write(data)
             noon = time.mktime((date[0], date[1], date[2], 12, 0, 0, 0, 0, -1))
             os.utime(path, (noon, noon))
+        if settings:
+            set_settings(os.path.join(game, "bin", "corvane.ini"), settings)
         with open(os.path.join(game, "bin", "samp1.txt"), "wb") as f:
             f.write("".join(line + "\r\n" for line in script).encode("cp950"))
         env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS="5", VELL02_DESKTOP=desktop,
@@ -448,6 +461,19 @@ def run_game(program, game_dir, script, capture_dir, desktop="1024x768x32", remo
         except subprocess.TimeoutExpired:
             return None, ""
     return p.returncode, p.stderr.decode("utf-8", "replace")
+
+
+def set_settings(ini, settings):
+    """Rewrites the named keys of the settings file (the copy's own file, never a link)."""
+    with open(ini, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    for i, line in enumerate(lines):
+        key = line.split(b"=", 1)[0].decode("ascii", "replace")
+        if key in settings:
+            lines[i] = ("%s=%s" % (key, settings[key])).encode("ascii")
+    os.remove(ini)
+    with open(ini, "wb") as f:
+        f.write(b"\r\n".join(lines))
 
 
 def last_frame(capture_dir):
@@ -501,6 +527,19 @@ def after_run(capture_dir, k, n):
                 return frame_path(capture_dir, end + n) if end + n <= len(names) else None
         first, length = i, 1
     return None
+
+
+def keyin_frame(capture_dir):
+    """The last frame whose pixel (602, 355), in the EDIT's white field right of any short text
+    and on the entry frame's dark plate otherwise, is white; None when there is none."""
+    names = sorted(os.listdir(capture_dir))
+    for i in range(len(names) - 1, -1, -1):
+        if read_bmp(os.path.join(capture_dir, names[i])).at(602, 355) == 0xFFFFFF:
+            return frame_path(capture_dir, i + 1)
+    return None
+
+
+KEYIN_PICKS = {"last": last_frame, "keyin": keyin_frame}
 
 
 def window_frame(capture_dir):
@@ -619,6 +658,18 @@ def regen(build_dir):
             if frame is None:
                 print("%s: status %s, no frame %d after run %d\n%s" % (name, status, n, k, errors),
                       file=sys.stderr)
+                return 1
+            out = os.path.join(GOLDEN_DIR, name)
+            write_png(out, read_bmp(frame))
+            print("wrote %s" % out)
+    for name, (script, inputs, settings, pick) in sorted(KEYIN_GOLDENS.items()):
+        with tempfile.TemporaryDirectory() as capture:
+            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
+                                      os.path.join(build_dir, "game"), script, capture,
+                                      inputs=inputs, settings=settings)
+            frame = KEYIN_PICKS[pick](capture) if status == 0 and os.listdir(capture) else None
+            if frame is None:
+                print("%s: status %s, no frame\n%s" % (name, status, errors), file=sys.stderr)
                 return 1
             out = os.path.join(GOLDEN_DIR, name)
             write_png(out, read_bmp(frame))

@@ -24,6 +24,10 @@ TEST(CodePage, ConvertsToUtf8CharacterByCharacter) {
       {CodePage::kBig5, "a\xff\xffz", "a\xef\xbf\xbdz"},
       // A lead byte at the end has no trail: one replacement for the one byte.
       {CodePage::kBig5, "ab\xa4", "ab\xef\xbf\xbd"},
+      // Big5 has nothing at lead bytes 0x81 to 0x83: the kana pad's Shift-JIS reads there
+      // (ガ゛ァ); other unmapped pairs stay replacements.
+      {CodePage::kBig5, "\x83K\x81J\x83@", "\xe3\x82\xac\xe3\x82\x9b\xe3\x82\xa1"},
+      {CodePage::kBig5, "\x84\x40", "\xef\xbf\xbd"},
       // 0x80 does not start a two-byte character.
       {CodePage::kBig5,
        "\x80"
@@ -76,6 +80,11 @@ TEST(CodePage, RoundTripsEveryBig5PairItDecodes) {
       char32_t c = pf::DecodeChar(CodePage::kBig5, pair, &n);
       ASSERT_EQ(n, 2);
       if (c == pf::kReplacementChar) continue;
+      // Big5 proper starts at 0x84: below, the pairs are Shift-JIS read, never written.
+      if (lead <= 0x83) {
+        EXPECT_EQ(c, pf::DecodeChar(CodePage::kShiftJis, pair, nullptr));
+        continue;
+      }
       ++decoded;
       std::string back = pf::EncodeChar(CodePage::kBig5, c);
       // A few code points have two Big5 codes; the way back must still be one pair.

@@ -145,7 +145,8 @@ TEST_F(WindowThreads, TextEntryKeepsBig5AndEndsOnEnter) {
   } cases[] = {
       {"", "text ab", "ab", {ended}},
       {"", "text \xe8\xab\x8bx", "\xbd\xd0x", {ended}},
-      {"x", "text \xe3\x82\xa8", "x?", {ended}},
+      // A character without a Big5 form is not entered at all.
+      {"x", "text \xe3\x82\xa8y", "xy", {ended}},
       // 79 bytes fit; typing stops before a two-byte character that would pass them.
       {"", "text " + std::string(100, 'b'), std::string(79, 'b'), {ended}},
       {a78.c_str(), "text \xe8\xab\x8bz", a78, {ended}},

@@ -1,0 +1,120 @@
+"""The pictures of text entry and the title menu ("imgfrm"): the frame around the entry field,
+the kana pad's seven parts with their lit copies, the title picture, its flash and the four
+three-state title buttons.
+
+Each pad cell (31 x 30) shows its key number, so a wrong key or a misplaced part is plain to see.
+Parts 0 to 4 have the colour key where no cell lies, at least at the top-left and bottom-left
+corners (the key is read from the top-left pixel); the buttons' parts 5 and 6 are opaque.
+"""
+
+from uipictures import BLACK, WHITE, Canvas, colour, ink, mix
+
+KEY = 0x00FF00
+CELL_W, CELL_H = 31, 30
+
+
+def entry_frame():
+    """304 x 100 on the key: a dark plate with a gold rim, and the entry field's place at
+    (32, 40), 240 x 30, framed in white."""
+    cv = Canvas(304, 100, KEY)
+    cv.rect(4, 4, 296, 92, 0x283C64)
+    cv.outline(4, 4, 296, 92, 0xE0C060, 3)
+    cv.label(12, 12, 60, 20, "IN", 0xE0C060)
+    cv.outline(30, 38, 244, 34, WHITE, 2)
+    return cv
+
+
+def big_part_cells(first):
+    """The 46 keys of a kana part: 10 rows of 5; rows 7 and 9 only columns 0, 2 and 4."""
+    cells, key = [], first
+    for row in range(10):
+        for col in ((0, 2, 4) if row in (7, 9) else range(5)):
+            cells.append((col, row, key))
+            key += 1
+    return cells
+
+
+def small_part_cells(first):
+    """The 14 keys of a small-kana part: rows of 5, 4 (columns 0 to 3) and 5."""
+    cells, key = [], first
+    for row, n in enumerate((5, 4, 5)):
+        for col in range(n):
+            cells.append((col, row, key))
+            key += 1
+    return cells
+
+
+def pad_part(w, h, cells, lit):
+    """Cells on the key; the lit copy is brighter, with a white rim."""
+    cv = Canvas(w, h, KEY)
+    for col, row, key in cells:
+        x, y = col * CELL_W, row * CELL_H
+        # Cells inset by one pixel, so the key shows between them and at every corner.
+        c = colour(key)
+        c = mix(c, WHITE, 1, 2) if lit else mix(c, BLACK, 1, 3)
+        cv.rect(x + 1, y + 1, CELL_W - 2, CELL_H - 2, c)
+        if lit:
+            cv.outline(x + 1, y + 1, CELL_W - 2, CELL_H - 2, WHITE, 2)
+        cv.label(x + 2, y + 4, CELL_W - 4, CELL_H - 8, str(key), ink(c))
+    return cv
+
+
+def pad_button(n, lit, keyed):
+    """90 x 28: button n (120 cancel, 121 erase, 122 enter); keyed, its corners are the key."""
+    c = colour(n)
+    c = mix(c, WHITE, 1, 2) if lit else mix(c, BLACK, 1, 2)
+    cv = Canvas(90, 28, c)
+    cv.outline(0, 0, 90, 28, WHITE if lit else BLACK, 2)
+    cv.label(4, 4, 82, 20, str(n), ink(c))
+    if keyed:
+        for x, y in ((0, 0), (87, 0), (0, 25), (87, 25)):
+            cv.rect(x, y, 3, 3, KEY)
+    return cv
+
+
+def title_picture():
+    """432 x 175: a band shading from deep red to gold, framed, reading 02."""
+    cv = Canvas(432, 175, BLACK)
+    cv.gradient_rows(0, 0, 432, 175, 0x801830, 0xF0C040)
+    cv.outline(0, 0, 432, 175, WHITE, 4)
+    cv.label(40, 30, 352, 115, "02", WHITE)
+    return cv
+
+
+def title_flash():
+    """432 x 175 on black: a light rim and B, added onto the screen while the menu closes."""
+    cv = Canvas(432, 175, BLACK)
+    cv.outline(8, 8, 416, 159, 0xC0C0FF, 6)
+    cv.label(120, 40, 192, 95, "2B", 0xE0E0FF)
+    return cv
+
+
+def title_button(n, state):
+    """120 x 48, opaque: button n (1 to 4) in state a (normal), b (lit) or c (pressed)."""
+    c = colour(300 + n)
+    ground = {"a": mix(c, BLACK, 1, 2), "b": mix(c, WHITE, 1, 3), "c": mix(c, BLACK, 4, 5)}[state]
+    cv = Canvas(120, 48, ground)
+    cv.outline(0, 0, 120, 48, {"a": BLACK, "b": WHITE, "c": 0xFFD040}[state], 3)
+    cv.label(6, 6, 108, 36, "%d%s" % (n, state.upper()), ink(ground))
+    return cv
+
+
+def build():
+    p = {"frmkey1": entry_frame, "tit02": title_picture, "tit02b": title_flash}
+    parts = {1: (155, 300, big_part_cells(0)), 2: (155, 90, small_part_cells(46)),
+             3: (155, 300, big_part_cells(60)), 4: (155, 90, small_part_cells(106))}
+    for n, (w, h, cells) in parts.items():
+        for lit in (False, True):
+            p["namex%02d%s" % (n, "t" if lit else "")] = (
+                lambda w=w, h=h, cells=cells, lit=lit: pad_part(w, h, cells, lit))
+    for n in (5, 6, 7):
+        for lit in (False, True):
+            p["namex%02d%s" % (n, "t" if lit else "")] = (
+                lambda n=n, lit=lit: pad_button(115 + n, lit, n == 5))
+    for n in range(1, 5):
+        for state in "abc":
+            p["tibt%02d%s" % (n, state)] = lambda n=n, state=state: title_button(n, state)
+    return p
+
+
+PICTURES = {("imgfrm", name): draw for name, draw in build().items()}
