@@ -68,9 +68,6 @@ int myscript::ExecPrint() {
 int myscript::ExecKeyin() {
   return 0;
 }
-int myscript::ExecDb01() {
-  return 0;
-}
 int myscript::ExecShopbotton() {
   return 0;
 }
