@@ -3,7 +3,6 @@
 #include "script/mydb01.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
