@@ -23,9 +23,7 @@
 #include "screens/frmkanapad01.h"
 #include "screens/frmkeyin01.h"
 #include "screens/frmmenubar.h"
-#include "screens/frmstaffroll.h"
 #include "screens/frmtitle.h"
-#include "screens/frmvisual.h"
 #include "script/myerror.h"
 #include "script/mygameloop.h"
 #include "script/myparameter.h"
@@ -71,14 +69,8 @@ int myscript::ExecKeyin() {
 int myscript::ExecShopbotton() {
   return 0;
 }
-int myscript::ExecVisual() {
-  return 0;
-}
 int myscript::ExecItem() {
   return ExecOther();
-}
-int myscript::ExecStaffroll() {
-  return 0;
 }
 frmstatus02 g_frmstatus02;
 int frmstatus02::Command() {
@@ -93,7 +85,6 @@ int frmstatus02::Command() {
   }                                     \
   void cls::Release() {}
 VELL02_STANDIN_MODULE(frmtitle, g_frmtitle)
-VELL02_STANDIN_MODULE(frmstaffroll, g_frmstaffroll)
 VELL02_STANDIN_MODULE(frmbattle, g_frmbattle)
 VELL02_STANDIN_MODULE(frmsaveload, g_frmsaveload)
 VELL02_STANDIN_MODULE(frmcommand, g_frmcommand)
@@ -161,25 +152,11 @@ VELL02_STANDIN_PASSES(frmkanapad01)
 void frmkanapad01::HitTest(const uupoint&, int32_t, int32_t) {}
 // The text entry can open already: it takes part with empty passes.
 VELL02_STANDIN_PASSES(frmkeyin01)
-VELL02_STANDIN_ANSWER(frmstaffroll, IsOpen)
-VELL02_STANDIN_PASSES(frmstaffroll)
-void frmstaffroll::CutOpaqueArea() {}
 VELL02_STANDIN_ANSWER(frmtitle, IsOpen)
 VELL02_STANDIN_ANSWER(frmtitle, IsSelecting)
 VELL02_STANDIN_ANSWER(frmtitle, Confirm, int)
 VELL02_STANDIN_PASSES(frmtitle)
 void frmtitle::Input(const uupoint&, int32_t) {}
-VELL02_STANDIN_ANSWER(frmvisual, GetState)
-VELL02_STANDIN_ANSWER(frmvisual, Step, uusprite*)
-uurect frmvisual::GetDirtyRect() {
-  return {};
-}
-uurect frmvisual::GetMotionRect() {
-  return {};
-}
-uurect frmvisual::GetDrawnRect() {
-  return {};
-}
 #undef VELL02_STANDIN_PASSES
 #undef VELL02_STANDIN_ANSWER
 void frmcommand::Open() {}
@@ -231,6 +208,3 @@ int frmkanapad01::LoadIfEnabled() {
   return 0;
 }
 void frmkanapad01::Release() {}
-
-frmvisual g_frmvisual;
-void frmvisual::Release() {}
