@@ -15,8 +15,11 @@
 
 namespace {
 
+std::string Folder() {
+  return fuzzutil::MakeFolder().string() + "/";
+}
+
 void Setup() {
-  std::filesystem::current_path(fuzzutil::MakeFolder());
   myerror::SetBoxes(&fuzzutil::kQuiet);
   if (g_myparameter.LoadBuiltins() != 0) std::abort();
 }
@@ -35,9 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = (Setup(), true);
   (void)ready;
   if (size > 100000) return 0;
-  std::ofstream("db01.txt", std::ios::binary | std::ios::trunc)
+  std::ofstream(Folder() + "db01.txt", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   mydb01 db;
+  db.SetDirectory(Folder().c_str());
   if (db.Open() != 0 || db.FileRecordAnalize() != 0) std::abort();
   const int32_t count = db.GetRecordCount();
   for (int32_t i = 0; i < count; ++i) {
