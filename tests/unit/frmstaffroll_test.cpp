@@ -80,6 +80,17 @@ TEST_F(StaffRollTest, PicturesStackOnPathsOfOneLength) {
   EXPECT_EQ(s->clip, (uurect{10, 20, 300, 400}));
 }
 
+TEST_F(StaffRollTest, APicturePastTheTotalLengthStopsOnTheScreen) {
+  roll_.Adjust(10, 100, 0, 100);
+  roll_.Clear();
+  ASSERT_EQ(roll_.Append(Tall("a", 150).c_str()), 0);
+  roll_.Open();
+  for (int i = 0; i < 20; ++i) Frame();
+  uusprite* s = roll_.Pictures().ElementAt(0);
+  EXPECT_EQ(s->screen, (uurect{100, -100, 120, 50}));
+  EXPECT_EQ(s->GetMotionRect(), (uurect{100, -100, 120, 50}));
+}
+
 TEST_F(StaffRollTest, Test01OpensAtOnceAndStopsAtTheFirstMissingPicture) {
   roll_.Test01();  // no event folder here: the first picture fails
   EXPECT_EQ(roll_.Pictures().Count(), 1);
