@@ -53,6 +53,8 @@ def main() -> int:
     # With TEXT=0 the scripts are loose files in the program's current directory.
     for name in sorted(os.listdir(os.path.join(src, "scripts"))):
         convert_text(os.path.join(src, "scripts", name), os.path.join(bin_dir, name))
+    # The text database, Big5 with CR LF like the scripts.
+    convert_text(os.path.join(src, "bin", "db01.txt"), os.path.join(bin_dir, "db01.txt"))
     pictures.write_all(game)
     sounds.write_all(game)
     archives.write_all(game)

@@ -277,6 +277,38 @@ def album_pictures():
     return p
 
 
+# The staff roll's built-in list, in its order.
+STAFF_ROLL = ["stafcast", "stafpict", "stafscrt", "stafsund", "stafprnt", "stafpdct", "stafprog",
+              "staftnks", "stafknsy", "stafjoka", "stafprdc", "stafdrct", "stafqk"]
+STAFF_SIZE = (600, 280)
+STAFF_BOTTOM = 0xFFFFFF
+
+
+def staff_picture(index):
+    """One picture of the staff roll: opaque, a dark ground of its own hue, its index (from 1)
+    large in that hue, and a white bottom row, which a trail left under the column would
+    repeat."""
+    w, h = STAFF_SIZE
+    hue = uipictures.colour(index + 3)
+    cv = uipictures.Canvas(w, h, (hue >> 2) & 0x3F3F3F)
+    cv.outline(0, 0, w, h - 1, hue, 6)
+    cv.label(150, 30, 300, 200, str(index + 1), hue)
+    cv.rect(0, h - 1, w, 1, STAFF_BOTTOM)
+    return cv
+
+
+def visual_picture(name, w, h, ground, accent):
+    """A visual picture: a ground with a grid and a frame of its accent and its number large."""
+    cv = uipictures.Canvas(w, h, ground)
+    for x in range(0, w, 40):
+        cv.rect(x, 0, 1, h, accent)
+    for y in range(0, h, 40):
+        cv.rect(0, y, w, 1, accent)
+    cv.outline(0, 0, w, h, accent, 4)
+    cv.label(w // 4, h // 4, w // 2, h // 2, number_of(name), uipictures.WHITE)
+    return cv
+
+
 # The girl's pictures by dress (rows 1-26) and jotai (columns 1-7): the exact table, 0 where a
 # dress has no picture of its own in that jotai.
 GIRL_TABLE = [
@@ -402,6 +434,10 @@ PICTURES = {
     ("event", "ev002"): lambda: event_bands("ev002", True, 2),
     ("event", "d12"): lambda: event_bands("d12", False, 4),
 }
+PICTURES[("event", "vis01")] = lambda: visual_picture("vis01", 640, 480, 0x602010, 0xF0A040)
+PICTURES[("event", "vis02")] = lambda: visual_picture("vis02", 400, 300, 0x103060, 0x50B0F0)
+for _i, _name in enumerate(STAFF_ROLL):
+    PICTURES[("event", _name)] = lambda i=_i: staff_picture(i)
 PICTURES.update(uipictures.PICTURES)
 PICTURES.update(btpictures.PICTURES)
 PICTURES.update(album_pictures())

@@ -17,8 +17,6 @@
 #include "game/frmshopbotton.h"
 #include "game/frmstatus02.h"
 #include "screens/frmmenubar.h"
-#include "screens/frmstaffroll.h"
-#include "screens/frmvisual.h"
 #include "script/myerror.h"
 #include "script/mygameloop.h"
 #include "script/myparameter.h"
@@ -27,20 +25,11 @@
 
 // --- the command families of screens and services not built yet: every word does nothing,
 // and the families that pass unknown words on pass them all.
-int myscript::ExecDb01() {
-  return 0;
-}
 int myscript::ExecShopbotton() {
-  return 0;
-}
-int myscript::ExecVisual() {
   return 0;
 }
 int myscript::ExecItem() {
   return ExecOther();
-}
-int myscript::ExecStaffroll() {
-  return 0;
 }
 frmstatus02 g_frmstatus02;
 int frmstatus02::Command() {
@@ -54,7 +43,6 @@ int frmstatus02::Command() {
     return 0;                           \
   }                                     \
   void cls::Release() {}
-VELL02_STANDIN_MODULE(frmstaffroll, g_frmstaffroll)
 VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
 VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
 #undef VELL02_STANDIN_MODULE
@@ -88,22 +76,5 @@ VELL02_STANDIN_PASSES(frmshopbotton)
 void frmshopbotton::MoveCursor(const uupoint&, int32_t) {}
 void frmshopbotton::Cancel() {}
 void frmshopbotton::CutOpaqueArea() {}
-VELL02_STANDIN_ANSWER(frmstaffroll, IsOpen)
-VELL02_STANDIN_PASSES(frmstaffroll)
-void frmstaffroll::CutOpaqueArea() {}
-VELL02_STANDIN_ANSWER(frmvisual, GetState)
-VELL02_STANDIN_ANSWER(frmvisual, Step, uusprite*)
-uurect frmvisual::GetDirtyRect() {
-  return {};
-}
-uurect frmvisual::GetMotionRect() {
-  return {};
-}
-uurect frmvisual::GetDrawnRect() {
-  return {};
-}
 #undef VELL02_STANDIN_PASSES
 #undef VELL02_STANDIN_ANSWER
-
-frmvisual g_frmvisual;
-void frmvisual::Release() {}

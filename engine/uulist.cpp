@@ -79,6 +79,22 @@ void uulistbase::AddTail(void* element) {
   ++count_;
 }
 
+void* uulistbase::RemoveTail() {
+  uulistnode* node = tail_;
+  if (!node) return nullptr;
+  tail_ = node->prev;
+  if (tail_) {
+    tail_->next = nullptr;
+  } else {
+    head_ = nullptr;
+  }
+  void* element = node->element;
+  delete node;
+  --count_;
+  cursor_ = head_;
+  return element;
+}
+
 void uulistbase::Rotate(int32_t n) {
   cursor_ = head_;
   if (!head_ || !head_->element || count_ == 1 || n <= 0) return;

@@ -59,6 +59,9 @@ class uulistbase {
   void* GetAt(int32_t n);
   void* GetAtOrNull(int32_t n);
   void AddTail(void* element);
+  // Unlinks the tail node and returns its element (none when empty); the cursor goes to the
+  // head.
+  void* RemoveTail();
   void* MoveTailTo(int32_t n);
   // Deletes every node, handing each element to free_element unless not-owning. The clearing
   // form also empties the header; the destructor form leaves it.
@@ -112,6 +115,12 @@ class uulist : public uulistbase {
     return e;
   }
 
+  // Deletes the last element (unless not-owning) and its node.
+  void DeleteTail() {
+    T* e = static_cast<T*>(RemoveTail());
+    if (!not_owner_) delete e;
+  }
+
   // The clearing form: deletes every element and node and empties the list; the not-owner
   // value when set (nothing done), else 0.
   int DeleteAll() { return Clearing(&Free); }
@@ -141,6 +150,7 @@ class uulist : public uulistbase {
   int DeleteAllAnimPics() requires std::same_as<T, uuanimpic> { return DeleteAll(); }
   // The clearing teardown of a list of sprites; the not-owner value when it did nothing.
   int DeleteAllSprites2() requires std::same_as<T, uusprite> { return DeleteAll(); }
+  T* AddNewSprite() requires std::same_as<T, uusprite> { return AddNew(); }
   // Stops every sprite's motion at offset p.
   void MoveAllSprites(const uupoint& p) requires std::same_as<T, uusprite> {
     for (T* s = Top(); s; s = Next()) s->SetOffset(p.x, p.y);

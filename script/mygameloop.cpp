@@ -286,7 +286,8 @@ void mygameloop::AddOldRects() {
   if (g_frmtitle.IsOpen()) g_frmtitle.AddOldRects();
   if (g_frmitem01.IsOpen()) g_frmitem01.AddOldRects();
   if (g_frmalbum.IsActive()) g_frmalbum.AddOldRects();
-  if (g_frmvisual.GetState() == 1) table.InsertRectToTable(g_frmvisual.GetDirtyRect());
+  // A closing picture is erased as well.
+  if (g_frmvisual.GetState() != 0) table.InsertRectToTable(g_frmvisual.GetDirtyRect());
   if (g_frmstaffroll.IsOpen()) g_frmstaffroll.AddOldRects();
 }
 

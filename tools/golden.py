@@ -57,6 +57,12 @@ ROOM_GOLDENS = {
     # The calendar at rest on December 24 (a Sunday), opened a second time once it stood.
     "calendar_dec24.png": ["month = 12", "day = 24", "calendar.open", "wait 2", "calendar.open",
                            "wait 3", "end"],
+    # The staff roll half-way up with the gap between its first two pictures, and the visual
+    # picture centred.
+    "staffroll_gap.png": ["staffroll.append stafcast", "staffroll.appendHi 200",
+                          "staffroll.append stafpict", "staffroll.append stafscrt",
+                          "staffroll.open", "wait 40", "end"],
+    "visual_vis01.png": ["visual.open vis01", "wait 2", "end"],
 }
 
 # The slot list at rest in save mode, with saves in slots 2 and 11 (game dates 4/1 and 12/25,

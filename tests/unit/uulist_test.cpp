@@ -231,6 +231,23 @@ TEST(List, TeardownAndOwnership) {
   EXPECT_EQ(kept[1].name, 'Y');
 }
 
+TEST(List, DeleteTailTakesTheLastElement) {
+  const std::string cases[] = {"ABC", "A", ""};
+  for (const std::string& elements : cases) {
+    uulist<Tracked> list;
+    Fill(list, elements);
+    list.DeleteTail();
+    const std::string rest = elements.empty() ? "" : elements.substr(0, elements.size() - 1);
+    EXPECT_EQ(Order(list), rest) << elements;
+    EXPECT_EQ(list.Count(), static_cast<int32_t>(rest.size())) << elements;
+    EXPECT_EQ(Tracked::live, static_cast<int>(rest.size())) << elements;
+    EXPECT_EQ(list.Current(), rest.empty() ? nullptr : list.ElementAt(0)) << elements;
+    Fill(list, "Z");  // the list stays usable at both ends
+    EXPECT_EQ(Order(list), rest + "Z") << elements;
+  }
+  EXPECT_EQ(Tracked::live, 0);
+}
+
 TEST(List, LimitListVisitsTheLeadingElements) {
   uulimitlist<uurect> list;
   EXPECT_EQ(list.Limit(), -1);
