@@ -172,8 +172,12 @@ TEST_F(TitleTest, FadesInOverTwentyFiveFramesAndFlashesOut) {
   for (int i = 0; i < 30; ++i) {
     alphas.push_back(title_.GetAlpha());
     title_.Update();
-    if (i == 15) EXPECT_EQ(title_.GetState(), frmtitle::kShown);
-    if (i == 14) EXPECT_EQ(title_.GetState(), frmtitle::kOpening);
+    if (i == 15) {
+      EXPECT_EQ(title_.GetState(), frmtitle::kShown);
+    }
+    if (i == 14) {
+      EXPECT_EQ(title_.GetState(), frmtitle::kOpening);
+    }
   }
   EXPECT_EQ(alphas[0], 0);
   EXPECT_EQ(alphas[16], 64) << "the buttons show from here";
