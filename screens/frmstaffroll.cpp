@@ -100,7 +100,7 @@ int frmstaffroll::IsOpen() {
 
 void frmstaffroll::AddOldRects() {
   frmmenubar& table = g_frmmenubar;
-  pictures_.ForEach([&table](uusprite* s) { table.InsertRectToTable(s->GetDirtyRect()); });
+  pictures_.ForEach([&](uusprite* s) { table.InsertRectToTable(s->GetDirtyRect()); });
   if (leftover_frames_ > 0) {
     for (const uurect& r : leftover_) table.InsertRectToTable(r);
     if (--leftover_frames_ == 0) leftover_.clear();
@@ -138,5 +138,5 @@ void frmstaffroll::Update() {
 void frmstaffroll::AddNewRects() {
   // The pictures are on the display already: only draws into the back buffer count here.
   frmmenubar& table = g_frmmenubar;
-  pictures_.ForEach([&table](uusprite* s) { table.InsertRectToTable(s->drawn); });
+  pictures_.ForEach([&](uusprite* s) { table.InsertRectToTable(s->drawn); });
 }

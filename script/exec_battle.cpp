@@ -9,9 +9,9 @@ int myscript::ExecBattle() {
   mytext01& text = g_mytext01;
   frmbattle& battle = g_frmbattle;
   frmbtview& view = battle.View();
-  auto number = [&text](int32_t n) { return text.GetNumber(n); };
-  auto point = [&number](int32_t n) { return uupoint{number(n), number(n + 1)}; };
-  auto unit = [&battle, &number]() { return battle.Unit(number(1)); };
+  auto number = [&](int32_t n) { return text.GetNumber(n); };
+  auto point = [&](int32_t n) { return uupoint{number(n), number(n + 1)}; };
+  auto unit = [&]() { return battle.Unit(number(1)); };
 
   if (text.IsCommand("battle.open")) {
     battle.Open();

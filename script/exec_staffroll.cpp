@@ -36,7 +36,7 @@ int myscript::ExecStaffroll() {
 int myscript::ExecVisual() {
   mytext01& text = g_mytext01;
   frmvisual& visual = g_frmvisual;
-  const auto path = [&text] {
+  const auto path = [&] {
     const char* name = text.GetString(1);
     return *name ? g_mypath.Event(name) : nullptr;
   };
