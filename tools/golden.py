@@ -558,61 +558,30 @@ def window_frame(capture_dir):
     return None
 
 
+def regen_last_frame(build_dir, name, script, **run_args):
+    """Writes the last frame of one run of the demo game as golden NAME; 1 when the run fails."""
+    with tempfile.TemporaryDirectory() as capture:
+        status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
+                                  os.path.join(build_dir, "game"), script, capture, **run_args)
+        if status != 0:
+            print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
+            return 1
+        out = os.path.join(GOLDEN_DIR, name)
+        write_png(out, read_bmp(last_frame(capture)))
+        print("wrote %s" % out)
+    return 0
+
+
 def regen(build_dir):
     os.makedirs(GOLDEN_DIR, exist_ok=True)
-    for name, script in sorted(SAVE_GOLDENS.items()):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
-                                      os.path.join(build_dir, "game"), script, capture,
-                                      files=SAVE_FILES)
-            if status != 0:
-                print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
+    last_frame_runs = ([(SAVE_GOLDENS, {"files": SAVE_FILES}), (ROOM_GOLDENS, {}),
+                        (FACE_GOLDENS, {"seed": FACE_SEED}),
+                        (SCHEDULE_GOLDENS, {"seed": SCHEDULE_SEED}),
+                        (BATTLE_GAME_GOLDENS, {"seed": BATTLE_SEED})])
+    for goldens, run_args in last_frame_runs:
+        for name, script in sorted(goldens.items()):
+            if regen_last_frame(build_dir, name, script, **run_args) != 0:
                 return 1
-            write_png(os.path.join(GOLDEN_DIR, name), read_bmp(last_frame(capture)))
-            print("wrote", name)
-    for name, script in sorted(ROOM_GOLDENS.items()):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
-                                      os.path.join(build_dir, "game"), script, capture)
-            if status != 0:
-                print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
-                return 1
-            out = os.path.join(GOLDEN_DIR, name)
-            write_png(out, read_bmp(last_frame(capture)))
-            print("wrote %s" % out)
-    for name, script in sorted(FACE_GOLDENS.items()):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
-                                      os.path.join(build_dir, "game"), script, capture,
-                                      seed=FACE_SEED)
-            if status != 0:
-                print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
-                return 1
-            out = os.path.join(GOLDEN_DIR, name)
-            write_png(out, read_bmp(last_frame(capture)))
-            print("wrote %s" % out)
-    for name, script in sorted(SCHEDULE_GOLDENS.items()):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
-                                      os.path.join(build_dir, "game"), script, capture,
-                                      seed=SCHEDULE_SEED)
-            if status != 0:
-                print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
-                return 1
-            out = os.path.join(GOLDEN_DIR, name)
-            write_png(out, read_bmp(last_frame(capture)))
-            print("wrote %s" % out)
-    for name, script in sorted(BATTLE_GAME_GOLDENS.items()):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
-                                      os.path.join(build_dir, "game"), script, capture,
-                                      seed=BATTLE_SEED)
-            if status != 0:
-                print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
-                return 1
-            out = os.path.join(GOLDEN_DIR, name)
-            write_png(out, read_bmp(last_frame(capture)))
-            print("wrote %s" % out)
     for name, (script, inputs, n) in sorted(TRANSITION_GOLDENS.items()):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
