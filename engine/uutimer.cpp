@@ -3,11 +3,20 @@
 #include "engine/errorbox.h"
 #include "engine/uuinput.h"
 #include "engine/uuthread.h"
+#include "platform/pf_input.h"
 
 uutimer g_uutimer;
 
+namespace {
+constexpr int kPaceBoundMs = 1000;
+}  // namespace
+
 int uutimer::Start() {
   period_ms_ = pf::TickPeriodMs();
+  paced_ = pf::InputScripted();
+  stopping_ = false;
+  taken_.Reset();
+  stalled_ = false;
   lock_.Set();  // free again after an earlier Stop
   if (!timer_.Start(period_ms_, [this] { OnTick(); })) {
     ErrorBox(
@@ -25,11 +34,23 @@ int uutimer::Start() {
 
 void uutimer::Stop() {
   if (!timer_.Running()) return;
+  stopping_ = true;
+  taken_.Set();
   lock_.WaitTimeout();
   timer_.Stop();
 }
 
 void uutimer::OnTick() {
+  if (paced_ && !stopping_.load()) {
+    // A frame loop that stops taking ticks (a script looping, a wait for the disc) must not stop
+    // the input that might end it: past the bound the clock runs free until a tick is taken.
+    if (stalled_) {
+      stalled_ = !taken_.Poll();
+    } else {
+      stalled_ = !taken_.Wait(kPaceBoundMs);
+    }
+    pf::FeedScriptedTick();
+  }
   tick_.Set();
   if (!lock_.Poll()) return;
   TriggerTickThread();

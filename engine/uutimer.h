@@ -1,7 +1,10 @@
 // The frame clock: a periodic tick (30 ms) that paces the frames and drives the input repeat.
 #pragma once
 
+#include <atomic>
+
 #include "engine/uuevent.h"
+#include "platform/pf_sync.h"
 #include "platform/pf_timer.h"
 
 class uutimer {
@@ -15,12 +18,22 @@ class uutimer {
   // True once per tick that passed since the last poll; missed ticks collapse into one.
   bool PollTick() { return tick_.Poll(); }
   // Like PollTick, but sleeps up to timeout_ms for the tick instead of spinning.
-  bool WaitTick(int timeout_ms) { return tick_.WaitMs(timeout_ms); }
+  bool WaitTick(int timeout_ms) {
+    if (!tick_.WaitMs(timeout_ms)) return false;
+    if (paced_) taken_.Set();
+    return true;
+  }
   int PeriodMs() const { return period_ms_; }
 
  private:
   uuevent lock_;  // set = free
   uuevent tick_;
+  // Scripted input keeps the clock in step with the frames: a tick waits until the frame loop
+  // has taken the one before, so input lands on the same frame however slow the build.
+  std::atomic<bool> paced_{false};
+  std::atomic<bool> stopping_{false};
+  bool stalled_ = false;  // timer thread
+  pf::Event taken_{false};
   pf::PeriodicTimer timer_;
   int period_ms_ = 30;
 };

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/pf_codepage.h"
 #include "platform/pf_env.h"
-#include "platform/pf_timer.h"
 #include "platform/pf_window_internal.h"
 
 namespace pf {
@@ -72,36 +72,42 @@ bool PushText(uint32_t window_id, std::string_view utf8) {
   return true;
 }
 
-// Tick-stamped lines of the input file, fed by a timer of the frame period.
+// Tick-stamped lines of the input file, fed on the ticks of the frame clock.
 class Feeder {
  public:
   Feeder(Hwnd hwnd, std::vector<std::pair<long, std::string>> lines)
       : hwnd_(hwnd), lines_(std::move(lines)) {}
-  bool Start() {
-    return timer_.Start(TickPeriodMs(), [this] { OnTick(); });
-  }
-  void Stop() { timer_.Stop(); }
 
- private:
-  void OnTick() {
+  // Frame clock's thread only.
+  void Tick() {
     ++tick_;
+    bool fed = false;
     while (next_ < lines_.size() && lines_[next_].first <= tick_) {
       const std::string& event = lines_[next_].second;
       if (!FeedInput(hwnd_, event)) {
         std::fprintf(stderr, "VELL02_INPUT: cannot feed \"%s\"\n", event.c_str());
       }
+      fed = true;
       ++next_;
     }
+    // The frame of this tick must find the input handled, however slow the build: the call
+    // runs after the pushed events. A closing window refuses it, so this never holds the close.
+    if (fed)
+      RunOnWindowThread(
+          hwnd_, [] {}, kHandledBoundMs);
   }
+
+ private:
+  static constexpr int kHandledBoundMs = 2000;
 
   Hwnd hwnd_;
   std::vector<std::pair<long, std::string>> lines_;
   size_t next_ = 0;
   long tick_ = 0;
-  PeriodicTimer timer_;
 };
 
-std::unique_ptr<Feeder> g_feeder;
+std::mutex g_feeder_mu;
+std::shared_ptr<Feeder> g_feeder;
 
 }  // namespace
 
@@ -185,14 +191,27 @@ void StartInputFeeder(Hwnd hwnd) {
     event.erase(0, event.find_first_not_of(" \t"));
     lines.emplace_back(tick, event);
   }
-  g_feeder = std::make_unique<Feeder>(hwnd, std::move(lines));
-  if (!g_feeder->Start()) g_feeder.reset();
+  std::lock_guard<std::mutex> lock(g_feeder_mu);
+  g_feeder = std::make_shared<Feeder>(hwnd, std::move(lines));
 }
 
 void StopInputFeeder() {
-  if (!g_feeder) return;
-  g_feeder->Stop();
+  std::lock_guard<std::mutex> lock(g_feeder_mu);
   g_feeder.reset();
+}
+
+bool InputScripted() {
+  std::lock_guard<std::mutex> lock(g_feeder_mu);
+  return g_feeder != nullptr;
+}
+
+void FeedScriptedTick() {
+  std::shared_ptr<Feeder> feeder;
+  {
+    std::lock_guard<std::mutex> lock(g_feeder_mu);
+    feeder = g_feeder;
+  }
+  if (feeder) feeder->Tick();
 }
 
 }  // namespace pf
