@@ -28,8 +28,9 @@
 int myscript::ExecShopbotton() {
   return 0;
 }
-int myscript::ExecItem() {
-  return ExecOther();
+// The item board's selection words do nothing yet.
+int myscript::ExecItemBoard() {
+  return 0;
 }
 frmstatus02 g_frmstatus02;
 int frmstatus02::Command() {
@@ -43,7 +44,6 @@ int frmstatus02::Command() {
     return 0;                           \
   }                                     \
   void cls::Release() {}
-VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
 VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
 #undef VELL02_STANDIN_MODULE
 
