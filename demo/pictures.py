@@ -13,6 +13,7 @@ import sys
 import btpictures
 import evpictures
 import keyinpictures
+import shoppictures
 import uipictures
 
 
@@ -443,6 +444,7 @@ PICTURES.update(btpictures.PICTURES)
 PICTURES.update(album_pictures())
 PICTURES.update(evpictures.PICTURES)
 PICTURES.update(keyinpictures.PICTURES)
+PICTURES.update(shoppictures.PICTURES)
 for _n in range(1, 90):
     PICTURES[("girl", "g%03d" % _n)] = lambda n=_n: girl_picture(n)
     PICTURES[("girl", "g%03dm" % _n)] = girl_mask
