@@ -15,7 +15,6 @@
 #include "game/frmitem01.h"
 #include "game/frmroom.h"
 #include "game/frmshopbotton.h"
-#include "game/frmstatus02.h"
 #include "screens/frmmenubar.h"
 #include "script/myerror.h"
 #include "script/mygameloop.h"
@@ -30,10 +29,6 @@ int myscript::ExecShopbotton() {
 }
 int myscript::ExecItem() {
   return ExecOther();
-}
-frmstatus02 g_frmstatus02;
-int frmstatus02::Command() {
-  return 0;
 }
 
 // --- the modules of the game driver: every Load succeeds and loads nothing.
