@@ -39,6 +39,7 @@ constexpr const char* kToZero =
     "0 @n";  // 變0 @n
 
 constexpr int32_t kLineWait = 10;
+// Parameters from here on have no label and no status row: changed without a line.
 constexpr int32_t kFirstSilent = 12;
 
 }  // namespace
