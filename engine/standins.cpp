@@ -24,8 +24,9 @@
 
 // --- the command families of screens and services not built yet: every word does nothing,
 // and the families that pass unknown words on pass them all.
-int myscript::ExecItem() {
-  return ExecOther();
+// The item board's selection words do nothing yet.
+int myscript::ExecItemBoard() {
+  return 0;
 }
 frmstatus02 g_frmstatus02;
 int frmstatus02::Command() {
@@ -39,7 +40,6 @@ int frmstatus02::Command() {
     return 0;                           \
   }                                     \
   void cls::Release() {}
-VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
 #undef VELL02_STANDIN_MODULE
 
 // What the dispatcher asks of those modules.

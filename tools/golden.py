@@ -14,7 +14,8 @@
       SHOP_GOLDENS and the text and event
       windows' of STORY_GOLDENS, the last frames of KEYIN_GOLDENS, the frames of
       TEXT_GOLDENS from the scene's text run on the demo game, and the battle view's frames of
-      BATTLE_GOLDENS from its battle run on the demo game's pictures.
+      BATTLE_GOLDENS from its battle run on the demo game's pictures, and the item board's
+      picture of ITEM_GOLDENS from its item run.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -39,6 +40,10 @@ SCENE_BOUND_S = 60 * int(os.environ.get("E2E_BOUND_SCALE", "1"))
 # The battle view scene ("battle GAME"): its frames, and which captured frame each golden holds.
 BATTLE_FRAMES = 48
 BATTLE_GOLDENS = {48: "battle_view_48.png"}
+
+# The item board's picture scene ("item GAME"): one frame, golden.
+ITEM_FRAMES = 1
+ITEM_GOLDENS = {1: "item_board.png"}
 
 # The text scene on the demo game: how many frames it presents, and which frame each golden
 # holds (the plain window mid-typing after a scroll, the battle window with its cursor, the
@@ -687,11 +692,26 @@ def regen(build_dir):
             out = os.path.join(GOLDEN_DIR, name)
             write_png(out, read_bmp(frame_path(capture, n)))
             print("wrote %s (frame %d)" % (out, n))
+    with tempfile.TemporaryDirectory() as capture:
+        problem = run_item_scene(os.path.join(build_dir, "vell02-scene"),
+                                 os.path.join(build_dir, "game"), capture, "1024x768x32")
+        if problem:
+            print(problem, file=sys.stderr)
+            return 1
+        for n, name in sorted(ITEM_GOLDENS.items()):
+            out = os.path.join(GOLDEN_DIR, name)
+            write_png(out, read_bmp(frame_path(capture, n)))
+            print("wrote %s (frame %d)" % (out, n))
     return 0
 
 
 def run_text_scene(program, game_dir, capture_dir, desktop, mode="window"):
     return run_scene(program, capture_dir, desktop, mode, TEXT_FRAMES, ["text", game_dir])
+
+
+def run_item_scene(program, game_dir, capture_dir, desktop, mode="window"):
+    return run_scene(program, capture_dir, desktop, mode, ITEM_FRAMES,
+                     ["item", os.path.abspath(game_dir)])
 
 
 def run_battle_scene(program, game_dir, capture_dir, desktop, mode="window"):
