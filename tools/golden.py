@@ -159,6 +159,17 @@ SHOP_GOLDENS = {
                         ["1 move 150 300"] +
                         ["%d click 150 300" % t for t in range(400, 12000, 400)], -1, 0),
 }
+# The item board active on 17 goods of the first shop, the mouse on its fifth slot: the slot lit
+# and its details in the pane. The slot cursor flickers at random: the seed fixes it, and the
+# golden is the last frame, which the close box ends while the board still waits.
+ITEM_SEED = "3"
+ITEM_GOODS = (["item.clear"] +
+              ["item.append %d %d %d 1 %d 2 %d 0 0 0 0" % (k, 1 + k % 19, 100 * k, k, -k)
+               for k in range(1, 18)] + ["item.loadboard 1"])
+ITEM_GOLDENS = {
+    "item_hover_5.png": (ITEM_GOODS + ["item.open", "wait 2", "item.select", "end"],
+                         ["1 move 366 280", "600 quit"]),
+}
 # The choice and status windows over the default room: boot script and scripted input; the golden frame is
 # the last one before the run's final frames (window_frame). A first wait takes a decide that
 # came during start-up; the next decide ends the user wait and two downs follow it before the
@@ -628,6 +639,9 @@ def regen(build_dir):
             out = os.path.join(GOLDEN_DIR, name)
             write_png(out, read_bmp(frame))
             print("wrote %s" % out)
+    for name, (script, inputs) in sorted(ITEM_GOLDENS.items()):
+        if regen_last_frame(build_dir, name, script, inputs=inputs, seed=ITEM_SEED) != 0:
+            return 1
     for name, (script, inputs) in sorted(WINDOW_GOLDENS.items()):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
