@@ -143,8 +143,11 @@ class frmitem01 {
   // Draws s into the board picture at (x, y) by its own flags.
   void DrawAt(uusprite& s, int32_t x, int32_t y);
 
-  // Slot i's rectangle on the screen.
+  // Slot i's rectangle on the screen, and with the board drawn at d.
   uurect SlotRect(int32_t i) const;
+  static uurect SlotRectAt(int32_t i, const uupoint& d);
+  // List A's records onto the slots and the detail pane of the board drawn at d.
+  void PlaceRepairs(const uupoint& d);
   int SlotFilled(int32_t column, int32_t row) const { return column + 3 * row < filled_ ? 1 : 0; }
   void KeyMove(int32_t vertical, int32_t horizontal);
   // The buttons still to draw get count; done ones are left alone.

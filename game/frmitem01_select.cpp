@@ -37,8 +37,22 @@ void SetBlend(uusprite& s, int32_t mode, int32_t param, int32_t param2) {
 }  // namespace
 
 uurect frmitem01::SlotRect(int32_t i) const {
-  const uupoint o = SlotOrigin(i), d = DrawPoint();
+  return SlotRectAt(i, DrawPoint());
+}
+
+uurect frmitem01::SlotRectAt(int32_t i, const uupoint& d) {
+  const uupoint o = SlotOrigin(i);
   return uurect{d.x + o.x, d.y + o.y, d.x + o.x + kSlotSize.x, d.y + o.y + kSlotSize.y};
+}
+
+void frmitem01::PlaceRepairs(const uupoint& d) {
+  for (int32_t i = 0; i < kSlots; ++i) {
+    itemrepaint& r = repaint_a_[static_cast<size_t>(i)];
+    r.rect = SlotRectAt(i, d);
+    r.offset = uupoint{0, 0};
+  }
+  repaint_a_[kDetailRecord].rect = kDetailPane;
+  repaint_a_[kDetailRecord].offset = d;
 }
 
 void frmitem01::RedrawButtons(int32_t count) {
@@ -107,6 +121,8 @@ void frmitem01::Select() {
   RedrawButtons(std::max(g_uuwaitscale.Scale(8), kRedraw));
   if (state_ == kOpening) {
     board_.FinishMotion();
+    // The opening's end is skipped: without its places the slots could never be repaired.
+    PlaceRepairs(kRest);
     state_ = kSettling;
     countdown_ = 2;
   } else if (state_ == kSettling || state_ == kActive) {
@@ -412,14 +428,7 @@ void frmitem01::Update(uusprite* target) {
   const bool moving = !board_.IsMotionDone();
   if (state_ == kOpening && !moving && --countdown_ <= 0) {
     RedrawButtons(kRedraw);
-    const uupoint d = DrawPoint();
-    for (int32_t i = 0; i < kSlots; ++i) {
-      itemrepaint& r = repaint_a_[static_cast<size_t>(i)];
-      r.rect = SlotRect(i);
-      r.offset = uupoint{0, 0};
-    }
-    repaint_a_[kDetailRecord].rect = kDetailPane;
-    repaint_a_[kDetailRecord].offset = d;
+    PlaceRepairs(DrawPoint());
     state_ = kSettling;
     countdown_ = 3;
   }

@@ -317,12 +317,19 @@ TEST_F(ItemSelect, States) {
   }
   EXPECT_EQ(states, (std::vector<int32_t>{3, 0, 0, 0}));
 
-  // A select during the slide in finishes it at once.
-  board_.Open();
-  board_.Select();
-  EXPECT_EQ(board_.GetState(), frmitem01::kSettling);
-  Frame();
-  EXPECT_EQ(board_.Board()->GetDrawPoint(), (uupoint{126, 18}));
+  // A select during the slide in finishes it at once, and the slots still get their places, so
+  // that a page turned later reaches the screen.
+  frmitem01 fresh;
+  ASSERT_EQ(fresh.Load(), 0);
+  ASSERT_EQ(fresh.LoadBoard(6), 0);
+  fresh.Open();
+  fresh.Select();
+  EXPECT_EQ(fresh.GetState(), frmitem01::kSettling);
+  fresh.Update(&target_);
+  EXPECT_EQ(fresh.Board()->GetDrawPoint(), (uupoint{126, 18}));
+  EXPECT_EQ(fresh.RecordA(4).rect, board_.RecordA(4).rect);
+  EXPECT_EQ(fresh.RecordA(frmitem01::kDetailRecord).Area(), (uurect{220, 96, 513, 195}));
+  fresh.Release();
 }
 
 // List B takes the rectangles of windows over the active board; past its last record it keeps
