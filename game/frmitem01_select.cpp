@@ -338,7 +338,7 @@ void frmitem01::AddOldRects() {
     if (e && e->Number() != detail_item_) repaint_a_[kDetailRecord].countdown = kRedraw;
   }
   ForEachDrawingButton(
-      [&table](uuanimpic& b) { table.InsertRectToTable(b.sprite.GetDirtyRect()); });
+      [](uuanimpic& b) { g_frmmenubar.InsertRectToTable(b.sprite.GetDirtyRect()); });
   for (const itemrepaint& r : repaint_a_) {
     if (r.countdown > 0 || r.countdown == -1) table.InsertRectToTable(r.Area());
   }
@@ -355,7 +355,7 @@ void frmitem01::AddNewRects() {
     }
     return;
   }
-  ForEachDrawingButton([&table](uuanimpic& b) { table.InsertRectToTable(b.sprite.drawn); });
+  ForEachDrawingButton([](uuanimpic& b) { g_frmmenubar.InsertRectToTable(b.sprite.drawn); });
   for (const itemrepaint& r : repaint_a_) {
     if (r.countdown > 0 || r.countdown == -1) table.InsertRectToTable(r.Area());
   }

@@ -11,7 +11,7 @@
       with the boot scripts of ROOM_GOLDENS, FACE_GOLDENS and SCHEDULE_GOLDENS, the transition
       frames of TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS,
       the album's of ALBUM_GOLDENS, the command menu's of COMMAND_GOLDENS, the shop panel's of
-      SHOP_GOLDENS and the text and event
+      SHOP_GOLDENS, the active item board's of BOARD_GOLDENS and the text and event
       windows' of STORY_GOLDENS, the last frames of KEYIN_GOLDENS, the frames of
       TEXT_GOLDENS from the scene's text run on the demo game, and the battle view's frames of
       BATTLE_GOLDENS from its battle run on the demo game's pictures, and the item board's
@@ -162,12 +162,12 @@ SHOP_GOLDENS = {
 # The item board active on 17 goods of the first shop, the mouse on its fifth slot: the slot lit
 # and its details in the pane. The slot cursor flickers at random: the seed fixes it, and the
 # golden is the last frame, which the close box ends while the board still waits.
-ITEM_SEED = "3"
-ITEM_GOODS = (["item.clear"] +
+BOARD_SEED = "3"
+BOARD_GOODS = (["item.clear"] +
               ["item.append %d %d %d 1 %d 2 %d 0 0 0 0" % (k, 1 + k % 19, 100 * k, k, -k)
                for k in range(1, 18)] + ["item.loadboard 1"])
-ITEM_GOLDENS = {
-    "item_hover_5.png": (ITEM_GOODS + ["item.open", "wait 2", "item.select", "end"],
+BOARD_GOLDENS = {
+    "item_hover_5.png": (BOARD_GOODS + ["item.open", "wait 2", "item.select", "end"],
                          ["1 move 366 280", "600 quit"]),
 }
 # The choice and status windows over the default room: boot script and scripted input; the golden frame is
@@ -639,8 +639,8 @@ def regen(build_dir):
             out = os.path.join(GOLDEN_DIR, name)
             write_png(out, read_bmp(frame))
             print("wrote %s" % out)
-    for name, (script, inputs) in sorted(ITEM_GOLDENS.items()):
-        if regen_last_frame(build_dir, name, script, inputs=inputs, seed=ITEM_SEED) != 0:
+    for name, (script, inputs) in sorted(BOARD_GOLDENS.items()):
+        if regen_last_frame(build_dir, name, script, inputs=inputs, seed=BOARD_SEED) != 0:
             return 1
     for name, (script, inputs) in sorted(WINDOW_GOLDENS.items()):
         with tempfile.TemporaryDirectory() as capture:
