@@ -263,6 +263,30 @@ TEST_F(ItemBoard, PagesOfThirtyOneEntries) {
   EXPECT_EQ(itembag.GetCurrent(), 90);
 }
 
+TEST_F(ItemBoard, PagingTheBagMovesTheIndexThatDeletes) {
+  const struct {
+    int32_t items;
+    int32_t page;
+    std::vector<int32_t> left;  // the numbers the bag holds after deleting at its index
+  } cases[] = {
+      {17, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17}},
+      {15, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {17, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
+  };
+  for (const auto& c : cases) {
+    itembag.Clear();
+    for (int32_t n = 1; n <= c.items; ++n) itembag.Append(Item(n, 1));
+    board_.SetSource(2);
+    board_.SetPage(c.page);
+    board_.FillPage();
+    // What "item.DeleteCurrent2" does.
+    itembag.DeleteAt(itembag.GetCurrent());
+    std::vector<int32_t> left;
+    for (int32_t i = 0; i < itembag.Count(); ++i) left.push_back(itembag.At(i)->Number());
+    EXPECT_EQ(left, c.left) << c.items << " items, page " << c.page;
+  }
+}
+
 TEST_F(ItemBoard, NumbersAndIconsOutsideTheSheetsDrawNothing) {
   const uint32_t plate_back = PictureAt("ig001", 41, 13), icon_back = PictureAt("ig001", 8, 6);
   const struct {
