@@ -8,7 +8,8 @@
 uutimer g_uutimer;
 
 namespace {
-constexpr int kPaceBoundMs = 1000;
+// Longer than any load a slow sanitizer build makes between two frames.
+constexpr int kPaceBoundMs = 10000;
 }  // namespace
 
 int uutimer::Start() {

@@ -92,13 +92,12 @@ class Feeder {
     }
     // The frame of this tick must find the input handled, however slow the build: the call
     // runs after the pushed events. A closing window refuses it, so this never holds the close.
-    if (fed)
-      RunOnWindowThread(
-          hwnd_, [] {}, kHandledBoundMs);
+    if (fed) RunOnWindowThread(hwnd_, Nothing, kHandledBoundMs);
   }
 
  private:
   static constexpr int kHandledBoundMs = 2000;
+  static void Nothing() {}
 
   Hwnd hwnd_;
   std::vector<std::pair<long, std::string>> lines_;

@@ -88,18 +88,9 @@ const char* Voiced(const char* c, const char* base, const char* voiced, size_t b
 }
 
 // The typed character joins the message window's queue, as text of its own.
-template <class Window>
-void EchoInto(Window& window, const char* one) {
-  if constexpr (requires { window.AddText(one); }) {
-    window.AddText(one);
-  } else {
-    window.QueueSegment(one, frmmessegment::kChar);
-  }
-}
-
 void Echo(const char* c) {
   const char one[3] = {c[0], c[1], '\0'};
-  EchoInto(g_frmmes01, one);
+  g_frmmes01.AddText(one);
 }
 
 void SetCancel(int32_t value) {

@@ -172,14 +172,18 @@ WINDOW_GOLDENS = {
 }
 
 # Text entry and the title menu over their backgrounds: boot script, scripted input, settings and
-# which frame is golden: the title's is the run's last, which the close box ends while the menu
-# still waits; the entry's the last frame that shows the EDIT (keyin_frame).
+# which frame is golden: the title's and the kana pad's are the run's last, which the close box
+# ends while the menu or the pad still waits; the entry's the last frame that shows the EDIT
+# (keyin_frame). On the pad, カ then ゛ echo ガ, and the pointer left on ゛ keeps that key lit.
 TITLE_HOVER = ["%d move 300 330" % t for t in range(1, 3000, 20)] + ["3000 quit"]
 KEYIN_GOLDENS = {
     "title_second_lit.png": (["bgfunction 3", "wait 3", "title.open", "title.select", "end"],
                              TITLE_HOVER, {}, "last"),
     "keyin_typed.png": (["keyin.open", "wait 1", "keyin.input", "keyin.close", "wait 2", "end"],
                         ["%d text 王小明" % t for t in range(1, 4000, 300)], {}, "keyin"),
+    "keyin_pad_ga.png": (["text.open", "keyin.name.open", "keyin.name.select", "end"],
+                         ["100 click 30 110", "150 click 216 140", "300 quit"],
+                         {"KANJIPANEL": "1"}, "last"),
 }
 
 

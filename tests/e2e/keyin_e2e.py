@@ -19,7 +19,8 @@ DESKTOPS = ("1024x768x32", "800x600x32")
 
 
 def goldens(program, game_dir, out_dir):
-    """The title with the second button lit, the EDIT with a typed name in its frame."""
+    """The title with the second button lit, the EDIT with a typed name in its frame, the kana
+    pad with a lit key and its echo in the message window."""
     for name, (script, inputs, settings, pick) in sorted(golden.KEYIN_GOLDENS.items()):
         for desktop in DESKTOPS:
             with tempfile.TemporaryDirectory() as capture:
