@@ -115,8 +115,6 @@ TEST(ItemGlyphs, PricesAmountsAndGold) {
 
 namespace {
 
-constexpr uint32_t kFresh = 0x445566;
-
 // The demo game's shared pictures and the board's own, loaded from its game folder; the tables
 // empty and the variables built in.
 class ItemBoard : public spritetest::SpriteTest {
