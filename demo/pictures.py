@@ -13,6 +13,7 @@ import sys
 import btpictures
 import evpictures
 import keyinpictures
+import shoppictures
 import uipictures
 
 
@@ -540,6 +541,7 @@ PICTURES.update(album_pictures())
 PICTURES.update(item_pictures())
 PICTURES.update(evpictures.PICTURES)
 PICTURES.update(keyinpictures.PICTURES)
+PICTURES.update(shoppictures.PICTURES)
 for _n in range(1, 90):
     PICTURES[("girl", "g%03d" % _n)] = lambda n=_n: girl_picture(n)
     PICTURES[("girl", "g%03dm" % _n)] = girl_mask

@@ -10,7 +10,8 @@
       tests/golden/ for review; likewise the last frames of BUILD_DIR/vell02 on the demo game
       with the boot scripts of ROOM_GOLDENS, FACE_GOLDENS and SCHEDULE_GOLDENS, the transition
       frames of TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS,
-      the album's of ALBUM_GOLDENS, the command menu's of COMMAND_GOLDENS and the text and event
+      the album's of ALBUM_GOLDENS, the command menu's of COMMAND_GOLDENS, the shop panel's of
+      SHOP_GOLDENS and the text and event
       windows' of STORY_GOLDENS, the last frames of KEYIN_GOLDENS, the frames of
       TEXT_GOLDENS from the scene's text run on the demo game, and the battle view's frames of
       BATTLE_GOLDENS from its battle run on the demo game's pictures, and the item board's
@@ -150,6 +151,13 @@ COMMAND_GOLDENS = {
     "command_rest_4.png": (["command.select", "command.open", "wait 3", "end"],
                            ["1 move 728 262"] +
                            ["%d click 728 262" % t for t in range(300, 12000, 400)], -1, 0),
+}
+# The shop panel at rest over the room, the mouse on its fifth button; a click long after ends
+# the choice, and its two-frame blink makes no run of equal frames.
+SHOP_GOLDENS = {
+    "shop_rest_5.png": (["shopbotton.open", "shopbotton.select", "end"],
+                        ["1 move 150 300"] +
+                        ["%d click 150 300" % t for t in range(400, 12000, 400)], -1, 0),
 }
 # The choice and status windows over the default room: boot script and scripted input; the golden frame is
 # the last one before the run's final frames (window_frame). A first wait takes a decide that
@@ -606,7 +614,8 @@ def regen(build_dir):
             print("wrote %s" % out)
     for name, (script, inputs, k, n) in sorted(list(GIRL_GOLDENS.items()) +
                                               list(ALBUM_GOLDENS.items()) +
-                                              list(COMMAND_GOLDENS.items())):
+                                              list(COMMAND_GOLDENS.items()) +
+                                              list(SHOP_GOLDENS.items())):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
                                       os.path.join(build_dir, "game"), script, capture,
