@@ -82,8 +82,12 @@ int frmitem01::Load() {
     return 4;
   }
   if (price_label_.AddFrame(g_mypath.ImgFrm("isl")) != 0) return 5;
-  for (int32_t i = 0; i < kSlots; ++i) page_slots_.AddNew();
+  AddPageSlots();
   return 0;
+}
+
+void frmitem01::AddPageSlots() {
+  for (int32_t i = 0; i < kSlots; ++i) page_slots_.AddNew()->values.fill(0);
 }
 
 void frmitem01::Release() {

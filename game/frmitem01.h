@@ -137,6 +137,8 @@ class frmitem01 {
   struct number {
     int32_t x = 0, y = 0, value = 0;
   };
+  // The fifteen records of the shown page.
+  void AddPageSlots();
   void DrawPrice(int32_t gold);
   // The glyphs from the strip into the board picture, each a part drawn with the strip's key.
   void DrawGlyphs(uusprite& strip, const std::vector<itemglyph>& glyphs);

@@ -115,8 +115,6 @@ TEST(ItemGlyphs, PricesAmountsAndGold) {
 
 namespace {
 
-constexpr uint32_t kFresh = 0x445566;
-
 // The demo game's shared pictures and the board's own, loaded from its game folder; the tables
 // empty and the variables built in.
 class ItemBoard : public spritetest::SpriteTest {
@@ -261,6 +259,30 @@ TEST_F(ItemBoard, PagesOfThirtyOneEntries) {
   board_.FillPage();
   EXPECT_EQ(board_.GetFilledSlots(), 1);
   EXPECT_EQ(itembag.GetCurrent(), 90);
+}
+
+TEST_F(ItemBoard, PagingTheBagMovesTheIndexThatDeletes) {
+  const struct {
+    int32_t items;
+    int32_t page;
+    std::vector<int32_t> left;  // the numbers the bag holds after deleting at its index
+  } cases[] = {
+      {17, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17}},
+      {15, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {17, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
+  };
+  for (const auto& c : cases) {
+    itembag.Clear();
+    for (int32_t n = 1; n <= c.items; ++n) itembag.Append(Item(n, 1));
+    board_.SetSource(2);
+    board_.SetPage(c.page);
+    board_.FillPage();
+    // What "item.DeleteCurrent2" does.
+    itembag.DeleteAt(itembag.GetCurrent());
+    std::vector<int32_t> left;
+    for (int32_t i = 0; i < itembag.Count(); ++i) left.push_back(itembag.At(i)->Number());
+    EXPECT_EQ(left, c.left) << c.items << " items, page " << c.page;
+  }
 }
 
 TEST_F(ItemBoard, NumbersAndIconsOutsideTheSheetsDrawNothing) {
