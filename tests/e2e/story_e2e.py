@@ -186,7 +186,8 @@ def play(program, game_dir):
         problems.append("saved %s, resumed %s" % (saved, resumed))
     if None in dumps or dumps[0] != dumps[1] or len(dumps[0]) < 90:
         problems.append("the variable dumps of the two saves differ or are missing")
-    for line in ("title title.number 1", "name family 林 firstname 明遠", "album album.number 1 s1 tn02 s2 d02"):
+    for line in ("title title.number 1", "name family 林 firstname 明遠",
+                 "album album.number 1 s1 tn02 s2 d02"):
         if line not in trace:
             problems.append("no trace line %r" % line)
     if "エラー" in err or "VELL02_INPUT" in err:
