@@ -13,6 +13,7 @@ import sys
 import btpictures
 import evpictures
 import keyinpictures
+import shoppictures
 import uipictures
 
 
@@ -410,6 +411,102 @@ def number_of(name):
     return digits
 
 
+# --- the item board: 480 x 490 boards of each type with their mask, the bag boards'
+# decorations, the dress title, the buttons, the slot cursor and backgrounds, the price label.
+BOARD_W, BOARD_H = 480, 490
+BOARD_TYPES = {"it1gp": (1, 0x284060), "it1guest": (2, 0x3C2858), "it1fenn": (3, 0x285838),
+               "it1matsu": (4, 0x584028), "it1tolve": (5, 0x582838), "it1sv": (6, 0x304850),
+               "it1goods": (7, 0x404040), "it1komi": (9, 0x285050)}
+
+
+def item_board(name):
+    """Its name across the top, its type large at the left of the detail pane, a frame around
+    the detail pane and the slot grid, and a lighter band where the gold is drawn."""
+    number, ground = BOARD_TYPES[name]
+    light = uipictures.mix(ground, 0xFFFFFF, 1, 2)
+    cv = uipictures.Canvas(BOARD_W, BOARD_H, ground)
+    cv.outline(0, 0, BOARD_W, BOARD_H, light, 4)
+    cv.label(100, 4, 280, 28, name.upper(), uipictures.WHITE)
+    cv.label(8, 60, 80, 120, "78" if name == "it1goods" else str(number), light)
+    cv.outline(92, 76, 297, 103, light, 2)
+    cv.outline(22, 185, 438, 260, light, 2)
+    cv.rect(132, 456, 218, 33, uipictures.mix(ground, 0x000000, 1, 2))
+    return cv
+
+
+def item_board_mask():
+    """Black (the board shows) but for the corners."""
+    cv = uipictures.Canvas(BOARD_W, BOARD_H, uipictures.BLACK)
+    for x, y in ((0, 0), (BOARD_W - 6, 0), (0, BOARD_H - 6), (BOARD_W - 6, BOARD_H - 6)):
+        cv.rect(x, y, 6, 6, uipictures.WHITE)
+    return cv
+
+
+def item_goods(n, w, h):
+    """A decoration on the green key: a rounded block of its own colour with its number."""
+    c = uipictures.colour(400 + n)
+    cv = uipictures.Canvas(w, h, GREEN_KEY)
+    cv.rect(3, 3, w - 6, h - 6, c)
+    cv.outline(3, 3, w - 6, h - 6, uipictures.mix(c, 0, 1, 2), 2)
+    cv.label(3, 3, w - 6, h - 6, str(n), uipictures.ink(c))
+    return cv
+
+
+ITEM_BUTTON_LOOKS = {"a": 0x5070A0, "b": 0xF0D030, "c": 0xD03020}
+
+
+def item_button(text, look, w, h):
+    """Normal blue, highlighted yellow, pressed red, with its label."""
+    face = ITEM_BUTTON_LOOKS[look]
+    cv = uipictures.Canvas(w, h, face)
+    cv.outline(0, 0, w, h, uipictures.mix(face, 0, 1, 2), 2)
+    cv.label(2, 2, w - 4, h - 4, text, uipictures.ink(face))
+    return cv
+
+
+def item_slot(filled):
+    """136 x 40: a filled slot is a blue panel, an empty one dark grey with a dim rim."""
+    if filled:
+        cv = uipictures.Canvas(136, 40, 0x203870)
+        cv.outline(0, 0, 136, 40, 0x80A0E0, 2)
+    else:
+        cv = uipictures.Canvas(136, 40, 0x202020)
+        cv.outline(0, 0, 136, 40, 0x505050)
+    return cv
+
+
+def item_cursor():
+    """136 x 40, drawn additively: a bright outline on black."""
+    cv = uipictures.Canvas(136, 40)
+    cv.outline(0, 0, 136, 40, 0xFFF080, 3)
+    return cv
+
+
+def item_price_label():
+    """100 x 84 at the right of the detail pane: a gold rim around the price and the effects."""
+    cv = uipictures.Canvas(100, 84)
+    cv.outline(0, 0, 100, 84, 0xE0B040, 2)
+    return cv
+
+
+def item_pictures():
+    pics = {("imgfrm", name): (lambda name=name: item_board(name)) for name in BOARD_TYPES}
+    pics[("imgfrm", "it1svm")] = item_board_mask
+    for n, (w, h) in enumerate(((40, 120), (140, 40), (40, 100)), 1):
+        pics[("imgfrm", "it1good%d" % n)] = lambda n=n, w=w, h=h: item_goods(n, w, h)
+    pics[("imgfrm", "it1dres1")] = lambda: item_button("DRESS", "a", 160, 28)
+    for look in "abc":
+        pics[("imgfrm", "it1ss1" + look)] = lambda look=look: item_button("CLOSE", look, 60, 24)
+    for look in "ab":
+        pics[("imgfrm", "it1pg1" + look)] = lambda look=look: item_button("-", look, 44, 28)
+        pics[("imgfrm", "it1pg2" + look)] = lambda look=look: item_button("+", look, 44, 28)
+    pics[("imgfrm", "it1svc")] = item_cursor
+    pics[("imgfrm", "ig001")] = lambda: item_slot(True)
+    pics[("imgfrm", "ig002")] = lambda: item_slot(False)
+    pics[("imgfrm", "isl")] = item_price_label
+    return pics
+
+
 def _pair(make, *args):
     cache = {}
 
@@ -441,8 +538,10 @@ for _i, _name in enumerate(STAFF_ROLL):
 PICTURES.update(uipictures.PICTURES)
 PICTURES.update(btpictures.PICTURES)
 PICTURES.update(album_pictures())
+PICTURES.update(item_pictures())
 PICTURES.update(evpictures.PICTURES)
 PICTURES.update(keyinpictures.PICTURES)
+PICTURES.update(shoppictures.PICTURES)
 for _n in range(1, 90):
     PICTURES[("girl", "g%03d" % _n)] = lambda n=_n: girl_picture(n)
     PICTURES[("girl", "g%03dm" % _n)] = girl_mask

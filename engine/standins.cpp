@@ -14,7 +14,6 @@
 #include "engine/uutimer.h"
 #include "game/frmitem01.h"
 #include "game/frmroom.h"
-#include "game/frmshopbotton.h"
 #include "game/frmstatus02.h"
 #include "screens/frmmenubar.h"
 #include "script/myerror.h"
@@ -25,11 +24,9 @@
 
 // --- the command families of screens and services not built yet: every word does nothing,
 // and the families that pass unknown words on pass them all.
-int myscript::ExecShopbotton() {
+// The item board's selection words do nothing yet.
+int myscript::ExecItemBoard() {
   return 0;
-}
-int myscript::ExecItem() {
-  return ExecOther();
 }
 frmstatus02 g_frmstatus02;
 int frmstatus02::Command() {
@@ -43,8 +40,6 @@ int frmstatus02::Command() {
     return 0;                           \
   }                                     \
   void cls::Release() {}
-VELL02_STANDIN_MODULE(frmitem01, g_frmitem01)
-VELL02_STANDIN_MODULE(frmshopbotton, g_frmshopbotton)
 #undef VELL02_STANDIN_MODULE
 
 // What the dispatcher asks of those modules.
@@ -68,13 +63,5 @@ void frmitem01::Cancel() {}
 void frmitem01::AddRepaintRect(const uurect&) {}
 void frmitem01::RepaintRects() {}
 void frmitem01::ResetRepaintList() {}
-VELL02_STANDIN_ANSWER(frmshopbotton, IsOpen)
-VELL02_STANDIN_ANSWER(frmshopbotton, IsVisible)
-VELL02_STANDIN_ANSWER(frmshopbotton, IsSelecting)
-VELL02_STANDIN_ANSWER(frmshopbotton, Confirm, int)
-VELL02_STANDIN_PASSES(frmshopbotton)
-void frmshopbotton::MoveCursor(const uupoint&, int32_t) {}
-void frmshopbotton::Cancel() {}
-void frmshopbotton::CutOpaqueArea() {}
 #undef VELL02_STANDIN_PASSES
 #undef VELL02_STANDIN_ANSWER

@@ -132,6 +132,26 @@ void* uulistbase::MoveTailTo(int32_t n) {
   return moved->element;
 }
 
+void* uulistbase::MoveToTail(int32_t n) {
+  if (n < 0 || n >= count_ || !tail_) return nullptr;
+  uulistnode* moved = head_;
+  for (int32_t i = 0; moved && i < n; ++i) moved = moved->next;
+  if (!moved) return nullptr;
+  cursor_ = moved;
+  if (moved == tail_) return moved->element;
+  if (moved->prev) {
+    moved->prev->next = moved->next;
+  } else {
+    head_ = moved->next;
+  }
+  moved->next->prev = moved->prev;
+  moved->prev = tail_;
+  moved->next = nullptr;
+  tail_->next = moved;
+  tail_ = moved;
+  return moved->element;
+}
+
 int uulistbase::Clearing(void (*free_element)(void*)) {
   if (not_owner_) return not_owner_;
   if (!head_) return 0;

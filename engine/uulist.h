@@ -63,6 +63,7 @@ class uulistbase {
   // head.
   void* RemoveTail();
   void* MoveTailTo(int32_t n);
+  void* MoveToTail(int32_t n);
   // Deletes every node, handing each element to free_element unless not-owning. The clearing
   // form also empties the header; the destructor form leaves it.
   int Clearing(void (*free_element)(void*));
@@ -98,6 +99,9 @@ class uulist : public uulistbase {
   void AddTail(T* element) { uulistbase::AddTail(element); }
   // Moves the tail in front of node n and returns its element; none when n is not below count.
   T* MoveTailTo(int32_t n) { return static_cast<T*>(uulistbase::MoveTailTo(n)); }
+  // Unlinks node n and appends it after the tail, the cursor on it; returns its element, none
+  // when n is not below count. The tail itself stays where it is.
+  T* MoveToTail(int32_t n) { return static_cast<T*>(uulistbase::MoveToTail(n)); }
 
   // Calls f with every element in order; the cursor stays where it is.
   template <class F>

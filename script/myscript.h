@@ -51,6 +51,9 @@ class myscript {
   int ExecAlbum();
   int ExecVisual();
   int ExecItem();
+  // The item board's selection words ("item.open", "item.close", "item.select",
+  // "item.SelectShow").
+  int ExecItemBoard();
   int ExecSound();
   int ExecStaffroll();
 

@@ -10,10 +10,12 @@
       tests/golden/ for review; likewise the last frames of BUILD_DIR/vell02 on the demo game
       with the boot scripts of ROOM_GOLDENS, FACE_GOLDENS and SCHEDULE_GOLDENS, the transition
       frames of TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS,
-      the album's of ALBUM_GOLDENS, the command menu's of COMMAND_GOLDENS and the text and event
+      the album's of ALBUM_GOLDENS, the command menu's of COMMAND_GOLDENS, the shop panel's of
+      SHOP_GOLDENS and the text and event
       windows' of STORY_GOLDENS, the last frames of KEYIN_GOLDENS, the frames of
       TEXT_GOLDENS from the scene's text run on the demo game, and the battle view's frames of
-      BATTLE_GOLDENS from its battle run on the demo game's pictures.
+      BATTLE_GOLDENS from its battle run on the demo game's pictures, and the item board's
+      picture of ITEM_GOLDENS from its item run.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -38,6 +40,10 @@ SCENE_BOUND_S = 60 * int(os.environ.get("E2E_BOUND_SCALE", "1"))
 # The battle view scene ("battle GAME"): its frames, and which captured frame each golden holds.
 BATTLE_FRAMES = 48
 BATTLE_GOLDENS = {48: "battle_view_48.png"}
+
+# The item board's picture scene ("item GAME"): one frame, golden.
+ITEM_FRAMES = 1
+ITEM_GOLDENS = {1: "item_board.png"}
 
 # The text scene on the demo game: how many frames it presents, and which frame each golden
 # holds (the plain window mid-typing after a scroll, the battle window with its cursor, the
@@ -145,6 +151,13 @@ COMMAND_GOLDENS = {
     "command_rest_4.png": (["command.select", "command.open", "wait 3", "end"],
                            ["1 move 728 262"] +
                            ["%d click 728 262" % t for t in range(300, 12000, 400)], -1, 0),
+}
+# The shop panel at rest over the room, the mouse on its fifth button; a click long after ends
+# the choice, and its two-frame blink makes no run of equal frames.
+SHOP_GOLDENS = {
+    "shop_rest_5.png": (["shopbotton.open", "shopbotton.select", "end"],
+                        ["1 move 150 300"] +
+                        ["%d click 150 300" % t for t in range(400, 12000, 400)], -1, 0),
 }
 # The choice and status windows over the default room: boot script and scripted input; the golden frame is
 # the last one before the run's final frames (window_frame). A first wait takes a decide that
@@ -601,7 +614,8 @@ def regen(build_dir):
             print("wrote %s" % out)
     for name, (script, inputs, k, n) in sorted(list(GIRL_GOLDENS.items()) +
                                               list(ALBUM_GOLDENS.items()) +
-                                              list(COMMAND_GOLDENS.items())):
+                                              list(COMMAND_GOLDENS.items()) +
+                                              list(SHOP_GOLDENS.items())):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
                                       os.path.join(build_dir, "game"), script, capture,
@@ -682,11 +696,26 @@ def regen(build_dir):
             out = os.path.join(GOLDEN_DIR, name)
             write_png(out, read_bmp(frame_path(capture, n)))
             print("wrote %s (frame %d)" % (out, n))
+    with tempfile.TemporaryDirectory() as capture:
+        problem = run_item_scene(os.path.join(build_dir, "vell02-scene"),
+                                 os.path.join(build_dir, "game"), capture, "1024x768x32")
+        if problem:
+            print(problem, file=sys.stderr)
+            return 1
+        for n, name in sorted(ITEM_GOLDENS.items()):
+            out = os.path.join(GOLDEN_DIR, name)
+            write_png(out, read_bmp(frame_path(capture, n)))
+            print("wrote %s (frame %d)" % (out, n))
     return 0
 
 
 def run_text_scene(program, game_dir, capture_dir, desktop, mode="window"):
     return run_scene(program, capture_dir, desktop, mode, TEXT_FRAMES, ["text", game_dir])
+
+
+def run_item_scene(program, game_dir, capture_dir, desktop, mode="window"):
+    return run_scene(program, capture_dir, desktop, mode, ITEM_FRAMES,
+                     ["item", os.path.abspath(game_dir)])
 
 
 def run_battle_scene(program, game_dir, capture_dir, desktop, mode="window"):

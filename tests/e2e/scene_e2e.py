@@ -4,7 +4,8 @@ window, presents its frames, and the chosen ones equal the golden images exactly
 (page flipping) presents the same frames. The room scene moves sprites over the room through
 the screen manager and stops them: no trail may stay behind. The text scene types into the
 message window on the demo game. The battle view scene, on the demo game's pictures, equals its
-golden frames and shows the same frames in a window and in full screen.
+golden frames and shows the same frames in a window and in full screen. The item board's
+picture, drawn on the demo game's pictures, equals its golden image.
 
 Usage: scene_e2e.py SCENE_PROGRAM OUT_DIR   (diff pictures of failed frames go to OUT_DIR)
 """
@@ -42,7 +43,7 @@ def main(program, out_dir):
                 print("full screen frame %d differs from the window's" % n)
                 ok = False
     return (room_scene(program) and text_scene(program, out_dir) and
-            battle_scene(program, out_dir) and ok)
+            battle_scene(program, out_dir) and item_scene(program, out_dir) and ok)
 
 
 # The room scene: its protocol frames, then one composition of the whole picture.
@@ -125,6 +126,24 @@ def battle_scene(program, out_dir):
                     golden.read_bmp(golden.frame_path(full, n)).rgb):
                 print("battle frame %d differs between window and full screen" % n)
                 ok = False
+    return ok
+
+
+def item_scene(program, out_dir):
+    """The item board's picture, filled by the board's own drawing, equals its golden image."""
+    with tempfile.TemporaryDirectory() as window:
+        problem = golden.run_item_scene(program, os.path.join(out_dir, "game"), window,
+                                        "1024x768x32")
+        if problem:
+            print("item: %s" % problem)
+            return False
+        ok = True
+        for n, name in sorted(golden.ITEM_GOLDENS.items()):
+            diff = os.path.join(out_dir, "item_diff_%02d.png" % n)
+            if os.path.exists(diff):
+                os.remove(diff)
+            ok = golden.compare(golden.frame_path(window, n),
+                                os.path.join(golden.GOLDEN_DIR, name), diff) == 0 and ok
     return ok
 
 

@@ -12,7 +12,10 @@
 // With "battle GAME", the battle map view on the demo game's pictures (GAME/bin as the current
 // directory, nothing written there) opens, moves its markers and stands still.
 //
-// Usage: vell02-scene [window|full] [room | text GAME | battle GAME]
+// With "item GAME", the item board's picture as the board words leave it on the demo game's
+// pictures: a counter's goods, one slot's details and the gold, put on the screen whole.
+//
+// Usage: vell02-scene [window|full] [room | text GAME | battle GAME | item GAME]
 //        (default: full screen only on an 800-wide desktop)
 #include <algorithm>
 #include <cstdint>
@@ -32,13 +35,16 @@
 #include "engine/uulimitlist.h"
 #include "engine/uusprite.h"
 #include "game/frmbtview.h"
+#include "game/frmitem01.h"
 #include "game/frmroom.h"
+#include "game/itemtable.h"
 #include "platform/pf_errorbox.h"
 #include "platform/pf_system.h"
 #include "platform/pf_window.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmmes01.h"
 #include "screens/frmuiimage.h"
+#include "script/myparameter.h"
 #include "script/myrandom.h"
 #include "tests/bmp_file.h"
 #include "tests/unit/temp_folder.h"
@@ -566,6 +572,52 @@ int RunBattle(const char* game) {
   return c.failures ? 5 : 0;
 }
 
+// Twelve goods on the first page: slot 4 hovered, its price with two marks and three effects,
+// one of them negative; the gold with two marks.
+int RunItem(const char* game) {
+  CurrentDirectoryGuard here(std::filesystem::path(game) / "bin");
+  PATHLIBREAD_SET = 0;
+  Checked c;
+  c.Check(g_frmuiimage.Load(), "shared pictures");
+  c.Check(g_frmitem01.Load(), "item board");
+  c.Check(g_myparameter.LoadBuiltins(), "variables");
+  if (c.failures) return 5;
+  itemboardlist.Clear();
+  for (int32_t i = 0; i < 12; ++i) {
+    itemboardlist.Append({7 * i + 3, i + 1, 100 * i, 1 + i % 9, i, 0, 0, 0, 0, 0, 0});
+  }
+  itemboardlist.At(4)->values = {40, 5, 1234567, 3, -15, 7, 0, 9, 250, 2, 9};
+  frmitem01& board = g_frmitem01;
+  board.SetSource(1);
+  c.Check(board.LoadBoard(6), "board 6");
+  board.SetPage(0);
+  board.FillPage();
+  board.DrawSlots();
+  board.SetHoveredSlot(4);
+  board.DrawDetail(40);
+  g_myparameter.Find("gold");
+  g_myparameter.SetInt(12345678, 0);
+  board.FlashGold();
+  uusprite* picture = board.Board();
+  picture->SetPosition(160, 50);
+  picture->SelectFrame(0);
+  picture->DrawToScreen();
+  g_uuddraw.Present();
+  board.Release();
+  itemboardlist.Clear();
+  g_frmuiimage.Release();
+  std::printf("vell02-scene: 1 item board frame\n");
+  return c.failures ? 5 : 0;
+}
+
+// The game folder after "item", or null.
+const char* ItemGame(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "item") == 0) return argv[i + 1];
+  }
+  return nullptr;
+}
+
 // The game folder after "battle", or null.
 const char* BattleGame(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
@@ -631,8 +683,10 @@ int main(int argc, char** argv) {
   } else {
     const char* text_game = TextGame(argc, argv);
     const char* battle = BattleGame(argc, argv);
+    const char* item = ItemGame(argc, argv);
     status = text_game              ? RunText(text_game)
              : battle               ? RunBattle(battle)
+             : item                 ? RunItem(item)
              : RoomMode(argc, argv) ? RunRoom()
                                     : Run(full_screen);
     uubmp02_global_release();

@@ -195,6 +195,35 @@ TEST(List, RotateAndMoveTail) {
   EXPECT_EQ(Tracked::live, 0);
 }
 
+TEST(List, MoveToTail) {
+  struct Case {
+    std::string elements;
+    int n;
+    std::string order;
+    char returned;
+  } cases[] = {
+      {"ABCD", 0, "BCDA", 'A'}, {"ABCD", 1, "ACDB", 'B'}, {"ABCD", 2, "ABDC", 'C'},
+      {"ABCD", 3, "ABCD", 'D'}, {"ABCD", 4, "ABCD", '-'}, {"ABCD", -1, "ABCD", '-'},
+      {"A", 0, "A", 'A'},       {"", 0, "", '-'},
+  };
+  for (const auto& c : cases) {
+    const std::string at = c.elements + " move to tail " + std::to_string(c.n);
+    uulist<Tracked> list;
+    Fill(list, c.elements);
+    Tracked* e = list.MoveToTail(c.n);
+    EXPECT_EQ(e ? e->name : '-', c.returned) << at;
+    if (e) {
+      EXPECT_EQ(list.Current(), e) << at << ": cursor on the moved node";
+    }
+    EXPECT_EQ(Order(list), c.order) << at;
+    std::string backwards;
+    for (Tracked* t = list.Last(); t; t = list.StepBack()) backwards.insert(0, 1, t->name);
+    EXPECT_EQ(backwards, c.order) << at << ": the links back";
+    EXPECT_EQ(list.Count(), static_cast<int32_t>(c.elements.size())) << at;
+  }
+  EXPECT_EQ(Tracked::live, 0);
+}
+
 TEST(List, TeardownAndOwnership) {
   {
     uulist<Tracked> list;
