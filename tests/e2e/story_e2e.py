@@ -38,7 +38,7 @@ def keys(*vks):
 
 
 RIGHT, DOWN, DECIDE = 39, 40, 13
-COMMAND = {1: (693, 73), 2: (758, 138), 4: (758, 282), 5: (693, 347), 6: (758, 426),
+COMMAND = {1: (693, 73), 2: (758, 138), 3: (693, 203), 4: (758, 282), 5: (693, 347), 6: (758, 426),
            7: (714, 502)}
 SCHEDULE_BUTTONS = [(120, 280), (290, 280), (470, 280), (630, 280), (120, 345), (290, 345)]
 
@@ -68,6 +68,8 @@ STEPS = [
 ] + week(1) + [
     ("command", command(1), 0),                              # her status
     ("status", [], 0),
+    ("command", command(3), 0),                              # the shops
+    ("shop", click(150, 30), 0),                             # the first shop
     ("command", command(4), 0),                              # saving into slot 1
     ("save", click(300, 85), 0),
     ("command", command(2), 0),                              # a talk with a choice
@@ -90,10 +92,10 @@ STEPS = [
     ("end", [], 0),
 ]
 # The steps' ticks in this build, as "calibrate" printed them.
-TICKS = [31, 217, 309, 411, 657, 721, 749, 777, 805, 833, 1065, 1119, 1165, 1223, 1315, 1387, 1471,
-         1559, 1623, 1651, 1679, 1707, 1735, 1985, 2205, 2515, 2555, 2635, 2675, 2741, 2819, 2893,
-         2951, 3025, 3093, 3177]
-STEPS = [(m, e, t) for (m, e, _), t in zip(STEPS, TICKS)]
+TICKS = [31, 217, 309, 411, 657, 721, 749, 777, 805, 833, 1065, 1119, 1167, 1205, 1301, 1555, 1629,
+         1701, 1785, 1873, 1937, 1965, 1993, 2023, 2051, 2301, 2521, 2831, 2885, 2967, 3015, 3079,
+         3157, 3231, 3289, 3453, 3521, 3605]
+STEPS = [(m, e, t) for (m, e, _), t in zip(STEPS, TICKS + [0] * len(STEPS))]
 MARGIN = 20
 # No idle clicks this long before a text entry's milestone: the story asks for no click there.
 TEXT_QUIET = 300
@@ -186,7 +188,7 @@ def play(program, game_dir):
         problems.append("saved %s, resumed %s" % (saved, resumed))
     if None in dumps or dumps[0] != dumps[1] or len(dumps[0]) < 90:
         problems.append("the variable dumps of the two saves differ or are missing")
-    for line in ("title title.number 1", "name family 林 firstname 明遠",
+    for line in ("title title.number 1", "name family 林 firstname 明遠", "shop shop.number 1",
                  "album album.number 1 s1 tn02 s2 d02"):
         if line not in trace:
             problems.append("no trace line %r" % line)
