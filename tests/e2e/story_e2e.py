@@ -9,7 +9,7 @@ Scripted input paces the frame clock, so each event lands on the same frame on a
 A click on an empty spot every few ticks ends the message waits; each step's own input comes
 a few ticks after the step's milestone has been reached (its tick in STEPS).
 
-Usage: story_e2e.py PROGRAM GAME_DIR
+Usage: story_e2e.py PROGRAM GAME_DIR [CASE]   (CASE: play, or bad data of a kind in CASES)
        story_e2e.py calibrate PROGRAM GAME_DIR   (prints TICKS, the steps' ticks in this build, for
                                                   when the story or a screen's timing changed)
 """
@@ -161,10 +161,46 @@ def variable_dump(path):
     return [bytes(255 - b for b in line) for line in lines[4:]]
 
 
-def play(program, game_dir):
+def remove_picture(play_dir):
+    os.remove(os.path.join(play_dir, "..", "event", "ev201.bmp"))
+
+
+def cut_voice(play_dir):
+    path = os.path.join(play_dir, "..", "voice", "v001001.mpi")
+    with open(path, "rb") as f:
+        head = f.read(30)
+    os.remove(path)  # a hard link of the build's file: never written into
+    with open(path, "wb") as f:
+        f.write(head)
+
+
+def break_line(play_dir):
+    path = os.path.join(play_dir, "qmweek.txt")
+    with open(path, "rb") as f:
+        text = f.read()
+    with open(path, "wb") as f:
+        f.write(text.replace(b"#status\r\n", b"#status\r\nfrobnicate\r\n", 1))
+
+
+# Bad data in the story's folder: (how the copy is damaged, texts the error boxes must show).
+# Each box is answered and the story plays on to its end as before.
+NOT_FOUND = "ファイルが見つからない"
+NOT_PCM = "ＰＣＭ形式ファイルではありません"
+CASES = {
+    "play": (None, ()),
+    "deleted_picture": (remove_picture, (NOT_FOUND, "ev201.bmp")),
+    "truncated_sound": (cut_voice, (NOT_PCM, "v001001.mpi")),
+    "broken_line": (break_line, ("沒有左邊的帶入式", "qmweek.txt", "frobnicate")),
+}
+
+
+def play(program, game_dir, case="play"):
+    damage, boxes = CASES[case]
     problems = []
     with tempfile.TemporaryDirectory() as tmp:
         play_dir = story_copy(game_dir, tmp)
+        if damage:
+            damage(play_dir)
         p, trace_path = start(program, play_dir, tmp, STEPS)
         try:
             status = p.wait(timeout=BOUND_S)
@@ -192,8 +228,11 @@ def play(program, game_dir):
                  "album album.number 1 s1 tn02 s2 d02"):
         if line not in trace:
             problems.append("no trace line %r" % line)
-    if "エラー" in err or "VELL02_INPUT" in err:
+    if "VELL02_INPUT" in err or ("エラー" in err) != bool(boxes):
         problems.append("error boxes:\n" + err)
+    for text in boxes:
+        if text not in err:
+            problems.append("no error box shows %r" % text)
     for p_ in problems:
         print(p_)
     if problems:
@@ -236,4 +275,4 @@ if __name__ == "__main__":
     if sys.argv[1] == "calibrate":
         known = [int(t) for t in sys.argv[4].split(",")] if len(sys.argv) > 4 else []
         sys.exit(0 if calibrate(sys.argv[2], sys.argv[3], known) else 1)
-    sys.exit(0 if play(sys.argv[1], sys.argv[2]) else 1)
+    sys.exit(0 if play(*sys.argv[1:4]) else 1)
