@@ -14,7 +14,6 @@
 #include "engine/uutimer.h"
 #include "game/frmitem01.h"
 #include "game/frmroom.h"
-#include "game/frmstatus02.h"
 #include "screens/frmmenubar.h"
 #include "script/myerror.h"
 #include "script/mygameloop.h"
@@ -26,10 +25,6 @@
 // and the families that pass unknown words on pass them all.
 // The item board's selection words do nothing yet.
 int myscript::ExecItemBoard() {
-  return 0;
-}
-frmstatus02 g_frmstatus02;
-int frmstatus02::Command() {
   return 0;
 }
 

@@ -8,8 +8,9 @@
 uutimer g_uutimer;
 
 namespace {
-// Longer than any load a slow sanitizer build makes between two frames.
-constexpr int kPaceBoundMs = 10000;
+// Longer than any load a slow sanitizer build makes between two frames after start-up.
+constexpr int kPaceBoundMs = 3000;
+constexpr int kPaceSliceMs = 50;
 }  // namespace
 
 int uutimer::Start() {
@@ -18,6 +19,7 @@ int uutimer::Start() {
   stopping_ = false;
   taken_.Reset();
   stalled_ = false;
+  started_ = false;
   lock_.Set();  // free again after an earlier Stop
   if (!timer_.Start(period_ms_, [this] { OnTick(); })) {
     ErrorBox(
@@ -41,15 +43,22 @@ void uutimer::Stop() {
   timer_.Stop();
 }
 
+bool uutimer::WaitTaken() {
+  int waited = 0;
+  while (!taken_.Wait(kPaceSliceMs)) {
+    if (stopping_.load()) return true;
+    if (!started_.load()) continue;
+    waited += kPaceSliceMs;
+    if (waited >= kPaceBoundMs) return false;
+  }
+  return true;
+}
+
 void uutimer::OnTick() {
   if (paced_ && !stopping_.load()) {
     // A frame loop that stops taking ticks (a script looping, a wait for the disc) must not stop
     // the input that might end it: past the bound the clock runs free until a tick is taken.
-    if (stalled_) {
-      stalled_ = !taken_.Poll();
-    } else {
-      stalled_ = !taken_.Wait(kPaceBoundMs);
-    }
+    stalled_ = stalled_ ? !taken_.Poll() : !WaitTaken();
     pf::FeedScriptedTick();
   }
   tick_.Set();

@@ -24,6 +24,9 @@ class uutimer {
     return true;
   }
   int PeriodMs() const { return period_ms_; }
+  // The game thread, once the modules are loaded: from here on a frame loop that takes no tick
+  // for a while counts as stalled. Loading may take as long as it needs.
+  void EndStartUp() { started_ = true; }
 
  private:
   uuevent lock_;  // set = free
@@ -32,7 +35,9 @@ class uutimer {
   // has taken the one before, so input lands on the same frame however slow the build.
   std::atomic<bool> paced_{false};
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> started_{false};
   bool stalled_ = false;  // timer thread
+  bool WaitTaken();
   pf::Event taken_{false};
   pf::PeriodicTimer timer_;
   int period_ms_ = 30;

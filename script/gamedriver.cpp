@@ -8,6 +8,7 @@
 #include "engine/uuddraw.h"
 #include "engine/uuini.h"
 #include "engine/uusprite.h"
+#include "engine/uutimer.h"
 #include "engine/vvsound.h"
 #include "game/frmalbum.h"
 #include "game/frmbattle.h"
@@ -105,6 +106,7 @@ void RunGameWith(int (*init_modules)()) {
     PostQuit();
     return;
   }
+  g_uutimer.EndStartUp();
   if (INSTALLMODE == 1) CheckVoiceDisc();
   g_mygameloop.PlaceWindows();
   g_mygameloop.Run();

@@ -10,12 +10,12 @@
       tests/golden/ for review; likewise the last frames of BUILD_DIR/vell02 on the demo game
       with the boot scripts of ROOM_GOLDENS, FACE_GOLDENS and SCHEDULE_GOLDENS, the transition
       frames of TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS,
-      the album's of ALBUM_GOLDENS, the command menu's of COMMAND_GOLDENS, the shop panel's of
-      SHOP_GOLDENS and the text and event
-      windows' of STORY_GOLDENS, the last frames of KEYIN_GOLDENS, the frames of
-      TEXT_GOLDENS from the scene's text run on the demo game, and the battle view's frames of
-      BATTLE_GOLDENS from its battle run on the demo game's pictures, and the item board's
-      picture of ITEM_GOLDENS from its item run.
+      the album's of ALBUM_GOLDENS, the command menu's and the parameter report's of
+      COMMAND_GOLDENS, the shop panel's of SHOP_GOLDENS and the text and event windows' of
+      STORY_GOLDENS, the last frames of KEYIN_GOLDENS, the frames of TEXT_GOLDENS from the
+      scene's text run on the demo game, and the battle view's frames of BATTLE_GOLDENS from its
+      battle run on the demo game's pictures, and the item board's picture of ITEM_GOLDENS from
+      its item run.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -151,6 +151,12 @@ COMMAND_GOLDENS = {
     "command_rest_4.png": (["command.select", "command.open", "wait 3", "end"],
                            ["1 move 728 262"] +
                            ["%d click 728 262" % t for t in range(300, 12000, 400)], -1, 0),
+    # The parameter report after its second line: two rows at their new values, the third still
+    # at its old one. Clicks every other tick end its wait for the player at once, so the three
+    # lines' runs come right before the room's last run.
+    "report_second_line.png": (["param[1] = 10", "param[2] = 7", "param[3] = 40",
+                                "status02.show 5 -3 4", "wait 3", "end"],
+                               ["%d click 400 300" % t for t in range(1, 12000, 2)], -3, 0),
 }
 # The shop panel at rest over the room, the mouse on its fifth button; a click long after ends
 # the choice, and its two-frame blink makes no run of equal frames.

@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "demo"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import golden  # noqa: E402
 import pictures  # noqa: E402
-from shell_e2e import run_captured  # noqa: E402
+from shell_e2e import run_captured, short_game  # noqa: E402
 
 # Two clears come first; the third frame is the first with the loading picture.
 FIRST_LOADING_FRAME = 3
@@ -57,7 +57,11 @@ def check(program, bin_dir, desktop, depth):
 
 def main(program, game_dir):
     program = os.path.abspath(program)
-    bin_dir = os.path.join(game_dir, "bin")
+    with tempfile.TemporaryDirectory() as tmp:
+        return checks(program, short_game(game_dir, tmp))
+
+
+def checks(program, bin_dir):
     ok = True
     # 32 bits copies the picture into its surface directly, the other depths through GDI.
     for desktop in ("800x600x32", "1024x768x24", "1024x768x16"):

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end check of the command menu: the real program, headless, on a copy of the demo game,
-in a window and in full screen, at rest with a button lit against its golden frame.
+in a window and in full screen, at rest with a button lit against its golden frame; and the
+parameter report after its second line against its own.
 
 Usage: command_e2e.py PROGRAM GAME_DIR OUT_DIR   (diff pictures of failed goldens go to OUT_DIR)
 """

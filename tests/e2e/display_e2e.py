@@ -11,7 +11,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import golden  # noqa: E402
-from shell_e2e import run_captured  # noqa: E402
+from shell_e2e import run_captured, short_game  # noqa: E402
 
 # The loading sequence presents 31 frames: two clears, 28 loading pictures, the last clear.
 LOADING_FRAMES = 31
@@ -41,7 +41,11 @@ def check(program, bin_dir, desktop):
 
 
 def main(program, game_dir):
-    bin_dir = os.path.join(game_dir, "bin")
+    with tempfile.TemporaryDirectory() as tmp:
+        return checks(program, short_game(game_dir, tmp))
+
+
+def checks(program, bin_dir):
     ok = True
     # An 800-wide desktop starts in full screen, any other in a window.
     for depth in (16, 24, 32):

@@ -65,6 +65,15 @@ def copy_game(game_dir, tmp, settings):
     return os.path.join(dst, "bin")
 
 
+def short_game(game_dir, tmp):
+    """A copy of the game whose boot script ends after a few frames: for checks of start-up, whose
+    captures of the whole demo would write hundreds of full-screen pictures."""
+    bin_dir = copy_game(game_dir, tmp, {})
+    with open(os.path.join(bin_dir, "samp1.txt"), "wb") as f:
+        f.write(b"wait 1\r\nend\r\n")
+    return bin_dir
+
+
 def start_quit(program, game_dir):
     """Start and end 100 times: no hang, no failure (leaks show under the sanitizer build)."""
     bin_dir = os.path.join(game_dir, "bin")
