@@ -13,6 +13,7 @@
 #include "engine/uulimitlist.h"
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
+#include "game/itemrepaint.h"
 #include "game/itemtable.h"
 
 // One glyph of a number: the part of its digit strip and where it goes in the board picture.
@@ -67,19 +68,42 @@ class frmitem01 {
     return uupoint{26 + 146 * (i % kColumns), 189 + 53 * (i / kColumns)};
   }
 
-  // The frame passes and the selection.
-  int IsOpen();
-  int IsSelecting();
+  // --- opening, selection and the frame passes
+  enum : int32_t { kClosed = 0, kSettling = 1, kOpening = 2, kClosing = 3, kActive = 4 };
+  static constexpr int32_t kRepairs = 16;
+  // The detail pane's record in list A, after the slots'.
+  static constexpr int32_t kDetailRecord = 15;
+
+  // Slides in from above onto page 0 of the source.
+  void Open();
+  // Slides up, whatever the state; the selection and the page stay.
+  void Close();
+  // Waits for a choice: the board settles and becomes active again.
+  void Select();
+  // Shows entry n of the source, hovered, and publishes it; n outside the entries is ignored.
+  void SelectShow(int32_t n);
+  int IsOpen() const { return state_ != kClosed ? 1 : 0; }
+  int IsSelecting() const {
+    return (state_ == kSettling || state_ == kActive) && (selecting_ || confirming_) ? 1 : 0;
+  }
+  // The cursor by the keys (3 up, 4 down; 1 left, 2 right) or, without one, by the mouse.
   void MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizontal);
+  // Zeros published, no blink.
   void Cancel();
-  // 1 when the choice is made.
+  // confirm: a click or decide in this frame. 1 when the choice is made.
   int Confirm(int confirm);
-  // Windows drawn over the board hand their rectangles here; the board repaints under them.
+  // The filled slot whose screen rectangle (all edges inside) holds p, or -1.
+  int32_t HitTestSlots(const uupoint& p);
+  // Windows drawn over the active board hand their rectangles here; the board repairs itself
+  // under them in the next update once the choice is made.
   void AddRepaintRect(const uurect& r);
   void RepaintRects();
+  void RepaintRects(uusprite* target);
   void ResetRepaintList();
   void AddOldRects();
+  // Into the screen manager's back buffer.
   void Update();
+  void Update(uusprite* target);
   void AddNewRects();
 
   // --- read back and set up, for tests
@@ -94,6 +118,19 @@ class frmitem01 {
   void SetPage(int32_t page) { page_ = page; }
   void SetHoveredSlot(int32_t slot) { hovered_slot_ = slot; }
   uuanimpic* Button(int32_t i) { return buttons_.ElementAt(i); }
+  int32_t GetState() const { return state_; }
+  int32_t GetCountdown() const { return countdown_; }
+  int32_t GetPage() const { return page_; }
+  int32_t GetPageCount() const { return page_count_; }
+  int32_t GetHoveredSlot() const { return hovered_slot_; }
+  int32_t GetHoveredButton() const { return hovered_button_; }
+  int32_t GetKeyColumn() const { return key_column_; }
+  int32_t GetKeyRow() const { return key_row_; }
+  int GetKeyMode() const { return key_mode_; }
+  int IsConfirming() const { return confirming_; }
+  const itemrepaint& RecordA(int32_t i) const { return repaint_a_[static_cast<size_t>(i)]; }
+  const itemrepaint& RecordB(int32_t i) const { return repaint_b_[static_cast<size_t>(i)]; }
+  int32_t GetRepaintCursor() const { return repaint_cursor_; }
 
  private:
   // A number's value and where it is drawn.
@@ -105,6 +142,29 @@ class frmitem01 {
   void DrawGlyphs(uusprite& strip, const std::vector<itemglyph>& glyphs);
   // Draws s into the board picture at (x, y) by its own flags.
   void DrawAt(uusprite& s, int32_t x, int32_t y);
+
+  // Slot i's rectangle on the screen, and with the board drawn at d.
+  uurect SlotRect(int32_t i) const;
+  static uurect SlotRectAt(int32_t i, const uupoint& d);
+  // List A's records onto the slots and the detail pane of the board drawn at d.
+  void PlaceRepairs(const uupoint& d);
+  int SlotFilled(int32_t column, int32_t row) const { return column + 3 * row < filled_ ? 1 : 0; }
+  void KeyMove(int32_t vertical, int32_t horizontal);
+  // The buttons still to draw get count; done ones are left alone.
+  void RedrawButtons(int32_t count);
+  template <typename F>
+  void ForEachDrawingButton(F f);
+  // The buttons at the board's draw point, drawn by their counts.
+  void DrawButtons(uusprite* target);
+  // The whole board, the bag boards' goods and the buttons.
+  void DrawWhole(uusprite* target);
+  void DrawGoods(uusprite* target);
+  // The hovered slot's plate and icon lit, the cursor placed on it, its details drawn.
+  void DrawHover(uusprite* target);
+  void EndChoice();
+  // Record 15 set to the detail pane.
+  void MarkDetail();
+  uupoint DrawPoint() const { return board_.GetDrawPoint(); }
 
   uusprite board_;
   uulimitlist<uusprite> goods_;
@@ -126,6 +186,24 @@ class frmitem01 {
   int32_t page_ = 0;
   int32_t board_type_ = 0;
   int32_t gold_ = 12345678;
+
+  std::array<itemrepaint, kRepairs> repaint_a_{};
+  std::array<itemrepaint, kRepairs> repaint_b_{};
+  int32_t repaint_cursor_ = 0;
+  int32_t state_ = kClosed;
+  int32_t countdown_ = 0;
+  int key_mode_ = 0;
+  int32_t hovered_button_ = -1;
+  int32_t previous_button_ = -1;
+  int32_t previous_slot_ = -1;
+  int selecting_ = 0;
+  int confirming_ = 0;
+  int confirm_done_ = 0;
+  int32_t blink_ = 0;
+  int32_t page_drawn_ = -1;
+  int32_t page_count_ = 0;
+  int32_t key_column_ = -1;
+  int32_t key_row_ = -1;
 };
 
 extern frmitem01 g_frmitem01;

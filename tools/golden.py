@@ -11,11 +11,11 @@
       with the boot scripts of ROOM_GOLDENS, FACE_GOLDENS and SCHEDULE_GOLDENS, the transition
       frames of TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS,
       the album's of ALBUM_GOLDENS, the command menu's and the parameter report's of
-      COMMAND_GOLDENS, the shop panel's of SHOP_GOLDENS and the text and event windows' of
-      STORY_GOLDENS, the last frames of KEYIN_GOLDENS, the frames of TEXT_GOLDENS from the
-      scene's text run on the demo game, and the battle view's frames of BATTLE_GOLDENS from its
-      battle run on the demo game's pictures, and the item board's picture of ITEM_GOLDENS from
-      its item run.
+      COMMAND_GOLDENS, the shop panel's of SHOP_GOLDENS, the active item board's of BOARD_GOLDENS
+      and the text and event windows' of STORY_GOLDENS, the last frames of KEYIN_GOLDENS, the
+      frames of TEXT_GOLDENS from the scene's text run on the demo game, and the battle view's
+      frames of BATTLE_GOLDENS from its battle run on the demo game's pictures, and the item
+      board's picture of ITEM_GOLDENS from its item run.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -164,6 +164,17 @@ SHOP_GOLDENS = {
     "shop_rest_5.png": (["shopbotton.open", "shopbotton.select", "end"],
                         ["1 move 150 300"] +
                         ["%d click 150 300" % t for t in range(400, 12000, 400)], -1, 0),
+}
+# The item board active on 17 goods of the first shop, the mouse on its fifth slot: the slot lit
+# and its details in the pane. The slot cursor flickers at random: the seed fixes it, and the
+# golden is the last frame, which the close box ends while the board still waits.
+BOARD_SEED = "3"
+BOARD_GOODS = (["item.clear"] +
+              ["item.append %d %d %d 1 %d 2 %d 0 0 0 0" % (k, 1 + k % 19, 100 * k, k, -k)
+               for k in range(1, 18)] + ["item.loadboard 1"])
+BOARD_GOLDENS = {
+    "item_hover_5.png": (BOARD_GOODS + ["item.open", "wait 2", "item.select", "end"],
+                         ["1 move 366 280", "600 quit"]),
 }
 # The choice and status windows over the default room: boot script and scripted input; the golden frame is
 # the last one before the run's final frames (window_frame). A first wait takes a decide that
@@ -634,6 +645,9 @@ def regen(build_dir):
             out = os.path.join(GOLDEN_DIR, name)
             write_png(out, read_bmp(frame))
             print("wrote %s" % out)
+    for name, (script, inputs) in sorted(BOARD_GOLDENS.items()):
+        if regen_last_frame(build_dir, name, script, inputs=inputs, seed=BOARD_SEED) != 0:
+            return 1
     for name, (script, inputs) in sorted(WINDOW_GOLDENS.items()):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
