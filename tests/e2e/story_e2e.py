@@ -70,6 +70,7 @@ STEPS = [
     ("status", [], 0),
     ("command", command(3), 0),                              # the shops
     ("shop", click(150, 30), 0),                             # the first shop
+    ("board", [(0, "rclick 420 595")], 0),                   # nothing bought
     ("command", command(4), 0),                              # saving into slot 1
     ("save", click(300, 85), 0),
     ("command", command(2), 0),                              # a talk with a choice
@@ -92,9 +93,9 @@ STEPS = [
     ("end", [], 0),
 ]
 # The steps' ticks in this build, as "calibrate" printed them.
-TICKS = [31, 217, 309, 411, 657, 721, 749, 777, 805, 833, 1065, 1119, 1167, 1205, 1301, 1555, 1629,
-         1701, 1785, 1873, 1937, 1965, 1993, 2023, 2051, 2301, 2521, 2831, 2885, 2967, 3015, 3079,
-         3157, 3231, 3289, 3453, 3521, 3605]
+TICKS = [31, 217, 309, 411, 657, 721, 749, 777, 805, 833, 1065, 1119, 1167, 1205, 1247, 1319, 1377,
+         1451, 1521, 1605, 1693, 1759, 1787, 1815, 1843, 1871, 2121, 2341, 2651, 2691, 2771, 2811,
+         2875, 2953, 3027, 3085, 3159, 3227, 3311]
 STEPS = [(m, e, t) for (m, e, _), t in zip(STEPS, TICKS + [0] * len(STEPS))]
 MARGIN = 20
 # No idle clicks this long before a text entry's milestone: the story asks for no click there.
