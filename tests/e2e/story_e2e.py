@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""The demo story played through headless: the real program in a copy of the demo game's story
+folder (play/), with scripted input from the title to the staff roll and back, to the album, to
+the saved week and to the end. The trace must show every screen's milestone in order, the save
+written mid-game must load back to the same variables (the resumed game saves them again, and
+both files hold the same variable dump), and the program must end with status 0.
+
+Scripted input paces the frame clock, so each event lands on the same frame on any machine.
+A click on an empty spot every few ticks ends the message waits; each step's own input comes
+a few ticks after the step's milestone has been reached (its tick in STEPS).
+
+Usage: story_e2e.py PROGRAM GAME_DIR [CASE]   (CASE: play, or bad data of a kind in CASES)
+       story_e2e.py calibrate PROGRAM GAME_DIR   (prints TICKS, the steps' ticks in this build, for
+                                                  when the story or a screen's timing changed)
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import golden  # noqa: E402
+
+BOUND_S = 120 * int(os.environ.get("E2E_BOUND_SCALE", "1"))
+TICK_MS = "2"
+SEED = "11"
+# Nothing lies under this point on any screen of the story: a click there only ends a wait.
+IDLE_CLICK = "click 420 595"
+IDLE_EVERY = 15
+
+
+def keys(*vks):
+    return [(3 * i, "key %d" % vk) for i, vk in enumerate(vks)]
+
+
+RIGHT, DOWN, DECIDE = 39, 40, 13
+COMMAND = {1: (693, 73), 2: (758, 138), 3: (693, 203), 4: (758, 282), 5: (693, 347), 6: (758, 426),
+           7: (714, 502)}
+SCHEDULE_BUTTONS = [(120, 280), (290, 280), (470, 280), (630, 280), (120, 345), (290, 345)]
+
+
+def command(n):
+    return [(0, "click %d %d" % COMMAND[n])]
+
+
+def click(x, y):
+    return [(0, "click %d %d" % (x, y))]
+
+
+def week(first):
+    """Five days chosen on the schedule screen (the first is preset), each on its own button."""
+    return [("schedule", click(*SCHEDULE_BUTTONS[(first + d) % 6]), 0) for d in range(5)]
+
+
+# (milestone, input relative to the step's tick, tick), in the order of play. The tick is the
+# milestone's tick in this build plus a margin; "calibrate" measures them again.
+STEPS = [
+    ("title", keys(RIGHT, DECIDE), 0),                       # a new game
+    ("keyin", [(60, "text 林")], 0),
+    ("keyin", [(60, "text 明遠")], 0),
+    ("kanapad", [(0, "click 30 80"), (4, "click 61 200"), (8, "click 61 110"),
+                 (12, "click 744 441")], 0),                 # アニキ, then enter
+    ("command", command(7), 0),                              # planning the first week
+] + week(1) + [
+    ("command", command(1), 0),                              # her status
+    ("status", [], 0),
+    ("command", command(3), 0),                              # the shops
+    ("shop", click(150, 30), 0),                             # the first shop
+    ("board", [(0, "rclick 420 595")], 0),                   # nothing bought
+    ("command", command(4), 0),                              # saving into slot 1
+    ("save", click(300, 85), 0),
+    ("command", command(2), 0),                              # a talk with a choice
+    ("choice", keys(DOWN, DECIDE), 0),
+    ("command", command(6), 0),                              # another dress
+    ("command", command(7), 0),                              # the second week
+] + week(3) + [
+    ("battle", [], 0),
+    ("staffroll", [], 0),
+    ("visual", [], 0),
+    ("title", keys(RIGHT, RIGHT, RIGHT, DECIDE), 0),         # the album
+    ("album", click(323, 201), 0),                           # the battle's picture
+    ("album", [(0, "rclick 420 595")], 0),                   # back to the title
+    ("title", keys(RIGHT, RIGHT, DECIDE), 0),                # continue
+    ("load", click(300, 85), 0),                             # slot 1
+    ("command", command(4), 0),                              # saved again, into slot 2
+    ("save", click(300, 145), 0),
+    ("command", command(5), 0),                              # back to the title
+    ("title", keys(RIGHT, RIGHT, RIGHT, RIGHT, DECIDE), 0),  # the end
+    ("end", [], 0),
+]
+# The steps' ticks in this build, as "calibrate" printed them.
+TICKS = [31, 217, 309, 411, 657, 721, 749, 777, 805, 833, 1065, 1119, 1167, 1205, 1247, 1319, 1377,
+         1451, 1521, 1605, 1693, 1759, 1787, 1815, 1843, 1871, 2121, 2341, 2651, 2691, 2771, 2811,
+         2875, 2953, 3027, 3085, 3159, 3227, 3311]
+STEPS = [(m, e, t) for (m, e, _), t in zip(STEPS, TICKS + [0] * len(STEPS))]
+MARGIN = 20
+# No idle clicks this long before a text entry's milestone: the story asks for no click there.
+TEXT_QUIET = 300
+
+
+def input_lines(steps, marks=False):
+    timed = []
+    busy = set()
+    for _, events, tick in steps:
+        timed += [(tick + dt, e) for dt, e in events]
+        # A click while the text entry is up takes its focus: none from its milestone on.
+        if any(e.startswith("text ") for _, e in events):
+            busy |= set(range(tick - TEXT_QUIET, tick + max(dt for dt, _ in events) + 20))
+    busy |= {t + d for t, _ in timed for d in range(-4, 6)}
+    last = max([t for t, _ in timed] + [0]) + 20000
+    timed += [(t, IDLE_CLICK) for t in range(IDLE_EVERY, last, IDLE_EVERY) if t not in busy]
+    if marks:
+        # Lines the program cannot feed: it names each on standard error at its tick.
+        timed += [(t, "mark%d" % t) for t in range(1, last, 2)]
+    timed.sort(key=lambda te: te[0])
+    return ["%d %s" % te for te in timed]
+
+
+def story_copy(game_dir, tmp):
+    game = os.path.join(tmp, "game")
+    shutil.copytree(game_dir, game, copy_function=golden.link_or_copy)
+    return os.path.join(game, "play")
+
+
+def start(program, play_dir, tmp, steps, marks=False):
+    trace = os.path.join(tmp, "trace.txt")
+    with open(os.path.join(tmp, "input.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(input_lines(steps, marks)) + "\n")
+    env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS=TICK_MS, VELL02_SEED=SEED,
+               VELL02_TRACE=trace, VELL02_INPUT=os.path.join(tmp, "input.txt"))
+    # Standard error goes to a file: a pipe that nobody reads while the game runs could fill.
+    with open(os.path.join(tmp, "stderr.txt"), "wb") as err:
+        p = subprocess.Popen([os.path.abspath(program)], cwd=play_dir, env=env,
+                             stdout=subprocess.DEVNULL, stderr=err)
+    return p, trace
+
+
+def read_errors(tmp):
+    with open(os.path.join(tmp, "stderr.txt"), "rb") as f:
+        return f.read().decode("utf-8", "replace")
+
+
+def read_trace(path):
+    if not os.path.exists(path):
+        return []
+    with open(path, "rb") as f:
+        return [line.decode("cp950", "replace") for line in f.read().splitlines()]
+
+
+def milestones(trace):
+    return [line.split(" ", 2)[1] for line in trace if line.startswith("milestone ")]
+
+
+def variable_dump(path):
+    """The variable lines of a save file (after its two dates and two names), complemented."""
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    return [bytes(255 - b for b in line) for line in lines[4:]]
+
+
+def remove_picture(play_dir):
+    os.remove(os.path.join(play_dir, "..", "event", "ev201.bmp"))
+
+
+def cut_voice(play_dir):
+    path = os.path.join(play_dir, "..", "voice", "v001001.mpi")
+    with open(path, "rb") as f:
+        head = f.read(30)
+    os.remove(path)  # a hard link of the build's file: never written into
+    with open(path, "wb") as f:
+        f.write(head)
+
+
+def break_line(play_dir):
+    path = os.path.join(play_dir, "qmweek.txt")
+    with open(path, "rb") as f:
+        text = f.read()
+    with open(path, "wb") as f:
+        f.write(text.replace(b"#status\r\n", b"#status\r\nfrobnicate\r\n", 1))
+
+
+# Bad data in the story's folder: (how the copy is damaged, texts the error boxes must show).
+# Each box is answered and the story plays on to its end as before.
+NOT_FOUND = "ファイルが見つからない"
+NOT_PCM = "ＰＣＭ形式ファイルではありません"
+CASES = {
+    "play": (None, ()),
+    "deleted_picture": (remove_picture, (NOT_FOUND, "ev201.bmp")),
+    "truncated_sound": (cut_voice, (NOT_PCM, "v001001.mpi")),
+    "broken_line": (break_line, ("沒有左邊的帶入式", "qmweek.txt", "frobnicate")),
+}
+
+
+def play(program, game_dir, case="play"):
+    damage, boxes = CASES[case]
+    problems = []
+    with tempfile.TemporaryDirectory() as tmp:
+        play_dir = story_copy(game_dir, tmp)
+        if damage:
+            damage(play_dir)
+        p, trace_path = start(program, play_dir, tmp, STEPS)
+        try:
+            status = p.wait(timeout=BOUND_S)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+            status = None
+        err = read_errors(tmp)
+        trace = read_trace(trace_path)
+        saves = [os.path.join(play_dir, "zzzcor%02d.txt" % n) for n in (1, 2)]
+        dumps = [variable_dump(s) if os.path.exists(s) else None for s in saves]
+    if status != 0:
+        problems.append("status %s (bound %d s)" % (status, BOUND_S))
+    want = [m for m, _, _ in STEPS]
+    got = milestones(trace)
+    if got != want:
+        problems.append("milestones\n  got  %s\n  want %s" % (got, want))
+    saved = [line.split(" ", 2)[2] for line in trace if line.startswith("saved ")]
+    resumed = [line.split(" ", 2)[2] for line in trace if line.startswith("resume ")]
+    if len(saved) != 2 or resumed != saved[:1] or saved[1] != saved[0]:
+        problems.append("saved %s, resumed %s" % (saved, resumed))
+    if None in dumps or dumps[0] != dumps[1] or len(dumps[0]) < 90:
+        problems.append("the variable dumps of the two saves differ or are missing")
+    for line in ("title title.number 1", "name family 林 firstname 明遠", "shop shop.number 1",
+                 "album album.number 1 s1 tn02 s2 d02"):
+        if line not in trace:
+            problems.append("no trace line %r" % line)
+    if "VELL02_INPUT" in err or ("エラー" in err) != bool(boxes):
+        problems.append("error boxes:\n" + err)
+    for text in boxes:
+        if text not in err:
+            problems.append("no error box shows %r" % text)
+    for p_ in problems:
+        print(p_)
+    if problems:
+        print("--- trace\n%s\n--- standard error\n%s" % ("\n".join(trace), err))
+    return not problems
+
+
+def calibrate(program, game_dir, known=()):
+    """Finds each step's tick: runs with the steps known so far until the next milestone shows
+    and takes the last tick the program has named on standard error by then."""
+    steps = [(name, events, tick) for (name, events, _), tick in zip(STEPS, known)]
+    for k, (name, events, _) in enumerate(STEPS):
+        if k < len(steps):
+            continue
+        with tempfile.TemporaryDirectory() as tmp:
+            play_dir = story_copy(game_dir, tmp)
+            p, trace_path = start(program, play_dir, tmp, steps, marks=True)
+            deadline = time.time() + BOUND_S
+            tick = None
+            while time.time() < deadline and p.poll() is None:
+                if len(milestones(read_trace(trace_path))) > k:
+                    fed = re.findall(r'"mark(\d+)"', read_errors(tmp))
+                    tick = int(fed[-1]) if fed else 0
+                    break
+                time.sleep(0.001)
+            p.kill()
+            p.wait()
+            got = milestones(read_trace(trace_path))
+            err = read_errors(tmp)
+        if tick is None or got[k] != name:
+            print("step %d (%s) not reached: %s\n%s" % (k, name, got, err[-3000:]))
+            return False
+        steps.append((name, events, tick + MARGIN))
+        print("%d %s %d" % (k, name, tick + MARGIN), flush=True)
+    print(",".join(str(t) for _, _, t in steps))
+    return True
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "calibrate":
+        known = [int(t) for t in sys.argv[4].split(",")] if len(sys.argv) > 4 else []
+        sys.exit(0 if calibrate(sys.argv[2], sys.argv[3], known) else 1)
+    sys.exit(0 if play(*sys.argv[1:4]) else 1)
