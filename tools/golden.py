@@ -172,9 +172,11 @@ BOARD_SEED = "3"
 BOARD_GOODS = (["item.clear"] +
               ["item.append %d %d %d 1 %d 2 %d 0 0 0 0" % (k, 1 + k % 19, 100 * k, k, -k)
                for k in range(1, 18)] + ["item.loadboard 1"])
+# The golden is a numbered frame: the board flickers every frame, and the close box may or may
+# not let one more frame through.
 BOARD_GOLDENS = {
     "item_hover_5.png": (BOARD_GOODS + ["item.open", "wait 2", "item.select", "end"],
-                         ["1 move 366 280", "600 quit"]),
+                         ["1 move 366 280", "600 quit"], 620),
 }
 # The choice and status windows over the default room: boot script and scripted input; the golden frame is
 # the last one before the run's final frames (window_frame). A first wait takes a decide that
@@ -592,8 +594,9 @@ def window_frame(capture_dir):
     return None
 
 
-def regen_last_frame(build_dir, name, script, **run_args):
-    """Writes the last frame of one run of the demo game as golden NAME; 1 when the run fails."""
+def regen_last_frame(build_dir, name, script, frame=None, **run_args):
+    """Writes the last frame (or frame number FRAME) of one run of the demo game as golden NAME;
+    1 when the run fails."""
     with tempfile.TemporaryDirectory() as capture:
         status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
                                   os.path.join(build_dir, "game"), script, capture, **run_args)
@@ -601,7 +604,7 @@ def regen_last_frame(build_dir, name, script, **run_args):
             print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
             return 1
         out = os.path.join(GOLDEN_DIR, name)
-        write_png(out, read_bmp(last_frame(capture)))
+        write_png(out, read_bmp(frame_path(capture, frame) if frame else last_frame(capture)))
         print("wrote %s" % out)
     return 0
 
@@ -645,8 +648,8 @@ def regen(build_dir):
             out = os.path.join(GOLDEN_DIR, name)
             write_png(out, read_bmp(frame))
             print("wrote %s" % out)
-    for name, (script, inputs) in sorted(BOARD_GOLDENS.items()):
-        if regen_last_frame(build_dir, name, script, inputs=inputs, seed=BOARD_SEED) != 0:
+    for name, (script, inputs, frame) in sorted(BOARD_GOLDENS.items()):
+        if regen_last_frame(build_dir, name, script, frame, inputs=inputs, seed=BOARD_SEED) != 0:
             return 1
     for name, (script, inputs) in sorted(WINDOW_GOLDENS.items()):
         with tempfile.TemporaryDirectory() as capture:

@@ -35,7 +35,7 @@ def captured(program, game_dir, script, desktop="1024x768x32", inputs=()):
 
 def hovered(program, game_dir, out_dir):
     """The active board with its fifth slot lit and its details, in a window and full screen."""
-    for name, (script, inputs) in sorted(golden.BOARD_GOLDENS.items()):
+    for name, (script, inputs, n) in sorted(golden.BOARD_GOLDENS.items()):
         for desktop in DESKTOPS[:2]:
             with tempfile.TemporaryDirectory() as capture:
                 status, errors = golden.run_game(program, game_dir, script, capture, desktop,
@@ -43,7 +43,7 @@ def hovered(program, game_dir, out_dir):
                 if status != 0:
                     return "%s on %s: status %s\n%s" % (name, desktop, status, errors)
                 diff = os.path.join(out_dir, "%s_%s_diff.png" % (name[:-4], desktop))
-                frame = golden.last_frame(capture)
+                frame = golden.frame_path(capture, n)
                 if golden.compare(frame, os.path.join(golden.GOLDEN_DIR, name), diff) != 0:
                     return "%s on %s: not the golden frame" % (name, desktop)
     return None
