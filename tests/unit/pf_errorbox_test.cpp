@@ -200,6 +200,9 @@ TEST_F(BoxThreads, ABoxOpenWhenTheProgramClosesAnswersAbort) {
   });
   std::thread player([&] {
     while (!g_marker_seen) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The box's call is queued right after the marker, but a loaded machine may hold the game
+    // thread between the two: a close before it leaves no window for the box at all.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     while (!answered) {
       pf::FeedInput(hwnd_, "quit");
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
