@@ -71,6 +71,16 @@ bool RunFramesUntil(const std::function<bool()>& done) {
   return false;
 }
 
+// Game side: a switch waits for the screen baton while it serves calls, so one barrier can come
+// back before the switch is done; wait for the mode itself.
+int ModeOnceSwitchedFrom(int before) {
+  for (int i = 0; i < 1500 && IsFullScreenMode() == before; ++i) {
+    Barrier();
+    pf::SleepMs(10);
+  }
+  return IsFullScreenMode();
+}
+
 void Feed(const char* line) {
   EXPECT_TRUE(pf::FeedInput(MainWindow(), line)) << line;
 }
@@ -83,7 +93,8 @@ class ShellThreads : public ::testing::Test {
     DEBUG01 = 0;
     INSTALLMODE = 0;
     PATHVOICE.Set("");
-    g_frmkeyin01.Close();
+    // Closed at once: no frames run between tests to finish a close.
+    g_frmkeyin01.Release();
     g_uuwaitscale.SetMode(2);
   }
 };
@@ -276,8 +287,7 @@ TEST_F(ShellThreads, AltEnterTogglesDuringTextEntryButTheMenuBarSwitchIsRefused)
                   Barrier();
                   after_menu_bar = IsFullScreenMode();
                   Feed("altenter");
-                  Barrier();
-                  after_alt_enter = IsFullScreenMode();
+                  after_alt_enter = ModeOnceSwitchedFrom(1);
                   g_frmkeyin01.Close();
                   PostQuit();
                 },
@@ -291,8 +301,7 @@ TEST_F(ShellThreads, TheMenuBarSwitchWorksWhenTextInputIsClosed) {
   int after = -1;
   EXPECT_EQ(RunShell([&] {
               PostToggleScreen();
-              Barrier();
-              after = IsFullScreenMode();
+              after = ModeOnceSwitchedFrom(0);
               PostQuit();
             }),
             0);
