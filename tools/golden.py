@@ -12,7 +12,8 @@
       frames of TRANSITION_GOLDENS, the girl's of GIRL_GOLDENS, the windows' of WINDOW_GOLDENS,
       the album's of ALBUM_GOLDENS, the command menu's and the parameter report's of
       COMMAND_GOLDENS, the shop panel's of SHOP_GOLDENS, the active item board's of BOARD_GOLDENS
-      and the text and event windows' of STORY_GOLDENS, the last frames of KEYIN_GOLDENS, the
+      and the text and event windows' of STORY_GOLDENS, the demo story's screens of
+      PLAY_GOLDENS (from the play-through of tests/e2e/story_e2e.py), the last frames of KEYIN_GOLDENS, the
       frames of TEXT_GOLDENS from the scene's text run on the demo game, and the battle view's
       frames of BATTLE_GOLDENS from its battle run on the demo game's pictures, and the item
       board's picture of ITEM_GOLDENS from its item run.
@@ -248,6 +249,18 @@ STORY_GOLDENS = {
                                  "event.open", "wait 3", "end"], [], 0, 0),
     "event3_overlap_half.png": (["event3.open ev301", "wait 1", "event3.loadOverLap ev302",
                                  "wait 1", "end"], [], 0, 0),
+}
+# The demo story's play-through (tests/e2e/story_e2e.py): one frame of each screen, numbered in
+# the run's captures. On a loaded machine the frames of a screen come a few numbers earlier or
+# later, and a screen that moves may pass through other pictures, so the test looks for each
+# picture among all the frames; these are frames that every run showed. The status window has
+# none: the week's random draws, and so its values, shift with the frames on a loaded machine.
+PLAY_GOLDENS = {
+    "play_title.png": 62, "play_keyin.png": 230, "play_kanapad.png": 294,
+    "play_room.png": 538, "play_schedule.png": 745, "play_message.png": 825,
+    "play_shop.png": 1102, "play_board.png": 1141,
+    "play_battle.png": 2087, "play_staffroll.png": 2415, "play_visual.png": 2596,
+    "play_album.png": 2728, "play_saveload.png": 2907,
 }
 # After "text.hidden.sw 1" the window's area is repainted for three frames: then the room shows
 # again where the window was.
@@ -690,6 +703,16 @@ def regen(build_dir):
             out = os.path.join(GOLDEN_DIR, name)
             write_png(out, read_bmp(frame))
             print("wrote %s" % out)
+    sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+    import story_e2e
+    with tempfile.TemporaryDirectory() as capture:
+        if not story_e2e.play(os.path.join(build_dir, "vell02"), os.path.join(build_dir, "game"),
+                              capture=capture):
+            return 1
+        for name, n in sorted(PLAY_GOLDENS.items()):
+            out = os.path.join(GOLDEN_DIR, name)
+            write_png(out, read_bmp(frame_path(capture, n)))
+            print("wrote %s (frame %d)" % (out, n))
     with tempfile.TemporaryDirectory() as capture:
         problem = run_scene(os.path.join(build_dir, "vell02-scene"), capture, "1024x768x32")
         if problem:

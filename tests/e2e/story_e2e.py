@@ -3,7 +3,8 @@
 folder (play/), with scripted input from the title to the staff roll and back, to the album, to
 the saved week and to the end. The trace must show every screen's milestone in order, the save
 written mid-game must load back to the same variables (the resumed game saves them again, and
-both files hold the same variable dump), and the program must end with status 0.
+both files hold the same variable dump), the program must end with status 0, and one frame of
+each screen must equal its golden picture (golden.PLAY_GOLDENS).
 
 Scripted input paces the frame clock, so each event lands on the same frame on any machine.
 A click on an empty spot every few ticks ends the message waits; each step's own input comes
@@ -13,12 +14,14 @@ Usage: story_e2e.py PROGRAM GAME_DIR [CASE]   (CASE: play, or bad data of a kind
        story_e2e.py calibrate PROGRAM GAME_DIR   (prints TICKS, the steps' ticks in this build, for
                                                   when the story or a screen's timing changed)
 """
+import hashlib
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -67,10 +70,11 @@ STEPS = [
     ("command", command(7), 0),                              # planning the first week
 ] + week(1) + [
     ("command", command(1), 0),                              # her status
-    ("status", [], 0),
+    ("status", [(0, IDLE_CLICK)], 0),                        # sent away by this click only
     ("command", command(3), 0),                              # the shops
     ("shop", click(150, 30), 0),                             # the first shop
-    ("board", [(0, "rclick 420 595")], 0),                   # nothing bought
+    ("board", click(220, 227), 0),                           # the first item bought
+    ("bag", click(220, 227), 0),                             # and used
     ("command", command(4), 0),                              # saving into slot 1
     ("save", click(300, 85), 0),
     ("command", command(2), 0),                              # a talk with a choice
@@ -93,20 +97,23 @@ STEPS = [
     ("end", [], 0),
 ]
 # The steps' ticks in this build, as "calibrate" printed them.
-TICKS = [31, 217, 309, 411, 657, 721, 749, 777, 805, 833, 1065, 1119, 1167, 1205, 1247, 1319, 1377,
-         1451, 1521, 1605, 1693, 1759, 1787, 1815, 1843, 1871, 2121, 2341, 2651, 2691, 2771, 2811,
-         2875, 2953, 3027, 3085, 3159, 3227, 3311]
+TICKS = [31, 217, 309, 411, 657, 721, 749, 777, 805, 833, 1065, 1113, 1183, 1221, 1263, 1315,
+         1403, 1461, 1535, 1595, 1681, 1769, 1833, 1861, 1889, 1917, 1945, 2197, 2417, 2725, 2765,
+         2847, 2885, 2949, 3027, 3101, 3159, 3233, 3301, 3385]
 STEPS = [(m, e, t) for (m, e, _), t in zip(STEPS, TICKS + [0] * len(STEPS))]
 MARGIN = 20
 # No idle clicks this long before a text entry's milestone: the story asks for no click there.
 TEXT_QUIET = 300
+# Screens that wait for the step's own click, with no idle click this long before it.
+QUIET = {"status": 40}
 
 
 def input_lines(steps, marks=False):
     timed = []
     busy = set()
-    for _, events, tick in steps:
+    for name, events, tick in steps:
         timed += [(tick + dt, e) for dt, e in events]
+        busy |= set(range(tick - QUIET.get(name, 0), tick))
         # A click while the text entry is up takes its focus: none from its milestone on.
         if any(e.startswith("text ") for _, e in events):
             busy |= set(range(tick - TEXT_QUIET, tick + max(dt for dt, _ in events) + 20))
@@ -126,17 +133,96 @@ def story_copy(game_dir, tmp):
     return os.path.join(game, "play")
 
 
-def start(program, play_dir, tmp, steps, marks=False):
+def start(program, play_dir, tmp, steps, marks=False, capture=None):
     trace = os.path.join(tmp, "trace.txt")
     with open(os.path.join(tmp, "input.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(input_lines(steps, marks)) + "\n")
     env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS=TICK_MS, VELL02_SEED=SEED,
                VELL02_TRACE=trace, VELL02_INPUT=os.path.join(tmp, "input.txt"))
+    if capture:
+        env["VELL02_CAPTURE"] = capture
     # Standard error goes to a file: a pipe that nobody reads while the game runs could fill.
     with open(os.path.join(tmp, "stderr.txt"), "wb") as err:
         p = subprocess.Popen([os.path.abspath(program)], cwd=play_dir, env=env,
                              stdout=subprocess.DEVNULL, stderr=err)
     return p, trace
+
+
+# How far a golden picture's frame may move from its number in an unloaded run.
+DRIFT = 60
+
+
+def bmp_pixels(picture):
+    """The pixel block of PICTURE as the platform's captures hold it: bottom-up BGR rows."""
+    row = 3 * picture.width
+    out = bytearray()
+    for y in range(picture.height - 1, -1, -1):
+        rgb = picture.rgb[y * row:(y + 1) * row]
+        bgr = bytearray(row)
+        bgr[0::3], bgr[1::3], bgr[2::3] = rgb[2::3], rgb[1::3], rgb[0::3]
+        out += bgr
+    return bytes(out)
+
+
+def frame_key(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    return hashlib.md5(data[int.from_bytes(data[10:14], "little"):]).digest()
+
+
+class Pruner(threading.Thread):
+    """Goes through the captured frames as they come and deletes them, the whole run's frames
+    would take gigabytes. It notes which golden pictures showed (their frame numbers drift by a
+    few frames on a loaded machine, the pictures do not), looking only near the frames numbered
+    in KEEP, and keeps those."""
+
+    def __init__(self, capture, keep, goldens):
+        super().__init__()
+        self.capture, self.keep = capture, {"%06d.bmp" % n for n in keep}
+        self.near = {"%06d.bmp" % (n + d) for n in keep for d in range(-DRIFT, DRIFT + 1)}
+        self.wanted = {hashlib.md5(bmp_pixels(golden.read_png(path))).digest(): name
+                       for name, path in goldens.items()}
+        self.seen = {}
+        self.running = threading.Event()
+        self.running.set()
+
+    def run(self):
+        done = set()
+        while True:
+            last = not self.running.is_set()
+            names = sorted(set(os.listdir(self.capture)) - done)
+            # The newest frame may still be being written.
+            for name in names if last else names[:-1]:
+                path = os.path.join(self.capture, name)
+                shown = self.wanted.get(frame_key(path)) if name in self.near else None
+                if shown and shown not in self.seen:
+                    self.seen[shown] = name
+                if name not in self.keep:
+                    os.remove(path)
+                done.add(name)
+            if last:
+                return
+            time.sleep(0.02)
+
+    def finish(self):
+        self.running.clear()
+        self.join()
+
+
+def compare_goldens(capture, seen):
+    """Each golden picture must have shown; where one did not, its numbered frame tells how it
+    differs."""
+    problems = []
+    for name, n in sorted(golden.PLAY_GOLDENS.items()):
+        if name in seen:
+            continue
+        frame = golden.frame_path(capture, n)
+        if os.path.exists(frame):
+            golden.compare(frame, os.path.join(golden.GOLDEN_DIR, name),
+                           os.path.join(tempfile.gettempdir(), "diff_" + name))
+        problems.append("no frame equals %s (frame %d is its place in an unloaded run)" %
+                        (name, n))
+    return problems
 
 
 def read_errors(tmp):
@@ -195,20 +281,34 @@ CASES = {
 }
 
 
-def play(program, game_dir, case="play"):
+def play(program, game_dir, case="play", capture=None):
+    """Plays CASE; the golden frames of the play case are compared, or kept in CAPTURE when
+    given (for regeneration)."""
     damage, boxes = CASES[case]
     problems = []
     with tempfile.TemporaryDirectory() as tmp:
         play_dir = story_copy(game_dir, tmp)
         if damage:
             damage(play_dir)
-        p, trace_path = start(program, play_dir, tmp, STEPS)
+        frames = None
+        if case == "play":
+            frames = capture or os.path.join(tmp, "frames")
+            os.makedirs(frames, exist_ok=True)
+            goldens = {} if capture else {name: os.path.join(golden.GOLDEN_DIR, name)
+                                          for name in golden.PLAY_GOLDENS}
+            pruner = Pruner(frames, golden.PLAY_GOLDENS.values(), goldens)
+            pruner.start()
+        p, trace_path = start(program, play_dir, tmp, STEPS, capture=frames)
         try:
             status = p.wait(timeout=BOUND_S)
         except subprocess.TimeoutExpired:
             p.kill()
             p.wait()
             status = None
+        if frames:
+            pruner.finish()
+            if not capture:
+                problems += compare_goldens(frames, pruner.seen)
         err = read_errors(tmp)
         trace = read_trace(trace_path)
         saves = [os.path.join(play_dir, "zzzcor%02d.txt" % n) for n in (1, 2)]
@@ -226,9 +326,11 @@ def play(program, game_dir, case="play"):
     if None in dumps or dumps[0] != dumps[1] or len(dumps[0]) < 90:
         problems.append("the variable dumps of the two saves differ or are missing")
     for line in ("title title.number 1", "name family 林 firstname 明遠", "shop shop.number 1",
-                 "album album.number 1 s1 tn02 s2 d02"):
+                 "item item.number 1 item.gold 120 gold 500", "album album.number 1 s1 tn02 s2 d02"):
         if line not in trace:
             problems.append("no trace line %r" % line)
+    if not any(line.startswith("used item.number 1 ") for line in trace):
+        problems.append("the item bought was not used")
     if "VELL02_INPUT" in err or ("エラー" in err) != bool(boxes):
         problems.append("error boxes:\n" + err)
     for text in boxes:
