@@ -133,6 +133,11 @@ def write_all(game_dir, types_seen=None):
             with open(os.path.join(src, name), "rb") as f:
                 entries.append((name, compress(f.read(), types_seen)))
         write_archive(os.path.join(game_dir, folder), entries)
+    write_all_scripts(game_dir)
+
+
+def write_all_scripts(game_dir):
+    """The exec archive, from the scripts in game_dir's bin/."""
     scripts = []
     for name in files(os.path.join(game_dir, "bin"), ".txt"):
         with open(os.path.join(game_dir, "bin", name), "rb") as f:

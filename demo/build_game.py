@@ -55,14 +55,6 @@ def main() -> int:
         convert_text(os.path.join(src, "scripts", name), os.path.join(bin_dir, name))
     # The text database, Big5 with CR LF like the scripts.
     convert_text(os.path.join(src, "bin", "db01.txt"), os.path.join(bin_dir, "db01.txt"))
-    # The story's own program folder beside bin/: its scripts, record book and settings (the kana
-    # pad on); it shares every picture and sound with bin/.
-    play_dir = os.path.join(game, "play")
-    for name in sorted(os.listdir(os.path.join(src, "play"))):
-        if name.endswith(".txt"):
-            convert_text(os.path.join(src, "play", name), os.path.join(play_dir, name))
-    convert_text(os.path.join(src, "bin", "corvane.ini"), os.path.join(play_dir, "corvane.ini"),
-                 lambda text: album_words(text).replace("KANJIPANEL=0", "KANJIPANEL=1"))
     pictures.write_all(game)
     sounds.write_all(game)
     archives.write_all(game)

@@ -50,6 +50,8 @@ def archive_only(game_dir, tmp):
     """A copy of the game that can only be played from its archives."""
     bin_dir = copy_game(game_dir, tmp, {"EVENTBMP": "1", "TEXT": "1"})
     game = os.path.dirname(bin_dir)
+    # Its scripts as the copy holds them, the scene as the boot script.
+    archives.write_all_scripts(game)
     for folder in archives.PICTURE_FOLDERS:
         shutil.rmtree(os.path.join(game, folder), ignore_errors=True)
     for script in glob.glob(os.path.join(bin_dir, "*.txt")):

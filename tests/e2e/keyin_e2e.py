@@ -114,7 +114,8 @@ def missing_pictures(program, game_dir, _out_dir):
             return "%s: status %s, expected its box and the module's:\n%s" % (name, status, errors)
     # Without the setting the pad's pictures are never read.
     with tempfile.TemporaryDirectory() as capture:
-        status, errors = golden.run_game(program, game_dir, ["end"], capture, remove=["namex04"])
+        status, errors = golden.run_game(program, game_dir, ["end"], capture, remove=["namex04"],
+                                         settings={"KANJIPANEL": "0"})
     if status != 0:
         return "namex04 without the pad: status %s\n%s" % (status, errors)
     return None

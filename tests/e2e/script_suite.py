@@ -15,6 +15,7 @@ Comment lines at the top of a suite say how to run it:
   ; trace: TEXT               a line the trace must hold
   ; also: PATH                another script (beside the suite) copied in under its file name
   ; seed: N                   the random generator's start-up seed (VELL02_SEED)
+  ; setting: KEY=VALUE         a word of the settings file, in the copy of the game
   ; status: N                 the program's exit status (default 0)
 """
 import os
@@ -62,7 +63,8 @@ def main(suite, program, game_dir):
     status = int(next((v for k, v in spec if k == "status"), "0"))
     problems = []
     with tempfile.TemporaryDirectory() as tmp:
-        bin_dir = copy_game(game_dir, tmp, {})
+        settings = dict(v.split("=", 1) for k, v in spec if k == "setting")
+        bin_dir = copy_game(game_dir, tmp, settings)
         write_script(suite, os.path.join(bin_dir, "samp1.txt"))
         for also in (v for k, v in spec if k == "also"):
             src = os.path.join(os.path.dirname(suite), also)

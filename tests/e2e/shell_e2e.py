@@ -62,6 +62,10 @@ def copy_game(game_dir, tmp, settings):
             lines[i] = ("%s=%s" % (key, settings[key])).encode("ascii")
     with open(ini, "wb") as f:
         f.write(b"\r\n".join(lines))
+    # The story waits for a player at its title: these runs boot the scene that ends by itself.
+    boot = os.path.join(dst, "bin", "samp1.txt")
+    os.remove(boot)  # a hard link of the build's file: never written into
+    shutil.copyfile(os.path.join(dst, "bin", "scene.txt"), boot)
     return os.path.join(dst, "bin")
 
 
@@ -76,9 +80,10 @@ def short_game(game_dir, tmp):
 
 def start_quit(program, game_dir):
     """Start and end 100 times: no hang, no failure (leaks show under the sanitizer build)."""
-    bin_dir = os.path.join(game_dir, "bin")
-    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        results = list(pool.map(lambda _: run(program, bin_dir), range(100)))
+    with tempfile.TemporaryDirectory() as tmp:
+        bin_dir = copy_game(game_dir, tmp, {})
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            results = list(pool.map(lambda _: run(program, bin_dir), range(100)))
     bad = [(i, r) for i, r in enumerate(results) if r[0] != 0]
     for i, (code, err) in bad[:3]:
         print("run %d: status %s\n%s" % (i, code, err))

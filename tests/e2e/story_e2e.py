@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""The demo story played through headless: the real program in a copy of the demo game's story
-folder (play/), with scripted input from the title to the staff roll and back, to the album, to
-the saved week and to the end. The trace must show every screen's milestone in order, the save
-written mid-game must load back to the same variables (the resumed game saves them again, and
-both files hold the same variable dump), the program must end with status 0, and one frame of
-each screen must equal its golden picture (golden.PLAY_GOLDENS).
+"""The demo story played through headless: the real program in a copy of the demo game, with
+scripted input from the title to the staff roll and back, to the album, to the saved week and to
+the end. The trace must show every screen's milestone in order, the save written mid-game must load
+back to the same variables (the resumed game saves them again, and both files hold the same
+variable dump), the program must end with status 0, and one frame of each screen must equal its
+golden picture (golden.PLAY_GOLDENS).
 
 Scripted input paces the frame clock, so each event lands on the same frame on any machine.
 A click on an empty spot every few ticks ends the message waits; each step's own input comes
@@ -130,7 +130,7 @@ def input_lines(steps, marks=False):
 def story_copy(game_dir, tmp):
     game = os.path.join(tmp, "game")
     shutil.copytree(game_dir, game, copy_function=golden.link_or_copy)
-    return os.path.join(game, "play")
+    return os.path.join(game, "bin")
 
 
 def start(program, play_dir, tmp, steps, marks=False, capture=None):
