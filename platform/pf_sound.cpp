@@ -86,6 +86,11 @@ void SoundBuffer::Unlock() {
   locked_ = false;
 }
 
+int16_t SoundBuffer::SampleAt(size_t i) const {
+  std::lock_guard<std::mutex> lock(TheMixer().mu);
+  return i < samples_.size() ? samples_[i] : 0;
+}
+
 void SoundBuffer::Play() {
   std::lock_guard<std::mutex> lock(TheMixer().mu);
   if (size_ > 0) playing_ = true;

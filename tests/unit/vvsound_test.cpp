@@ -26,22 +26,11 @@ void Channel(vvStreamBufferBlock& channel) {
   channel.ThreadLoop();
 }
 
-// The sample at index i of the buffer.
-int16_t SampleAt(pf::SoundBuffer* buffer, size_t i) {
-  void* p1;
-  void* p2;
-  size_t n1, n2;
-  if (!buffer->Lock(i * 2, 2, &p1, &n1, &p2, &n2)) return -1;
-  const int16_t v = *static_cast<int16_t*>(p1);
-  buffer->Unlock();
-  return v;
-}
-
 // The first sample of every block.
 std::vector<int16_t> BlockHeads(vvStreamBufferBlock& channel) {
   std::vector<int16_t> heads;
   for (int32_t b = 0; b < channel.Blocks(); ++b) {
-    heads.push_back(SampleAt(channel.Buffer(), b * kBlockSamples));
+    heads.push_back(channel.Buffer()->SampleAt(b * kBlockSamples));
   }
   return heads;
 }
@@ -301,7 +290,7 @@ class SoundWords : public LoadedScript {
     std::vector<std::pair<int, int>> heard;
     for (int c = 1; c <= 4; ++c) {
       pf::SoundBuffer* b = g_vvsound.Channel(c).Buffer();
-      heard.emplace_back(SampleAt(b, 0), SampleAt(b, 150));
+      heard.emplace_back(b->SampleAt(0), b->SampleAt(150));
     }
     return heard;
   }
