@@ -13,10 +13,10 @@
       the album's of ALBUM_GOLDENS, the command menu's and the parameter report's of
       COMMAND_GOLDENS, the shop panel's of SHOP_GOLDENS, the active item board's of BOARD_GOLDENS
       and the text and event windows' of STORY_GOLDENS, the demo story's screens of
-      PLAY_GOLDENS (from the play-through of tests/e2e/story_e2e.py), the last frames of KEYIN_GOLDENS, the
-      frames of TEXT_GOLDENS from the scene's text run on the demo game, and the battle view's
-      frames of BATTLE_GOLDENS from its battle run on the demo game's pictures, and the item
-      board's picture of ITEM_GOLDENS from its item run.
+      PLAY_GOLDENS (from the play-through of tests/e2e/story_e2e.py), the last frames of
+      KEYIN_GOLDENS, the frames of TEXT_GOLDENS from the scene's text run on the demo game, and
+      the battle view's frames of BATTLE_GOLDENS from its battle run on the demo game's pictures,
+      and the item board's picture of ITEM_GOLDENS from its item run.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.

@@ -326,7 +326,8 @@ def play(program, game_dir, case="play", capture=None):
     if None in dumps or dumps[0] != dumps[1] or len(dumps[0]) < 90:
         problems.append("the variable dumps of the two saves differ or are missing")
     for line in ("title title.number 1", "name family 林 firstname 明遠", "shop shop.number 1",
-                 "item item.number 1 item.gold 120 gold 500", "album album.number 1 s1 tn02 s2 d02"):
+                 "item item.number 1 item.gold 120 gold 500",
+                 "album album.number 1 s1 tn02 s2 d02"):
         if line not in trace:
             problems.append("no trace line %r" % line)
     if not any(line.startswith("used item.number 1 ") for line in trace):
