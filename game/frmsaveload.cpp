@@ -48,9 +48,10 @@ int64_t LeadingNumber(std::string_view s) {
 // character, whose second byte may be the backslash's.
 bool IsBareName(std::string_view name) {
   if (name.find("..") != std::string_view::npos) return false;
+  // Neither is ever the second byte of a character, so a lead byte cannot hide one.
+  if (name.find_first_of("/:") != std::string_view::npos) return false;
   for (size_t i = 0; i < name.size(); ++i) {
     const auto b = static_cast<uint8_t>(name[i]);
-    if (b == '/' || b == ':') return false;
     if (b == '\\') return false;
     if (b > 0x80) ++i;
   }

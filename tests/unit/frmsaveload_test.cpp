@@ -167,6 +167,8 @@ TEST_F(SaveFiles, DamagedFilesChangeNothing) {
       {"one line too many", good + Complemented(".own = 1") + "\r\n"},
       {"a path in line 3", "4\r\n1\r\n" + Complemented("..\\x") + "\r\n\r\n" + good.substr(line5)},
       {"a folder in line 3", "4\r\n1\r\n" + Complemented("a/b") + "\r\n\r\n" + good.substr(line5)},
+      {"a folder behind a lead byte",
+       "4\r\n1\r\n" + Complemented("a\xcd/b") + "\r\n\r\n" + good.substr(line5)},
       {"a drive in line 3", "4\r\n1\r\n" + Complemented("c:x") + "\r\n\r\n" + good.substr(line5)},
       {"a backslash in line 3",
        "4\r\n1\r\n" + Complemented("a\\b") + "\r\n\r\n" + good.substr(line5)},
