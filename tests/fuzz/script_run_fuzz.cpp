@@ -35,7 +35,7 @@ int StubFrame() {
 }
 
 // A copy of the demo game, since scripts may save games and write the settings file.
-bool Setup() {
+void Setup() {
   setenv("VELL02_HEADLESS", "1", 1);
   setenv("VELL02_DESKTOP", "800x600x32", 1);
   myerror::SetBoxes(&fuzzutil::kQuiet);
@@ -53,14 +53,18 @@ bool Setup() {
   }
   g_mygameloop.PlaceWindows();
   g_mygameloop.StubFrames(StubFrame);
-  return true;
 }
 
 }  // namespace
 
+// Loading every module takes seconds under the sanitizers, so it runs before the first input
+// and outside its time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Setup();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = Setup();
-  (void)ready;
   if (size > static_cast<size_t>(mytext01::kTextBytes)) return 0;
   std::ofstream("samp1.txt", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
