@@ -9,10 +9,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
+#include "bench/bench_display.h"
 #include "engine/uubmp02.h"
 #include "engine/uuddraw.h"
 #include "engine/uuinput.h"
@@ -73,22 +72,7 @@ void BM_BusyFrame(benchmark::State& state) {
   }
   frmmenubar& m = g_frmmenubar;
   uusprite* back = m.GetBackBuffer();
-  std::vector<std::unique_ptr<uusprite>> sprites;
-  for (int i = 0; i < 28; ++i) {
-    auto s = std::make_unique<uusprite>();
-    s->AddBlankFrameAndMask(96, 96);
-    s->Fill(0x10101 * static_cast<uint32_t>(i * 9));
-    s->ClearWithMask();
-    s->FillMaskRect(16, 16, 64, 64, 0x404040);
-    if (i >= 24) {
-      s->blend = 1;
-      s->blend_mode = 8;
-      s->blend_param = 50;
-    }
-    s->SetPosition(28 * i, 18 * (i % 24));
-    s->MoveCircle(0, 0, 40, 30, 60);
-    sprites.push_back(std::move(s));
-  }
+  const auto sprites = MovingSprites(4, 28, 18);
   uusprite window;
   window.AddBlankFrame(480, 190);
   window.Fill(0x304050);

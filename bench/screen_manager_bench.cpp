@@ -4,17 +4,12 @@
 // which redraws the whole screen).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
 #include <random>
 #include <vector>
 
-#include "engine/uubmp02.h"
-#include "engine/uuddraw.h"
+#include "bench/bench_display.h"
 #include "engine/uusprite.h"
 #include "game/frmroom.h"
-#include "platform/pf_system.h"
-#include "platform/pf_window.h"
 #include "screens/frmmenubar.h"
 
 static void BM_DirtyTable(benchmark::State& state) {
@@ -36,17 +31,10 @@ static void BM_DirtyTable(benchmark::State& state) {
 BENCHMARK(BM_DirtyTable)->Arg(8)->Arg(32)->Arg(128);
 
 static void BM_DirtyFrameOverTheRoom(benchmark::State& state) {
-  setenv("VELL02_HEADLESS", "1", 1);
-  setenv("VELL02_DESKTOP", "800x600x32", 1);
-  if (!pf::Init()) {
-    state.SkipWithError("no platform");
-    return;
-  }
-  pf::Hwnd hwnd =
-      pf::CreateMainWindow("bench", pf::DefWindowProc, pf::kWsPopupWindow, 0, 0, 800, 600);
-  if (!hwnd || g_uuddraw.Init(hwnd, 0) != 0 || uubmp02_global_init() != 0 ||
-      g_frmroom.Load() != 0) {
-    state.SkipWithError("no display");
+  BenchDisplay display(32);
+  if (!display.Ready(state)) return;
+  if (g_frmroom.Load() != 0) {
+    state.SkipWithError("no room");
     return;
   }
   {
@@ -54,17 +42,7 @@ static void BM_DirtyFrameOverTheRoom(benchmark::State& state) {
     uusprite* back = m.GetBackBuffer();
     back->AddBlankFrame(800, 600);
     m.GetBackground()->Fill(0x203040);
-    std::vector<std::unique_ptr<uusprite>> sprites;
-    for (int i = 0; i < 28; ++i) {
-      auto s = std::make_unique<uusprite>();
-      s->AddBlankFrameAndMask(96, 96);
-      s->Fill(0x10101 * static_cast<uint32_t>(i * 9));
-      s->ClearWithMask();
-      s->FillMaskRect(16, 16, 64, 64, 0x404040);
-      s->SetPosition(30 * i, 20 * (i % 24));
-      s->MoveCircle(0, 0, 40, 30, 60);
-      sprites.push_back(std::move(s));
-    }
+    const auto sprites = MovingSprites(0);
     for (auto _ : state) {
       m.BeginFrame();
       for (auto& s : sprites) m.InsertRectToTable(s->GetDirtyRect());
@@ -77,9 +55,5 @@ static void BM_DirtyFrameOverTheRoom(benchmark::State& state) {
     }
   }
   g_frmroom.Release();
-  uubmp02_global_release();
-  g_uuddraw.Release();
-  pf::DestroyWindow(hwnd);
-  pf::Shutdown();
 }
 BENCHMARK(BM_DirtyFrameOverTheRoom)->Unit(benchmark::kMicrosecond);

@@ -6,14 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
-#include "engine/uububffer.h"
-#include "engine/uufile.h"
-#include "engine/uustrlist.h"
 #include "game/frmsaveload.h"
-#include "script/myparameter.h"
 #include "tests/fuzz/fuzz_util.h"
 
 namespace {
@@ -26,26 +21,13 @@ void Setup() {
 }
 
 void Fresh() {
-  static uububffer buffer;
-  static uustrlist lines;
-  if (g_myparameter.LoadBuiltins() != 0) std::abort();
-  buffer.create(sizeof kScript);
-  std::memcpy(buffer.Data(), kScript, sizeof kScript - 1);
-  lines.SplitLines(buffer);
-  if (g_myparameter.DeclareFromText(lines) != 0) std::abort();
+  fuzzutil::FreshVariables(kScript);
   g_frmsaveload.SetLoadScriptName("before", "label");
 }
 
 std::string State() {
-  const std::string path = (fuzzutil::MakeFolder() / "dump.bin").string();
-  {
-    uufile file;
-    if (!file.Handle().Open(path, pf::File::Mode::kWrite)) std::abort();
-    if (g_myparameter.WriteDump(file) != 0) std::abort();
-  }
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {}) + '\n' +
-         g_frmsaveload.GetLoadScriptName() + '\n' + g_frmsaveload.GetLabelName();
+  return fuzzutil::DumpVariables("dump.bin") + '\n' + g_frmsaveload.GetLoadScriptName() + '\n' +
+         g_frmsaveload.GetLabelName();
 }
 
 }  // namespace

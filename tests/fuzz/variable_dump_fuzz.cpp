@@ -6,12 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
-#include "engine/uububffer.h"
 #include "engine/uufile.h"
-#include "engine/uustrlist.h"
 #include "script/myparameter.h"
 #include "tests/fuzz/fuzz_util.h"
 
@@ -25,16 +22,6 @@ void Setup() {
   myerror::SetBoxes(&fuzzutil::kQuiet);
 }
 
-void Fresh() {
-  static uububffer buffer;
-  static uustrlist lines;
-  if (g_myparameter.LoadBuiltins() != 0) std::abort();
-  buffer.create(sizeof kScript);
-  std::memcpy(buffer.Data(), kScript, sizeof kScript - 1);
-  lines.SplitLines(buffer);
-  if (g_myparameter.DeclareFromText(lines) != 0) std::abort();
-}
-
 std::string Path(const char* name) {
   return (fuzzutil::MakeFolder() / name).string();
 }
@@ -43,16 +30,6 @@ void Load(const char* name, int plain) {
   uufile file;
   if (!file.Handle().Open(Path(name), pf::File::Mode::kRead)) std::abort();
   g_myparameter.LoadDump(file, plain);
-}
-
-std::string Dump(const char* name) {
-  {
-    uufile file;
-    if (!file.Handle().Open(Path(name), pf::File::Mode::kWrite)) std::abort();
-    if (g_myparameter.WriteDump(file) != 0) std::abort();
-  }
-  std::ifstream in(Path(name), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void CheckStrings() {
@@ -76,14 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 200000) return 0;
   std::ofstream(Path("in.bin"), std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-  Fresh();
+  fuzzutil::FreshVariables(kScript);
   Load("in.bin", data[0] & 1);
   CheckStrings();
 
-  const std::string first = Dump("first.bin");
-  Fresh();
+  const std::string first = fuzzutil::DumpVariables("first.bin");
+  fuzzutil::FreshVariables(kScript);
   Load("first.bin", 0);
   CheckStrings();
-  if (Dump("second.bin") != first) std::abort();
+  if (fuzzutil::DumpVariables("second.bin") != first) std::abort();
   return 0;
 }

@@ -2,21 +2,16 @@
 // through the dispatcher, and the "text." words' results and positions.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/shell.h"
-#include "engine/uutimer.h"
-#include "platform/pf_input.h"
 #include "platform/pf_sync.h"
-#include "platform/pf_window.h"
+#include "played_script_fixture.h"
 #include "screens/frmmes01.h"
 #include "script/mygameloop.h"
 #include "script/myscript.h"
 #include "script_fixture.h"
-#include "shell_scenario.h"
 
 namespace {
 
@@ -190,30 +185,8 @@ TEST_F(TextWords, ALocatedPlainPositionLastsUntilTheNextClose) {
   run("text.close");
 }
 
-namespace {
-
 // The wait for text with input that comes through the window, as a player's does.
-class TextWait : public LoadedScript {
- protected:
-  void RunGameSide(const std::function<void()>& body, const char* tick_ms = "1") {
-    setenv("VELL02_TICK_MS", tick_ms, 1);
-    EXPECT_EQ(RunShellScenario([&] {
-                EXPECT_EQ(g_uutimer.Start(), 0);
-                body();
-                g_uutimer.Stop();
-                PostQuit();
-              }),
-              0);
-    unsetenv("VELL02_TICK_MS");
-  }
-  static void Feed(const char* event) {
-    EXPECT_TRUE(pf::FeedInput(MainWindow(), event)) << event;
-    EXPECT_TRUE(pf::RunOnWindowThread(
-        MainWindow(), [] {}, 10000));
-  }
-};
-
-}  // namespace
+using TextWait = PlayedScript;
 
 TEST_F(TextWait, AClickWhileTypingDoesNothingARightClickShowsTheRestAndAClickGoesOn) {
   RunGameSide([this] {

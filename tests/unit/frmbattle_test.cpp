@@ -5,20 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/uuini.h"
-#include "game/frmroom.h"
-#include "platform/pf_ddraw.h"
-#include "screens/frmmenubar.h"
-#include "screens/frmuiimage.h"
 #include "script/mygameloop.h"
-#include "script/myparameter.h"
 #include "script/myscript.h"
 #include "script/mytext01.h"
-#include "tests/unit/room_fixture.h"
+#include "tests/unit/battle_fixture.h"
 #include "tests/unit/uiimage_fixture.h"
 
 namespace {
@@ -26,27 +20,13 @@ namespace {
 constexpr int32_t kPanelW = 352, kPanelH = 76;
 constexpr uint32_t kEmpty = 0x112233, kBar = 0x44CC66;
 
-std::string Two(const char* base, int32_t n) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%s%02d", base, n);
-  return name;
-}
+using battletest::Two;
 
 // The room, the shared pictures and every picture of the battle, small where size does not
 // matter; frames are drawn into a target of the screen's size.
-class Battle : public ::testing::Test {
+class Battle : public battletest::BattleTest {
  protected:
   void SetUp() override {
-    EVENTBMP = 0;
-    PATHLIBREAD_SET = 0;
-    testdisplay::Open("800x600x32", &hwnd_, 0);
-    ASSERT_EQ(uubmp02_global_init(), 0);
-    ASSERT_EQ(g_myparameter.LoadBuiltins(), 0);
-    for (const auto& [name, p] : roomtest::Pictures()) {
-      Solid(name, p.w, p.h, p.colour);
-      Solid(name + "m", p.w, p.h, 0);
-    }
-    Solid("mainbg", 800, 600, roomtest::kBase);
     Solid("bg01", 800, 600, 0x405060);
     // Gauges of one colour, the bar of another, so a full bar reads at its last column.
     uiimagetest::WriteSet(folder_.root() / "imgfrm", {},
@@ -54,35 +34,15 @@ class Battle : public ::testing::Test {
                            {"btbar1", [this] { Solid("btbar1", 120, 12, kBar); }},
                            {"btbas1", [this] { Solid("btbas1", 118, 15, kBar); }}});
     for (int32_t n = 1; n <= 3; ++n) Solid(Two("btmap", n), 200, 100, 0x101010 * n);
-    for (const char* tag : {"btmrv3rd", "btmrv4th", "btmrv13"}) Solid(tag, 120, 24, 0x808080);
-    for (int32_t n = 1; n <= 3; ++n) Solid("btring" + std::to_string(n), 20, 20, 0x808080);
-    for (int32_t n = 1; n <= 18; ++n) Solid(Two("btrad", n), 20, 20, 0x808080);
-    for (int32_t n = 0; n < 3; ++n) {
-      Solid(Two("btoru", n) + "r", 20, 20, 0x808080);
-      Solid(Two("btoru", n) + "t", 76, 20, 0x808080);
-      Solid(Two("btst", n), kPanelW, kPanelH, 0x203040 + n);
-    }
+    MarkerPictures(20, 0x808080);
+    for (int32_t n = 0; n < 3; ++n) Solid(Two("btst", n), kPanelW, kPanelH, 0x203040 + n);
     for (int32_t n = 3; n <= 17; ++n) Solid(Two("btstmv", n), kPanelW, kPanelH, 0x402000 + n);
-    ASSERT_EQ(g_frmuiimage.Load(), 0);
-    ASSERT_EQ(g_frmroom.Load(), 0);
-    ASSERT_EQ(g_frmmenubar.Load(), 0);
-    ASSERT_EQ(g_frmmenubar.SetScreenMode(2), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenScreens(0));
     ASSERT_EQ(target_.AddBlankFrame(800, 600), 0);
   }
   void TearDown() override {
     target_.Release();
-    g_frmmenubar.Release();
-    g_frmroom.Release();
-    g_frmuiimage.Release();
-    uubmp02_global_release();
-    testdisplay::Close(&hwnd_);
-    pf::Shutdown();
-    unsetenv("VELL02_DESKTOP");
-  }
-
-  void Solid(const std::string& name, int32_t w, int32_t h, uint32_t c) const {
-    WriteBytes(folder_.root() / "imgfrm" / (name + ".bmp"),
-               testbmp::BmpFile(w, h, [c](int32_t, int32_t) { return c; }));
+    BattleTest::TearDown();
   }
 
   // One frame of a panel: whether it drew, and where.
@@ -123,13 +83,6 @@ class Battle : public ::testing::Test {
     return -1;
   }
 
-  TempFolder folder_;
-  CurrentDirectoryGuard here_{[this] {
-    std::filesystem::create_directories(folder_.root() / "bin");
-    std::filesystem::create_directories(folder_.root() / "imgfrm");
-    return folder_.root() / "bin";
-  }()};
-  pf::Hwnd hwnd_ = nullptr;
   uusprite target_;
 };
 

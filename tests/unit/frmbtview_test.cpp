@@ -10,13 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/uuini.h"
-#include "game/frmroom.h"
 #include "platform/pf_ddraw.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmuiimage.h"
-#include "script/myparameter.h"
-#include "tests/unit/room_fixture.h"
+#include "tests/unit/battle_fixture.h"
 #include "tests/unit/uiimage_fixture.h"
 
 namespace {
@@ -25,29 +22,14 @@ constexpr int32_t kMapW = 762, kMapH = 420;
 constexpr uint32_t kMapA = 0xC0C0C0, kMapB = 0xD0E0C8, kGround = 0xB0B8C0, kWhite = 0xFFFFFF;
 constexpr double kPi = 3.14159265358979323846;
 
-std::string Two(const char* base, int32_t n) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%s%02d", base, n);
-  return name;
-}
+using battletest::Two;
 
 // The room, the shared pictures and the battle's own: maps and a "bg01" (the screen in mode 2)
 // bright enough that every marker, white and added onto them, saturates to white whatever the
 // flicker draws. full_screen picks page flipping.
-class BattleView : public ::testing::Test {
+class BattleView : public battletest::BattleTest {
  protected:
   void SetUpDisplay(int full_screen) {
-    EVENTBMP = 0;
-    PATHLIBREAD_SET = 0;
-    testdisplay::Open("800x600x32", &hwnd_, full_screen);
-    ASSERT_EQ(uubmp02_global_init(), 0);
-    ASSERT_EQ(g_myparameter.LoadBuiltins(), 0);
-    for (const auto& [name, p] : roomtest::Pictures()) {
-      const uint32_t c = p.colour;
-      Solid(name, p.w, p.h, c);
-      Solid(name + "m", p.w, p.h, 0);
-    }
-    Solid("mainbg", 800, 600, roomtest::kBase);
     Solid("bg01", 800, 600, kGround);
     uiimagetest::WriteSet(folder_.root() / "imgfrm", {},
                           {{"btmrvmk", [this] { Solid("btmrvmk", 630, 34, kWhite); }},
@@ -55,34 +37,15 @@ class BattleView : public ::testing::Test {
     Solid("btmap01", kMapW, kMapH, kMapA);
     Solid("btmap02", kMapW, kMapH, kMapB);
     Solid("btmap30", 100, 80, 0x102030);
-    for (const char* tag : {"btmrv3rd", "btmrv4th", "btmrv13"}) Solid(tag, 120, 24, kWhite);
-    for (int32_t n = 1; n <= 3; ++n) Solid("btring" + std::to_string(n), 150, 150, kWhite);
-    for (int32_t n = 1; n <= 18; ++n) Solid(Two("btrad", n), 20, 20, kWhite);
-    for (int32_t n = 0; n < 3; ++n) {
-      Solid(Two("btoru", n) + "r", 20, 20, kWhite);
-      Solid(Two("btoru", n) + "t", 76, 20, kWhite);
-    }
-    ASSERT_EQ(g_frmuiimage.Load(), 0);
-    ASSERT_EQ(g_frmroom.Load(), 0);
-    ASSERT_EQ(g_frmmenubar.Load(), 0);
-    ASSERT_EQ(g_frmmenubar.SetScreenMode(2), 0);
+    MarkerPictures(150, kWhite);
+    OpenScreens(full_screen);
   }
   void SetUp() override { SetUpDisplay(0); }
   void TearDown() override {
     view_.Release();
-    g_frmmenubar.Release();
-    g_frmroom.Release();
-    g_frmuiimage.Release();
-    uubmp02_global_release();
-    testdisplay::Close(&hwnd_);
-    pf::Shutdown();
-    unsetenv("VELL02_DESKTOP");
+    BattleTest::TearDown();
   }
 
-  void Solid(const std::string& name, int32_t w, int32_t h, uint32_t c) const {
-    WriteBytes(folder_.root() / "imgfrm" / (name + ".bmp"),
-               testbmp::BmpFile(w, h, [c](int32_t, int32_t) { return c; }));
-  }
   void Remove(const std::string& name) const {
     std::filesystem::remove(folder_.root() / "imgfrm" / (name + ".bmp"));
   }
@@ -152,13 +115,6 @@ class BattleView : public ::testing::Test {
     return text;
   }
 
-  TempFolder folder_;
-  CurrentDirectoryGuard here_{[this] {
-    std::filesystem::create_directories(folder_.root() / "bin");
-    std::filesystem::create_directories(folder_.root() / "imgfrm");
-    return folder_.root() / "bin";
-  }()};
-  pf::Hwnd hwnd_ = nullptr;
   frmbtview view_;
 };
 

@@ -3,22 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/uuini.h"
 #include "engine/uuinput.h"
-#include "engine/uutimer.h"
 #include "engine/vvsound.h"
-#include "platform/pf_input.h"
 #include "platform/pf_sound.h"
-#include "platform/pf_window.h"
+#include "platform/pf_sync.h"
+#include "played_script_fixture.h"
 #include "script/mygameloop.h"
 #include "script/myireko.h"
 #include "script_fixture.h"
-#include "shell_scenario.h"
 #include "tests/wave_file.h"
 
 namespace {
@@ -313,26 +310,8 @@ TEST_F(Dispatcher, MusicReplayComparesTheWholeNameAndLoop) {
 namespace {
 
 // The loop's waits with input that comes through the window, as a player's does.
-class GameLoopThreads : public LoadedScript {
+class GameLoopThreads : public PlayedScript {
  protected:
-  // Runs body as the game thread while the shell runs, with a 1 ms tick.
-  void RunGameSide(const std::function<void()>& body) {
-    setenv("VELL02_TICK_MS", "1", 1);
-    EXPECT_EQ(RunShellScenario([&] {
-                EXPECT_EQ(g_uutimer.Start(), 0);
-                body();
-                g_uutimer.Stop();
-                PostQuit();
-              }),
-              0);
-    unsetenv("VELL02_TICK_MS");
-  }
-  // Input as VELL02_INPUT would give it, handled by the window before this returns.
-  static void Feed(const char* event) {
-    EXPECT_TRUE(pf::FeedInput(MainWindow(), event)) << event;
-    EXPECT_TRUE(pf::RunOnWindowThread(
-        MainWindow(), [] {}, 10000));
-  }
   // The first line's result code, acted on; 1 when the loop would end.
   static int ExecAndAct(int expected_code) {
     const int code = g_myscript.ExecLine();
