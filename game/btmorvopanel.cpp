@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine/mypath.h"
-#include "screens/frmmenubar.h"
 
 namespace {
 
@@ -36,14 +35,6 @@ void btmorvopanel::SetValue(int32_t v) {
 void btmorvopanel::Open(int32_t side, int32_t delay, int32_t frames) {
   slide_.Open(panel_, side, delay, frames);
   value_.fast = 1;
-}
-
-void btmorvopanel::AddOldRects(frmmenubar* table) {
-  if (slide_.state != kHidden && table) table->InsertRectToTable(panel_.GetDirtyRect());
-}
-
-void btmorvopanel::AddNewRects(frmmenubar* table) {
-  if (slide_.state != kHidden && table) table->InsertRectToTable(panel_.drawn);
 }
 
 void btmorvopanel::Draw(uusprite* target) {

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine/mypath.h"
-#include "screens/frmmenubar.h"
 
 namespace {
 
@@ -25,14 +24,6 @@ int btunitpanel::Create(int32_t n) {
 void btunitpanel::Open(int32_t side, int32_t delay, int32_t frames) {
   slide_.Open(panel_, side, delay, frames);
   for (btpanelcount& v : values_) v.fast = 1;
-}
-
-void btunitpanel::AddOldRects(frmmenubar* table) {
-  if (slide_.state != kHidden && table) table->InsertRectToTable(panel_.GetDirtyRect());
-}
-
-void btunitpanel::AddNewRects(frmmenubar* table) {
-  if (slide_.state != kHidden && table) table->InsertRectToTable(panel_.drawn);
 }
 
 void btunitpanel::Draw(uusprite* target) {

@@ -5,7 +5,6 @@
 #include "engine/mypath.h"
 #include "engine/uuwaitscale.h"
 #include "screens/frmmenubar.h"
-#include "script/myparameter.h"
 
 frmcommand g_frmcommand;
 
@@ -25,6 +24,8 @@ constexpr ButtonPlace kPlaces[frmcommand::kButtons] = {
 
 constexpr uint32_t kKey = 0x00FF00;
 constexpr int32_t kSlide = 600;
+// The chosen button's blink, in frames.
+constexpr int32_t kBlink = 6;
 
 }  // namespace
 
@@ -92,39 +93,17 @@ void frmcommand::Close() {
 }
 
 void frmcommand::MoveCursor(const uupoint& mouse, int32_t vertical) {
-  if (!selecting_) return;
-  if (vertical != 0) {
-    key_mode_ = 1;
-    const int32_t last = (buttons_.Limit() == -1 ? buttons_.Count() : buttons_.Limit()) - 1;
-    if (vertical == 3) cursor_ = std::max(cursor_ - 1, 0);
-    if (vertical == 4) cursor_ = std::min(cursor_ + 1, last);
-    return;
-  }
-  const int32_t hit = buttons_.HitTestButtons(mouse);
-  if (key_mode_) {
-    if (hit == -1) return;
-    key_mode_ = 0;
-  }
-  cursor_ = hit;
+  choice_.MoveCursor(
+      vertical,
+      [this](int32_t cursor, int32_t step) {
+        const int32_t last = (buttons_.Limit() == -1 ? buttons_.Count() : buttons_.Limit()) - 1;
+        return step < 0 ? std::max(cursor - 1, 0) : std::min(cursor + 1, last);
+      },
+      [this, &mouse] { return buttons_.HitTestButtons(mouse); });
 }
 
 int frmcommand::Confirm(int confirm) {
-  if (state_ == kHidden) return 0;
-  if (confirming_) {
-    if (!confirm_done_) return 0;
-    blink_ = 0;
-    confirming_ = 0;
-    confirm_done_ = 0;
-    return 1;
-  }
-  if (selecting_ && confirm && cursor_ != -1) {
-    if (g_myparameter.Find("command.number")) g_myparameter.SetInt(cursor_ + 1, 0);
-    selecting_ = 0;
-    blink_ = 6;
-    confirming_ = 1;
-    confirm_done_ = 0;
-  }
-  return 0;
+  return state_ == kHidden ? 0 : choice_.Confirm(confirm, "command.number", kBlink);
 }
 
 void frmcommand::AddOldRects() {
@@ -160,15 +139,14 @@ void frmcommand::Update(uusprite* target) {
     }
     if (state_ == kOpening && !moving) state_ = kShown;
   }
-  if (cursor_ != drawn_cursor_) {
+  if (choice_.cursor != drawn_cursor_) {
     if (uubutton* b = buttons_.ElementAt(drawn_cursor_)) b->state = 0;
-    if (uubutton* b = buttons_.ElementAt(cursor_)) b->state = 1;
-    drawn_cursor_ = cursor_;
+    if (uubutton* b = buttons_.ElementAt(choice_.cursor)) b->state = 1;
+    drawn_cursor_ = choice_.cursor;
   }
-  if (confirming_) {
-    if (blink_ <= 0) confirm_done_ = 1;
-    --blink_;
-    if (uubutton* b = buttons_.ElementAt(cursor_)) b->state = blink_ % 3 != 0 ? 2 : 0;
+  if (choice_.confirming) {
+    const int32_t left = choice_.StepBlink();
+    if (uubutton* b = buttons_.ElementAt(choice_.cursor)) b->state = left % 3 != 0 ? 2 : 0;
   }
   DrawPanel(target);
   buttons_.DrawAllButtons(target);

@@ -9,6 +9,7 @@
 #include "engine/uulimitlist.h"
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
+#include "game/frmbuttonchoice.h"
 
 class frmcommand {
  public:
@@ -29,11 +30,11 @@ class frmcommand {
   // Slides away, whatever the state.
   void Close();
   // The menu waits for a choice, open or not.
-  void Select() { selecting_ = 1; }
+  void Select() { choice_.selecting = 1; }
 
   int IsOpen() const { return state_ != kHidden ? 1 : 0; }
   int IsVisible() const { return state_ != kHidden && state_ != kClosing ? 1 : 0; }
-  int IsSelecting() const { return state_ != kHidden && (confirming_ || selecting_) ? 1 : 0; }
+  int IsSelecting() const { return state_ != kHidden ? choice_.IsSelecting() : 0; }
   // The cursor by the vertical key (3 up, 4 down) or, without one, by the mouse's hover.
   void MoveCursor(const uupoint& mouse, int32_t vertical);
   // confirm: a click or decide in this frame. 1 once the chosen button's blink is over.
@@ -49,11 +50,11 @@ class frmcommand {
   // --- read back, for tests
   int32_t GetState() const { return state_; }
   int32_t GetCountdown() const { return countdown_; }
-  int32_t GetCursor() const { return cursor_; }
+  int32_t GetCursor() const { return choice_.cursor; }
   int32_t GetDrawnCursor() const { return drawn_cursor_; }
-  int GetKeyMode() const { return key_mode_; }
-  int IsConfirming() const { return confirming_; }
-  int32_t GetBlinkCount() const { return blink_; }
+  int GetKeyMode() const { return choice_.key_mode; }
+  int IsConfirming() const { return choice_.confirming; }
+  int32_t GetBlinkCount() const { return choice_.blink; }
   uusprite* Panel() { return panel_.ElementAt(0); }
   uubutton* Button(int32_t i) { return buttons_.ElementAt(i); }
 
@@ -67,13 +68,8 @@ class frmcommand {
   uulimitlist<uubutton> buttons_;
   int32_t state_ = kHidden;
   int32_t countdown_ = 0;
-  int key_mode_ = 0;
-  int32_t cursor_ = -1;
+  frmbuttonchoice choice_;
   int32_t drawn_cursor_ = -1;
-  int selecting_ = 0;
-  int confirming_ = 0;
-  int confirm_done_ = 0;
-  int32_t blink_ = 0;
 };
 
 extern frmcommand g_frmcommand;

@@ -36,6 +36,37 @@ uurect Cell(int32_t x, int32_t w, int32_t h) {
   return uurect{x, 0, x + w, h};
 }
 
+// A strip of digits, a thousands mark and a lead glyph, all of one height, from its left edge.
+struct GroupedStrip {
+  int32_t height;
+  int32_t digit_left, digit_width, digit_step;
+  // The mark goes mark_back right of where the next digit would; that digit then goes
+  // mark_step left of the mark.
+  int32_t mark_left, mark_width, mark_back, mark_step;
+  int32_t lead_width;
+};
+// The strips of prices (itsum) and gold (itsul), in the fields' order.
+constexpr GroupedStrip kPriceStrip{18, 19, 11, 10, 15, 4, 7, 11, 15};
+constexpr GroupedStrip kGoldStrip{22, 26, 15, 14, 20, 7, 9, 14, 20};
+
+// From p leftwards: the digits from the units up, a mark before every third, then the lead.
+std::vector<itemglyph> GroupedGlyphs(const GroupedStrip& s, uupoint p,
+                                     const std::vector<int32_t>& digits) {
+  std::vector<itemglyph> out;
+  for (size_t l = 0; l < digits.size(); ++l) {
+    if (l > 0 && l % 3 == 0) {
+      p.x += s.mark_back;
+      out.push_back({Cell(s.mark_left, s.mark_width, s.height), p});
+      p.x -= s.mark_step;
+    }
+    out.push_back({Cell(s.digit_left + s.digit_width * digits[l], s.digit_width, s.height), p});
+    p.x -= s.digit_step;
+  }
+  p.x -= 4;
+  out.push_back({Cell(0, s.lead_width, s.height), p});
+  return out;
+}
+
 }  // namespace
 
 int frmitem01::Load() {
@@ -263,22 +294,9 @@ void frmitem01::DrawGlyphs(uusprite& strip, const std::vector<itemglyph>& glyphs
 }
 
 std::vector<itemglyph> frmitem01::PriceGlyphs(int32_t gold) {
-  std::vector<itemglyph> out;
-  if (gold <= 0) return out;  // a price of 0 or below shows nothing
-  uupoint p{355, 146};
-  const std::vector<int32_t> digits = Digits(gold);
-  for (size_t l = 0; l < digits.size(); ++l) {
-    if (l > 0 && l % 3 == 0) {
-      p.x += 7;
-      out.push_back({Cell(15, 4, 18), p});
-      p.x -= 11;
-    }
-    out.push_back({Cell(19 + 11 * digits[l], 11, 18), p});
-    p.x -= 10;
-  }
-  p.x -= 4;
-  out.push_back({Cell(0, 15, 18), p});
-  return out;
+  // A price of 0 or below shows nothing.
+  if (gold <= 0) return {};
+  return GroupedGlyphs(kPriceStrip, {355, 146}, Digits(gold));
 }
 
 std::vector<itemglyph> frmitem01::AmountGlyphs(int32_t x, int32_t y, int32_t amount) {
@@ -296,24 +314,8 @@ std::vector<itemglyph> frmitem01::AmountGlyphs(int32_t x, int32_t y, int32_t amo
 }
 
 std::vector<itemglyph> frmitem01::GoldGlyphs(int32_t x, int32_t y, int32_t value) {
-  std::vector<itemglyph> out;
-  uupoint p{x - 15, y};
-  // Gold below 0 shows as 0: the digit loop is made for none.
-  const std::vector<int32_t> digits = Digits(value > 0 ? value : 0);
-  if (digits.empty()) {
-    out.push_back({Cell(26, 15, 22), p});
-    p.x -= 14;
-  }
-  for (size_t l = 0; l < digits.size(); ++l) {
-    if (l > 0 && l % 3 == 0) {
-      p.x += 9;
-      out.push_back({Cell(20, 7, 22), p});
-      p.x -= 14;
-    }
-    out.push_back({Cell(26 + 15 * digits[l], 15, 22), p});
-    p.x -= 14;
-  }
-  p.x -= 4;
-  out.push_back({Cell(0, 20, 22), p});
-  return out;
+  std::vector<int32_t> digits = Digits(value > 0 ? value : 0);
+  // Gold of 0 or below shows a single 0.
+  if (digits.empty()) digits.push_back(0);
+  return GroupedGlyphs(kGoldStrip, {x - 15, y}, digits);
 }

@@ -13,6 +13,7 @@
 #include "engine/uulimitlist.h"
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
+#include "game/frmbuttonchoice.h"
 #include "game/itemrepaint.h"
 #include "game/itemtable.h"
 
@@ -84,7 +85,7 @@ class frmitem01 {
   void SelectShow(int32_t n);
   int IsOpen() const { return state_ != kClosed ? 1 : 0; }
   int IsSelecting() const {
-    return (state_ == kSettling || state_ == kActive) && (selecting_ || confirming_) ? 1 : 0;
+    return (state_ == kSettling || state_ == kActive) && choice_.IsSelecting() ? 1 : 0;
   }
   // The cursor by the keys (3 up, 4 down; 1 left, 2 right) or, without one, by the mouse.
   void MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizontal);
@@ -126,8 +127,8 @@ class frmitem01 {
   int32_t GetHoveredButton() const { return hovered_button_; }
   int32_t GetKeyColumn() const { return key_column_; }
   int32_t GetKeyRow() const { return key_row_; }
-  int GetKeyMode() const { return key_mode_; }
-  int IsConfirming() const { return confirming_; }
+  int GetKeyMode() const { return choice_.key_mode; }
+  int IsConfirming() const { return choice_.confirming; }
   const itemrepaint& RecordA(int32_t i) const { return repaint_a_[static_cast<size_t>(i)]; }
   const itemrepaint& RecordB(int32_t i) const { return repaint_b_[static_cast<size_t>(i)]; }
   int32_t GetRepaintCursor() const { return repaint_cursor_; }
@@ -194,14 +195,11 @@ class frmitem01 {
   int32_t repaint_cursor_ = 0;
   int32_t state_ = kClosed;
   int32_t countdown_ = 0;
-  int key_mode_ = 0;
+  // Its cursor is unused: the hovered slot and button stand for it.
+  frmbuttonchoice choice_;
   int32_t hovered_button_ = -1;
   int32_t previous_button_ = -1;
   int32_t previous_slot_ = -1;
-  int selecting_ = 0;
-  int confirming_ = 0;
-  int confirm_done_ = 0;
-  int32_t blink_ = 0;
   int32_t page_drawn_ = -1;
   int32_t page_count_ = 0;
   int32_t key_column_ = -1;

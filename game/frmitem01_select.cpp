@@ -20,6 +20,8 @@ constexpr uint32_t kBlack = 0, kWhite = 0xFFFFFF;
 // Mask values that let the board and what lies behind it show through the empty picture area.
 constexpr uint32_t kEmptyDetail = 0x5555AA;
 constexpr int32_t kRedraw = 3;
+// The chosen button's blink, in frames.
+constexpr int32_t kBlink = 4;
 constexpr std::array<int32_t, itementry::kValues> kNothing{};
 
 bool IsBagBoard(int32_t type) {
@@ -129,7 +131,7 @@ void frmitem01::Select() {
     state_ = kSettling;
     countdown_ = 2;
   }
-  selecting_ = 1;
+  choice_.selecting = 1;
 }
 
 void frmitem01::SelectShow(int32_t n) {
@@ -151,7 +153,7 @@ int32_t frmitem01::HitTestSlots(const uupoint& p) {
 }
 
 void frmitem01::MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizontal) {
-  if (!selecting_) return;
+  if (!choice_.selecting) return;
   if (vertical != 0 || horizontal != 0) {
     KeyMove(vertical, horizontal);
     return;
@@ -166,14 +168,14 @@ void frmitem01::MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horiz
     }
   }
   const int32_t hit_slot = HitTestSlots(mouse);
-  if (key_mode_) {
+  if (choice_.key_mode) {
     if (hit_button != -1) {
       hovered_button_ = hit_button;
-      key_mode_ = 0;
+      choice_.key_mode = 0;
     }
     if (hit_slot != -1) {
       hovered_slot_ = hit_slot;
-      key_mode_ = 0;
+      choice_.key_mode = 0;
     }
     return;
   }
@@ -183,7 +185,7 @@ void frmitem01::MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horiz
 }
 
 void frmitem01::KeyMove(int32_t vertical, int32_t horizontal) {
-  key_mode_ = 1;
+  choice_.key_mode = 1;
   int32_t& col = key_column_;
   int32_t& row = key_row_;
   if (col == -1 && row == -1) {
@@ -237,27 +239,18 @@ void frmitem01::KeyMove(int32_t vertical, int32_t horizontal) {
 }
 
 void frmitem01::EndChoice() {
-  selecting_ = 0;
   if (state_ != kClosed) {
     RedrawButtons(-1);
     state_ = kSettling;
     countdown_ = 3;
   }
-  blink_ = 4;
-  confirming_ = 1;
-  confirm_done_ = 0;
+  choice_.StartBlink(kBlink);
 }
 
 int frmitem01::Confirm(int confirm) {
   if (state_ == kClosed) return 0;
-  if (confirming_) {
-    if (!confirm_done_) return 0;
-    blink_ = 0;
-    confirming_ = 0;
-    confirm_done_ = 0;
-    return 1;
-  }
-  if (!selecting_ || !confirm) return 0;
+  if (choice_.confirming) return choice_.TakeBlinkDone();
+  if (!choice_.selecting || !confirm) return 0;
   if (hovered_button_ == kPageBack) {
     if (page_ > 0) --page_;
   } else if (hovered_button_ == kPageForward) {
@@ -277,7 +270,7 @@ int frmitem01::Confirm(int confirm) {
 
 void frmitem01::Cancel() {
   SetItemVariables(kNothing);
-  selecting_ = 0;
+  choice_.selecting = 0;
   if (state_ != kClosed) {
     RedrawButtons(-1);
     state_ = kSettling;
@@ -304,7 +297,7 @@ void frmitem01::RepaintRects() {
 }
 
 void frmitem01::RepaintRects(uusprite* target) {
-  if (state_ != kActive || selecting_) return;
+  if (state_ != kActive || choice_.selecting) return;
   for (itemrepaint& r : repaint_b_) r.Repaint(target, &board_);
 }
 
@@ -457,14 +450,13 @@ void frmitem01::Update(uusprite* target) {
     }
     previous_button_ = hovered_button_;
   }
-  if (confirming_) {
-    if (blink_ <= 0) confirm_done_ = 1;
-    --blink_;
+  if (choice_.confirming) {
+    const int32_t left = choice_.StepBlink();
     if (hovered_slot_ != -1) {
-      confirm_done_ = 1;
+      choice_.confirm_done = 1;
       SetBlend(cursor_, 3, 20, 80);
     } else if (uuanimpic* b = buttons_.ElementAt(hovered_button_)) {
-      b->frame = blink_ % 2 != 0 ? 2 : 0;
+      b->frame = left % 2 != 0 ? 2 : 0;
       if (!b->done) b->repeat = kRedraw;
     }
   }

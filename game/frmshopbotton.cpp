@@ -38,6 +38,8 @@ constexpr uupoint kLeftExit{-776, 200};
 constexpr int32_t kRedraw = 3;
 // The rounded ends lie outside these margins.
 constexpr int32_t kOpaqueLeft = 24, kOpaqueRight = 25;
+// The chosen button's blink, in frames.
+constexpr int32_t kBlink = 1;
 
 uupoint Slot(int32_t i) {
   if (i < 7) return {8, 8 + 70 * i};
@@ -141,7 +143,7 @@ void frmshopbotton::Close() {
   for (int32_t i = 0; i < buttons_.Count(); ++i) {
     uuanimpic& b = *buttons_.ElementAt(i);
     const uupoint slot = Slot(i);
-    if (i == current_ && i != kReturn) {
+    if (i == choice_.cursor && i != kReturn) {
       b.frame = 0;
       b.sprite.MoveEaseIn(slot.x, slot.y, kChosenExit.x, kChosenExit.y, n);
     } else {
@@ -151,60 +153,35 @@ void frmshopbotton::Close() {
   RedrawEnabled(-1);
 }
 
-void frmshopbotton::StepCursor(int32_t step) {
+int32_t frmshopbotton::StepCursor(int32_t cursor, int32_t step) const {
   const int32_t last = buttons_.Count() - 1;
-  if (last < 0) return;
+  if (last < 0) return cursor;
   // The step is clamped before the disabled test, which so never reads past the buttons.
-  current_ = std::clamp(current_ + step, 0, last);
-  if (!Enabled(current_)) current_ = std::clamp(current_ + step, 0, last);
+  cursor = std::clamp(cursor + step, 0, last);
+  if (!Enabled(cursor)) cursor = std::clamp(cursor + step, 0, last);
+  return cursor;
 }
 
 void frmshopbotton::MoveCursor(const uupoint& mouse, int32_t vertical) {
-  if (!selecting_) return;
-  if (vertical != 0) {
-    key_mode_ = 1;
-    if (vertical == 3) StepCursor(-1);
-    if (vertical == 4) StepCursor(1);
-    return;
-  }
-  int32_t hit = -1;
-  int32_t i = 0;
-  for (uuanimpic* b = buttons_.Top(); b && buttons_.Visits(i); b = buttons_.Next(), ++i) {
-    if (!b->done && Holds(b->sprite.GetRect(), mouse)) {
-      hit = i;
-      break;
-    }
-  }
-  if (key_mode_) {
-    if (hit == -1) return;
-    key_mode_ = 0;
-  }
-  current_ = hit;
+  choice_.MoveCursor(
+      vertical, [this](int32_t cursor, int32_t step) { return StepCursor(cursor, step); },
+      [this, &mouse] {
+        int32_t i = 0;
+        for (uuanimpic* b = buttons_.Top(); b && buttons_.Visits(i); b = buttons_.Next(), ++i) {
+          if (!b->done && Holds(b->sprite.GetRect(), mouse)) return i;
+        }
+        return int32_t{-1};
+      });
 }
 
 int frmshopbotton::Confirm(int confirm) {
-  if (state_ == kHidden) return 0;
-  if (confirming_) {
-    if (!confirm_done_) return 0;
-    blink_ = 0;
-    confirming_ = 0;
-    confirm_done_ = 0;
-    return 1;
-  }
-  if (selecting_ && confirm && current_ != -1) {
-    if (g_myparameter.Find("shop.number")) g_myparameter.SetInt(current_ + 1, 0);
-    selecting_ = 0;
-    blink_ = 1;
-    confirming_ = 1;
-    confirm_done_ = 0;
-  }
-  return 0;
+  return state_ == kHidden ? 0 : choice_.Confirm(confirm, "shop.number", kBlink);
 }
 
 void frmshopbotton::Cancel() {
   if (g_myparameter.Find("shop.number")) g_myparameter.SetInt(0, 0);
-  selecting_ = 0;
-  current_ = -1;
+  choice_.selecting = 0;
+  choice_.cursor = -1;
 }
 
 void frmshopbotton::AddOldRects() {
@@ -245,21 +222,21 @@ void frmshopbotton::Update(uusprite* target) {
   } else if (state_ == kShown) {
     // The girl picture lies under the panel.
     if (g_frmgirl.IsDrawing()) RedrawEnabled(kRedraw);
-    if (current_ != previous_) {
+    const int32_t current = choice_.cursor;
+    if (current != previous_) {
       if (uuanimpic* b = buttons_.ElementAt(previous_)) b->frame = 0;
-      if (uuanimpic* b = buttons_.ElementAt(current_)) b->frame = 1;
+      if (uuanimpic* b = buttons_.ElementAt(current)) b->frame = 1;
       Redraw(previous_, kRedraw);
-      Redraw(current_, kRedraw);
+      Redraw(current, kRedraw);
       RedrawCorner(previous_);
-      RedrawCorner(current_);
-      previous_ = current_;
+      RedrawCorner(current);
+      previous_ = current;
     }
-    if (confirming_) {
-      if (blink_ <= 0) confirm_done_ = 1;
-      --blink_;
-      if (uuanimpic* b = buttons_.ElementAt(current_)) b->frame = blink_ % 2 != 0 ? 2 : 0;
-      Redraw(current_, kRedraw);
-      RedrawCorner(current_);
+    if (choice_.confirming) {
+      const int32_t left = choice_.StepBlink();
+      if (uuanimpic* b = buttons_.ElementAt(current)) b->frame = left % 2 != 0 ? 2 : 0;
+      Redraw(current, kRedraw);
+      RedrawCorner(current);
       RedrawCorner(previous_);
     }
   }

@@ -10,6 +10,7 @@
 #include "engine/uulimitlist.h"
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
+#include "game/frmbuttonchoice.h"
 
 class frmshopbotton {
  public:
@@ -33,13 +34,13 @@ class frmshopbotton {
   // Fly out: the highlighted shop upwards, the others to the left.
   void Close();
   // Waits for a choice, open or not.
-  void Select() { selecting_ = 1; }
+  void Select() { choice_.selecting = 1; }
   // 0 switches button 8 off: not drawn, not queued, not reachable.
   void SetComic(int32_t enabled);
 
   int IsOpen() const { return state_ != kHidden ? 1 : 0; }
   int IsVisible() const { return state_ == kShown || state_ == kOpening ? 1 : 0; }
-  int IsSelecting() const { return state_ != kHidden && (selecting_ || confirming_) ? 1 : 0; }
+  int IsSelecting() const { return state_ != kHidden ? choice_.IsSelecting() : 0; }
   // The cursor by the vertical key (3 up, 4 down) or, without one, by the mouse's hover.
   void MoveCursor(const uupoint& mouse, int32_t vertical);
   // "shop.number" := 0; the panel stays.
@@ -58,12 +59,12 @@ class frmshopbotton {
   // --- read back, for tests
   int32_t GetState() const { return state_; }
   int32_t GetCountdown() const { return countdown_; }
-  int32_t GetCurrent() const { return current_; }
+  int32_t GetCurrent() const { return choice_.cursor; }
   int32_t GetPrevious() const { return previous_; }
-  int GetKeyMode() const { return key_mode_; }
-  int IsConfirming() const { return confirming_; }
-  int IsConfirmDone() const { return confirm_done_; }
-  int32_t GetBlinkCount() const { return blink_; }
+  int GetKeyMode() const { return choice_.key_mode; }
+  int IsConfirming() const { return choice_.confirming; }
+  int IsConfirmDone() const { return choice_.confirm_done; }
+  int32_t GetBlinkCount() const { return choice_.blink; }
   uuanimpic* Button(int32_t i) { return buttons_.ElementAt(i); }
 
  private:
@@ -75,18 +76,14 @@ class frmshopbotton {
   void RedrawEnabled(int32_t count);
   // Buttons 0 and 1 lie under the return button: any of the three redraws all three.
   void RedrawCorner(int32_t i);
-  void StepCursor(int32_t step);
+  // The cursor one step on, past a disabled button.
+  int32_t StepCursor(int32_t cursor, int32_t step) const;
 
   uulimitlist<uuanimpic> buttons_;
   int32_t state_ = kHidden;
   int32_t countdown_ = 0;
-  int key_mode_ = 0;
-  int32_t current_ = -1;
+  frmbuttonchoice choice_;
   int32_t previous_ = -1;
-  int selecting_ = 0;
-  int confirming_ = 0;
-  int confirm_done_ = 0;
-  int32_t blink_ = 0;
 };
 
 extern frmshopbotton g_frmshopbotton;
