@@ -32,6 +32,14 @@ import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GOLDEN_DIR = os.path.join(ROOT, "tests", "golden")
+# The demo game's runs: in a window, full screen, and full screen in 16 bits.
+DESKTOP = "1024x768x32"
+DESKTOPS = (DESKTOP, "800x600x32", "800x600x16")
+# Start-up on the demo game presents two clears, 28 loading pictures and the last clear.
+LOADING_FRAMES = 31
+# The loader's box for a missing file, and the start-up's for a module that failed.
+NOT_FOUND = "ファイルが見つからない"
+MODULE_FAILED = "ゲームモジュールの初期化に失敗しました。 (%d)"
 
 # The sprite scene: how many frames it presents, and which captured frame each golden holds.
 SCENE_FRAMES = 36
@@ -179,11 +187,11 @@ BOARD_GOLDENS = {
     "item_hover_5.png": (BOARD_GOODS + ["item.open", "wait 2", "item.select", "end"],
                          ["1 move 366 280", "600 quit"], 620),
 }
-# The choice and status windows over the default room: boot script and scripted input; the golden frame is
-# the last one before the run's final frames (window_frame). A first wait takes a decide that
-# came during start-up; the next decide ends the user wait and two downs follow it before the
-# decide after them confirms, so that frame shows the bar where the choice was made, however
-# long start-up took.
+# The choice and status windows over the default room: boot script and scripted input; the
+# golden frame is the last one before the run's final frames (window_frame). A first wait takes a
+# decide that came during start-up; the next decide ends the user wait and two downs follow it
+# before the decide after them confirms, so that frame shows the bar where the choice was made,
+# however long start-up took.
 CHOICE_KEYS = ["%d %s" % (t + d, e) for t in range(1, 12000, 200)
                for d, e in ((0, "key 13"), (60, "key 40"), (120, "key 40"))]
 WINDOW_GOLDENS = {
@@ -481,12 +489,13 @@ def link_or_copy(src, dst):
     return shutil.copy2(src, dst)
 
 
-def run_game(program, game_dir, script, capture_dir, desktop="1024x768x32", remove=(),
-             inputs=(), seed=None, files=None, settings=None):
+def run_game(program, game_dir, script, capture_dir, desktop=DESKTOP, remove=(),
+             inputs=(), seed=None, files=None, settings=None, edit=None):
     """Runs the program headless on a copy of the game whose boot script is the given lines,
     without the pictures named in remove, with the scripted input lines and the random seed when
-    given, and the files {name: (bytes, local date (y, m, d))} in bin/, every frame captured;
-    (status, standard error), the status None for a run that did not end."""
+    given, the files {name: (bytes, local date (y, m, d))} in bin/, the settings {key: value},
+    and edit(game folder) changing the copy last, every frame captured; (status, standard
+    error), the status None for a run that did not end."""
     with tempfile.TemporaryDirectory() as tmp:
         game = os.path.join(tmp, "game")
         shutil.copytree(game_dir, game, copy_function=link_or_copy)
@@ -500,6 +509,8 @@ def run_game(program, game_dir, script, capture_dir, desktop="1024x768x32", remo
             os.utime(path, (noon, noon))
         if settings:
             set_settings(os.path.join(game, "bin", "corvane.ini"), settings)
+        if edit:
+            edit(game)
         with open(os.path.join(game, "bin", "samp1.txt"), "wb") as f:
             f.write("".join(line + "\r\n" for line in script).encode("cp950"))
         env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS="5", VELL02_DESKTOP=desktop,
@@ -532,11 +543,18 @@ def set_settings(ini, settings):
 
 
 def last_frame(capture_dir):
-    return frame_path(capture_dir, len(os.listdir(capture_dir)))
+    """The run's last frame; None when it presented none."""
+    n = len(os.listdir(capture_dir))
+    return frame_path(capture_dir, n) if n else None
 
 
 def frame_path(capture_dir, n):
     return os.path.join(capture_dir, "%06d.bmp" % n)
+
+
+def frames_rgb(capture_dir):
+    """Every captured frame as RGB bytes, in order."""
+    return [read_bmp(os.path.join(capture_dir, n)).rgb for n in sorted(os.listdir(capture_dir))]
 
 
 def transition_frame(capture_dir, n):
@@ -607,151 +625,216 @@ def window_frame(capture_dir):
     return None
 
 
-def regen_last_frame(build_dir, name, script, frame=None, **run_args):
-    """Writes the last frame (or frame number FRAME) of one run of the demo game as golden NAME;
-    1 when the run fails."""
+# Picks: a capture folder to the file of the frame wanted from it, or None.
+def after(k, n):
+    """Frame n after the k-th run of equal frames, as after_run; k 0: the last frame."""
+    return lambda capture_dir: (last_frame(capture_dir) if k == 0 else
+                                after_run(capture_dir, k, n))
+
+
+def numbered(n):
+    return lambda capture_dir: frame_path(capture_dir, n)
+
+
+def transition(n):
+    return lambda capture_dir: transition_frame(capture_dir, n)
+
+
+def last_of(**run_args):
+    """Rows that are the boot script alone, the golden the last frame."""
+    return lambda script: (script, last_frame, run_args)
+
+
+def picked_by(pick, **run_args):
+    """Rows (script, inputs, pick's arguments...)."""
+    return lambda row: (row[0], pick(*row[2:]), dict(run_args, inputs=row[1]))
+
+
+# The tables of goldens from runs of the demo game, and how a row of each runs: (script, pick,
+# run_game's keyword arguments).
+GAME_TABLES = [
+    (SAVE_GOLDENS, last_of(files=SAVE_FILES)),
+    (ROOM_GOLDENS, last_of()),
+    (FACE_GOLDENS, last_of(seed=FACE_SEED)),
+    (SCHEDULE_GOLDENS, last_of(seed=SCHEDULE_SEED)),
+    (BATTLE_GAME_GOLDENS, last_of(seed=BATTLE_SEED)),
+    (TRANSITION_GOLDENS, picked_by(transition)),
+    (GIRL_GOLDENS, picked_by(after)),
+    (ALBUM_GOLDENS, picked_by(after)),
+    (COMMAND_GOLDENS, picked_by(after)),
+    (SHOP_GOLDENS, picked_by(after)),
+    (STORY_GOLDENS, picked_by(after)),
+    (BOARD_GOLDENS, picked_by(numbered, seed=BOARD_SEED)),
+    (WINDOW_GOLDENS, picked_by(lambda: window_frame)),
+    (KEYIN_GOLDENS, lambda row: (row[0], KEYIN_PICKS[row[3]],
+                                 {"inputs": row[1], "settings": row[2]})),
+]
+
+
+def game_runs(goldens):
+    """The runs of one table of GAME_TABLES by name: [(name, script, pick, run_game's keyword
+    arguments)]."""
+    unpack = next(u for table, u in GAME_TABLES if table is goldens)
+    return [(name,) + unpack(row) for name, row in sorted(goldens.items())]
+
+
+def run_frames(program, game_dir, script, desktop=DESKTOP, **run_args):
+    """run_game's run; (problem or None, its frames as RGB bytes, standard error)."""
     with tempfile.TemporaryDirectory() as capture:
-        status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
-                                  os.path.join(build_dir, "game"), script, capture, **run_args)
-        if status != 0:
-            print("%s: status %s\n%s" % (name, status, errors), file=sys.stderr)
-            return 1
-        out = os.path.join(GOLDEN_DIR, name)
-        write_png(out, read_bmp(frame_path(capture, frame) if frame else last_frame(capture)))
-        print("wrote %s" % out)
-    return 0
+        status, errors = run_game(program, game_dir, script, capture, desktop, **run_args)
+        if status is None:
+            return "the run did not end", [], errors
+        frames = frames_rgb(capture)
+    return None if status == 0 else "status %s\n%s" % (status, errors), frames, errors
+
+
+def shows(program, game_dir, out_dir, script, wanted, desktop=DESKTOP, capture=None,
+          **run_args):
+    """None when each picked frame of one run is its golden picture, else what went wrong;
+    wanted: [(pick, golden name)]. Diff pictures of failed goldens go to out_dir; the frames to
+    capture when given, else to a folder of their own."""
+    if capture is None:
+        with tempfile.TemporaryDirectory() as tmp:
+            return shows(program, game_dir, out_dir, script, wanted, desktop, tmp, **run_args)
+    status, errors = run_game(program, game_dir, script, capture, desktop, **run_args)
+    if status != 0:
+        return "status %s\n%s" % (status, errors)
+    for pick, want in wanted:
+        frame = pick(capture)
+        if frame is None:
+            return "the run has no frame for %s" % want
+        diff = os.path.join(out_dir, "%s_%s_diff.png" % (want[:-4], desktop))
+        if compare(frame, os.path.join(GOLDEN_DIR, want), diff) != 0:
+            return "not %s" % want
+    return None
+
+
+def shows_on(program, game_dir, out_dir, script, wanted, desktops, **run_args):
+    """shows on each desktop in turn: None, or the first failure after its desktop."""
+    for desktop in desktops:
+        problem = shows(program, game_dir, out_dir, script, wanted, desktop, **run_args)
+        if problem:
+            return "%s: %s" % (desktop, problem)
+    return None
+
+
+def shows_goldens(program, game_dir, out_dir, goldens, desktops=(DESKTOP,), names=None,
+                  then=()):
+    """None when the run of each golden of the table (of those named, when given) shows it on
+    each desktop, and after it the pairs (pick, golden name) of then; else the first failure."""
+    for name, script, pick, run_args in game_runs(goldens):
+        if names is None or name in names:
+            problem = shows_on(program, game_dir, out_dir, script, [(pick, name)] + list(then),
+                               desktops, **run_args)
+            if problem:
+                return "%s on %s" % (name, problem)
+    return None
+
+
+def no_trail(program, game_dir, script, what, desktops=DESKTOPS, settled=0, **run_args):
+    """None when on each desktop the room stands for five frames after the loading frames, WHAT
+    changes the screen, and the last frame is that room again, unchanged over the last SETTLED
+    frames; else what went wrong first."""
+    for desktop in desktops:
+        problem, frames, _ = run_frames(program, game_dir, script, desktop, **run_args)
+        if not problem:
+            problem = trail(frames, what, settled)
+        if problem:
+            return "%s: %s" % (desktop, problem)
+    return None
+
+
+def trail(frames, what, settled):
+    first = LOADING_FRAMES
+    room = frames[first] if len(frames) > first + 5 else None
+    if room is None or frames[first + 5] != room:
+        return "the room does not stand before the %s" % what
+    changed = [i for i in range(first + 1, len(frames)) if frames[i] != frames[i - 1]]
+    if not changed:
+        return "the %s never showed" % what
+    if frames[-1] != room:
+        return "the last frame is not the room shown before the %s" % what
+    if settled and changed[-1] >= len(frames) - settled:
+        return "the screen still changed in the last frames"
+    return None
+
+
+def boxes_missing(errors, name, module):
+    """None when standard error holds the loader's box naming picture name and the start-up's
+    box for module, once each; else what went wrong."""
+    if (errors.count(NOT_FOUND) != 1 or name + ".bmp" not in errors
+            or errors.count(MODULE_FAILED % module) != 1):
+        return "expected its box and the module's:\n%s" % errors
+    return None
+
+
+def failed_start(program, game_dir, names, module, **run_args):
+    """None when the game without any one of the pictures names ends its start-up with status 1
+    and the boxes of boxes_missing; else what went wrong first."""
+    for name in names:
+        with tempfile.TemporaryDirectory() as capture:
+            status, errors = run_game(program, game_dir, ["end"], capture, remove=[name],
+                                      **run_args)
+        problem = ("status %s\n%s" % (status, errors) if status != 1 else
+                   boxes_missing(errors, name, module))
+        if problem:
+            return "%s: %s" % (name, problem)
+    return None
+
+
+def check_main(checks):
+    """The command line of an end-to-end script, PROGRAM ARGUMENTS...: runs each
+    check(PROGRAM's absolute path, ARGUMENTS...), printing the problem it returns, and exits with
+    status 0 when none returned one, else 1."""
+    program, *args = sys.argv[1:]
+    ok = True
+    for check in checks:
+        problem = check(os.path.abspath(program), *args)
+        if problem:
+            print("%s: %s" % (check.__name__, problem))
+            ok = False
+    sys.exit(0 if ok else 1)
+
+
+def write_golden(name, frame, note=""):
+    out = os.path.join(GOLDEN_DIR, name)
+    write_png(out, read_bmp(frame))
+    print("wrote %s%s" % (out, note))
 
 
 def regen(build_dir):
     os.makedirs(GOLDEN_DIR, exist_ok=True)
-    last_frame_runs = ([(SAVE_GOLDENS, {"files": SAVE_FILES}), (ROOM_GOLDENS, {}),
-                        (FACE_GOLDENS, {"seed": FACE_SEED}),
-                        (SCHEDULE_GOLDENS, {"seed": SCHEDULE_SEED}),
-                        (BATTLE_GAME_GOLDENS, {"seed": BATTLE_SEED})])
-    for goldens, run_args in last_frame_runs:
-        for name, script in sorted(goldens.items()):
-            if regen_last_frame(build_dir, name, script, **run_args) != 0:
-                return 1
-    for name, (script, inputs, n) in sorted(TRANSITION_GOLDENS.items()):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
-                                      os.path.join(build_dir, "game"), script, capture,
-                                      inputs=inputs)
-            frame = transition_frame(capture, n) if status == 0 else None
-            if frame is None:
-                print("%s: status %s, no frame %d\n%s" % (name, status, n, errors),
-                      file=sys.stderr)
-                return 1
-            out = os.path.join(GOLDEN_DIR, name)
-            write_png(out, read_bmp(frame))
-            print("wrote %s" % out)
-    for name, (script, inputs, k, n) in sorted(list(GIRL_GOLDENS.items()) +
-                                              list(ALBUM_GOLDENS.items()) +
-                                              list(COMMAND_GOLDENS.items()) +
-                                              list(SHOP_GOLDENS.items())):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
-                                      os.path.join(build_dir, "game"), script, capture,
-                                      inputs=inputs)
-            frame = after_run(capture, k, n) if status == 0 else None
-            if frame is None:
-                print("%s: status %s, no frame %d after run %d\n%s" % (name, status, n, k, errors),
-                      file=sys.stderr)
-                return 1
-            out = os.path.join(GOLDEN_DIR, name)
-            write_png(out, read_bmp(frame))
-            print("wrote %s" % out)
-    for name, (script, inputs, frame) in sorted(BOARD_GOLDENS.items()):
-        if regen_last_frame(build_dir, name, script, frame, inputs=inputs, seed=BOARD_SEED) != 0:
-            return 1
-    for name, (script, inputs) in sorted(WINDOW_GOLDENS.items()):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
-                                      os.path.join(build_dir, "game"), script, capture,
-                                      inputs=inputs)
-            frame = window_frame(capture) if status == 0 else None
-            if frame is None:
-                print("%s: status %s, no frame\n%s" % (name, status, errors), file=sys.stderr)
-                return 1
-            out = os.path.join(GOLDEN_DIR, name)
-            write_png(out, read_bmp(frame))
-            print("wrote %s" % out)
-    for name, (script, inputs, k, n) in sorted(STORY_GOLDENS.items()):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
-                                      os.path.join(build_dir, "game"), script, capture,
-                                      inputs=inputs)
-            frame = None
-            if status == 0:
-                frame = last_frame(capture) if k == 0 else after_run(capture, k, n)
-            if frame is None:
-                print("%s: status %s, no frame %d after run %d\n%s" % (name, status, n, k, errors),
-                      file=sys.stderr)
-                return 1
-            out = os.path.join(GOLDEN_DIR, name)
-            write_png(out, read_bmp(frame))
-            print("wrote %s" % out)
-    for name, (script, inputs, settings, pick) in sorted(KEYIN_GOLDENS.items()):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = run_game(os.path.abspath(os.path.join(build_dir, "vell02")),
-                                      os.path.join(build_dir, "game"), script, capture,
-                                      inputs=inputs, settings=settings)
-            frame = KEYIN_PICKS[pick](capture) if status == 0 and os.listdir(capture) else None
-            if frame is None:
-                print("%s: status %s, no frame\n%s" % (name, status, errors), file=sys.stderr)
-                return 1
-            out = os.path.join(GOLDEN_DIR, name)
-            write_png(out, read_bmp(frame))
-            print("wrote %s" % out)
+    program = os.path.abspath(os.path.join(build_dir, "vell02"))
+    game = os.path.join(build_dir, "game")
+    for goldens, _ in GAME_TABLES:
+        for name, script, pick, run_args in game_runs(goldens):
+            with tempfile.TemporaryDirectory() as capture:
+                status, errors = run_game(program, game, script, capture, **run_args)
+                frame = pick(capture) if status == 0 else None
+                if frame is None:
+                    print("%s: status %s, no frame\n%s" % (name, status, errors), file=sys.stderr)
+                    return 1
+                write_golden(name, frame)
     sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
     import story_e2e
-    with tempfile.TemporaryDirectory() as capture:
-        if not story_e2e.play(os.path.join(build_dir, "vell02"), os.path.join(build_dir, "game"),
-                              capture=capture):
-            return 1
-        for name, n in sorted(PLAY_GOLDENS.items()):
-            out = os.path.join(GOLDEN_DIR, name)
-            write_png(out, read_bmp(frame_path(capture, n)))
-            print("wrote %s (frame %d)" % (out, n))
-    with tempfile.TemporaryDirectory() as capture:
-        problem = run_scene(os.path.join(build_dir, "vell02-scene"), capture, "1024x768x32")
-        if problem:
-            print(problem, file=sys.stderr)
-            return 1
-        for n, name in sorted(SCENE_GOLDENS.items()):
-            out = os.path.join(GOLDEN_DIR, name)
-            write_png(out, read_bmp(frame_path(capture, n)))
-            print("wrote %s (frame %d)" % (out, n))
-    with tempfile.TemporaryDirectory() as capture:
-        problem = run_text_scene(os.path.join(build_dir, "vell02-scene"),
-                                 os.path.join(build_dir, "game"), capture, "1024x768x32")
-        if problem:
-            print(problem, file=sys.stderr)
-            return 1
-        for n, name in sorted(TEXT_GOLDENS.items()):
-            out = os.path.join(GOLDEN_DIR, name)
-            write_png(out, read_bmp(frame_path(capture, n)))
-            print("wrote %s (frame %d)" % (out, n))
-    with tempfile.TemporaryDirectory() as capture:
-        problem = run_battle_scene(os.path.join(build_dir, "vell02-scene"),
-                                   os.path.join(build_dir, "game"), capture, "1024x768x32")
-        if problem:
-            print(problem, file=sys.stderr)
-            return 1
-        for n, name in sorted(BATTLE_GOLDENS.items()):
-            out = os.path.join(GOLDEN_DIR, name)
-            write_png(out, read_bmp(frame_path(capture, n)))
-            print("wrote %s (frame %d)" % (out, n))
-    with tempfile.TemporaryDirectory() as capture:
-        problem = run_item_scene(os.path.join(build_dir, "vell02-scene"),
-                                 os.path.join(build_dir, "game"), capture, "1024x768x32")
-        if problem:
-            print(problem, file=sys.stderr)
-            return 1
-        for n, name in sorted(ITEM_GOLDENS.items()):
-            out = os.path.join(GOLDEN_DIR, name)
-            write_png(out, read_bmp(frame_path(capture, n)))
-            print("wrote %s (frame %d)" % (out, n))
+    scene = os.path.join(build_dir, "vell02-scene")
+    # Runs that capture numbered goldens: run(capture folder) gives what went wrong, or None.
+    numbered_runs = [
+        (lambda c: None if story_e2e.play(program, game, capture=c) else "the play-through failed",
+         {n: name for name, n in PLAY_GOLDENS.items()}),
+        (lambda c: run_scene(scene, c, DESKTOP), SCENE_GOLDENS),
+        (lambda c: run_text_scene(scene, game, c, DESKTOP), TEXT_GOLDENS),
+        (lambda c: run_battle_scene(scene, game, c, DESKTOP), BATTLE_GOLDENS),
+        (lambda c: run_item_scene(scene, game, c, DESKTOP), ITEM_GOLDENS),
+    ]
+    for run, goldens in numbered_runs:
+        with tempfile.TemporaryDirectory() as capture:
+            problem = run(capture)
+            if problem:
+                print(problem, file=sys.stderr)
+                return 1
+            for n, name in sorted(goldens.items()):
+                write_golden(name, frame_path(capture, n), " (frame %d)" % n)
     return 0
 
 

@@ -5,8 +5,6 @@ boot scripts of their own, every presented frame captured.
 Usage: album_e2e.py PROGRAM GAME_DIR OUT_DIR   (diff pictures of failed goldens go to OUT_DIR)
 """
 import os
-import shutil
-import subprocess
 import sys
 import tempfile
 
@@ -16,50 +14,13 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "demo"))
 import build_game  # noqa: E402
 import golden  # noqa: E402
 
-NOT_FOUND = "ファイルが見つからない"
-MODULE_FAILED = "ゲームモジュールの初期化に失敗しました。 (23)"
 PREVIEWS = "album.previewfile 1 tn01 tn02 tn03 tn04 tn05 tn06"
-
-
-def run(program, game_dir, script, capture, desktop="1024x768x32", edit=None):
-    """Runs a copy of the game with the boot script; edit(game folder) changes the copy first.
-    (status or None, standard error)."""
-    with tempfile.TemporaryDirectory() as tmp:
-        game = os.path.join(tmp, "game")
-        shutil.copytree(game_dir, game, copy_function=golden.link_or_copy)
-        if edit:
-            edit(game)
-        with open(os.path.join(game, "bin", "samp1.txt"), "wb") as f:
-            f.write("".join(line + "\r\n" for line in script).encode("cp950"))
-        env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS="5", VELL02_DESKTOP=desktop,
-                   VELL02_CAPTURE=capture)
-        try:
-            p = subprocess.run([program], cwd=os.path.join(game, "bin"), env=env,
-                               capture_output=True, timeout=golden.SCENE_BOUND_S)
-        except subprocess.TimeoutExpired:
-            return None, ""
-    return p.returncode, p.stderr.decode("utf-8", "replace")
-
-
-def frames_of(capture):
-    return [golden.read_file(os.path.join(capture, n)) for n in sorted(os.listdir(capture))]
 
 
 def goldens(program, game_dir, out_dir):
     """Page 1 at rest with three thumbnails and the cursor on one, and page 2 after the up
     button with the cursor on a thumbnail, pixel for pixel."""
-    for name, (script, inputs, k, n) in sorted(golden.ALBUM_GOLDENS.items()):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = golden.run_game(program, game_dir, script, capture, inputs=inputs)
-            if status != 0:
-                return "%s: status %s\n%s" % (name, status, errors)
-            frame = golden.after_run(capture, k, n)
-            if frame is None:
-                return "%s: no frame %d after run %d" % (name, n, k)
-            diff = os.path.join(out_dir, name.replace(".png", "_diff.png"))
-            if golden.compare(frame, os.path.join(golden.GOLDEN_DIR, name), diff) != 0:
-                return "%s: not the golden frame" % name
-    return None
+    return golden.shows_goldens(program, game_dir, out_dir, golden.ALBUM_GOLDENS)
 
 
 def no_trail(program, game_dir, _out_dir):
@@ -67,12 +28,10 @@ def no_trail(program, game_dir, _out_dir):
     screen."""
     script = ["album.set 1 1", PREVIEWS, "wait 3", "album.open", "wait 3", "album.close",
               "wait 3", "end"]
-    for desktop in ("1024x768x32", "800x600x32", "800x600x16"):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = run(program, game_dir, script, capture, desktop)
-            if status != 0:
-                return "%s: status %s\n%s" % (desktop, status, errors)
-            frames = frames_of(capture)
+    for desktop in golden.DESKTOPS:
+        problem, frames, _ = golden.run_frames(program, game_dir, script, desktop)
+        if problem:
+            return "%s: %s" % (desktop, problem)
         # The room stands for the first wait; the album then covers it.
         room = frames[-1]
         if room not in frames[:-40]:
@@ -84,25 +43,15 @@ def no_trail(program, game_dir, _out_dir):
     return None
 
 
-def rest_frame(program, game_dir, unlock, edit=None):
+def rest_frame(program, game_dir, unlock, **run_args):
     """The last frame of the album at rest on page 1 after the unlock lines; (frame, problem,
     standard error)."""
     script = unlock + [PREVIEWS, "album.open", "wait 3", "end"]
     with tempfile.TemporaryDirectory() as capture:
-        status, errors = run(program, game_dir, script, capture, edit=edit)
+        status, errors = golden.run_game(program, game_dir, script, capture, **run_args)
         if status != 0:
             return None, "status %s\n%s" % (status, errors), errors
-        return frames_of(capture)[-1], None, errors
-
-
-def settings_word(game, text):
-    path = os.path.join(game, "bin", "corvane.ini")
-    with open(path, "rb") as f:
-        lines = f.read().split(b"\r\n")
-    lines = [text.encode() if line.startswith(b"ALBUM1=") else line for line in lines]
-    os.remove(path)
-    with open(path, "wb") as f:
-        f.write(b"\r\n".join(lines))
+        return golden.read_file(golden.last_frame(capture)), None, errors
 
 
 def bad_input(program, game_dir, _out_dir):
@@ -128,21 +77,20 @@ def bad_input(program, game_dir, _out_dir):
         return "an unlocked picture shows no thumbnail"
     broken, problem, errors = rest_frame(program, game_dir,
                                          ["album.set 1 1", "album.set 2 1", "album.set 3 1"],
-                                         broken_previews)
+                                         edit=broken_previews)
     if problem:
         return "broken previews: " + problem
     if broken != only3:
         return "a missing or truncated preview does not leave its slot empty"
-    if errors.count(NOT_FOUND) < 1 or "tn01.bmp" not in errors:
+    if errors.count(golden.NOT_FOUND) < 1 or "tn01.bmp" not in errors:
         return "no box for the missing preview:\n%s" % errors
-    edited, problem, _ = rest_frame(program, game_dir, [],
-                                    lambda g: settings_word(g, "ALBUM1=7"))
+    edited, problem, _ = rest_frame(program, game_dir, [], settings={"ALBUM1": "7"})
     if problem:
         return "hand-edited word: " + problem
     if edited != locked:
         return "a word without its check half unlocks pictures"
-    valid, problem, _ = rest_frame(
-        program, game_dir, [], lambda g: settings_word(g, "ALBUM1=%d" % build_game.album_word(4)))
+    valid, problem, _ = rest_frame(program, game_dir, [],
+                                   settings={"ALBUM1": build_game.album_word(4)})
     if problem:
         return "valid word: " + problem
     if valid != only3:
@@ -156,21 +104,11 @@ def missing_screen(program, game_dir, _out_dir):
         status, errors = golden.run_game(program, game_dir, ["end"], capture, remove=["albm01"])
     if status != 1:
         return "status %s, expected 1\n%s" % (status, errors)
-    if errors.count(NOT_FOUND) != 1 or "albm01.bmp" not in errors or MODULE_FAILED not in errors:
+    if (errors.count(golden.NOT_FOUND) != 1 or "albm01.bmp" not in errors
+            or golden.MODULE_FAILED % 23 not in errors):
         return "expected its box and the module's:\n%s" % errors
     return None
 
 
-def main(program, game_dir, out_dir):
-    program = os.path.abspath(program)
-    ok = True
-    for check in (goldens, no_trail, bad_input, missing_screen):
-        problem = check(program, game_dir, out_dir)
-        if problem:
-            print("%s: %s" % (check.__name__, problem))
-            ok = False
-    return ok
-
-
 if __name__ == "__main__":
-    sys.exit(0 if main(sys.argv[1], sys.argv[2], sys.argv[3]) else 1)
+    golden.check_main((goldens, no_trail, bad_input, missing_screen))

@@ -13,9 +13,6 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import golden  # noqa: E402
 from shell_e2e import run_captured, short_game  # noqa: E402
 
-# The loading sequence presents 31 frames: two clears, 28 loading pictures, the last clear.
-LOADING_FRAMES = 31
-
 
 def check(program, bin_dir, desktop):
     with tempfile.TemporaryDirectory() as capture:
@@ -24,10 +21,10 @@ def check(program, bin_dir, desktop):
             return problem
         names = sorted(os.listdir(capture))
         expected = ["%06d.bmp" % n for n in range(1, len(names) + 1)]
-        if names != expected or len(names) < LOADING_FRAMES:
+        if names != expected or len(names) < golden.LOADING_FRAMES:
             return "frames %s" % names[:5]
         # The script's frames follow, showing the room.
-        for name in (names[0], names[LOADING_FRAMES - 1]):
+        for name in (names[0], names[golden.LOADING_FRAMES - 1]):
             try:
                 shown = golden.read_bmp(os.path.join(capture, name))
             except golden.Unreadable as e:

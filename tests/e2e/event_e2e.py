@@ -20,30 +20,13 @@ import shell_e2e  # noqa: E402
 
 
 def goldens(program, game_dir, out_dir):
-    for name, (script, inputs, k, n) in sorted(golden.STORY_GOLDENS.items()):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = golden.run_game(program, game_dir, script, capture, inputs=inputs)
-            if status != 0:
-                return "%s: status %s\n%s" % (name, status, errors)
-            frame = golden.last_frame(capture) if k == 0 else golden.after_run(capture, k, n)
-            if frame is None:
-                return "%s: no frame %d after run %d" % (name, n, k)
-            diff = os.path.join(out_dir, name.replace(".png", "_diff.png"))
-            if golden.compare(frame, os.path.join(golden.GOLDEN_DIR, name), diff) != 0:
-                return "%s: not the golden frame" % name
-    return None
+    return golden.shows_goldens(program, game_dir, out_dir, golden.STORY_GOLDENS)
 
 
 def hidden_window(program, game_dir, out_dir):
-    with tempfile.TemporaryDirectory() as capture:
-        status, errors = golden.run_game(program, game_dir, golden.HIDDEN_SCRIPT, capture)
-        if status != 0:
-            return "status %s\n%s" % (status, errors)
-        diff = os.path.join(out_dir, "text_hidden_diff.png")
-        if golden.compare(golden.last_frame(capture),
-                          os.path.join(golden.GOLDEN_DIR, "room_default.png"), diff) != 0:
-            return "the hidden window's area does not show the room"
-    return None
+    """The hidden window's area shows the room."""
+    return golden.shows(program, game_dir, out_dir, golden.HIDDEN_SCRIPT,
+                        [(golden.last_frame, "room_default.png")])
 
 
 def story(program, game_dir, _out_dir):
@@ -63,16 +46,5 @@ def story(program, game_dir, _out_dir):
     return None
 
 
-def main(program, game_dir, out_dir):
-    program = os.path.abspath(program)
-    ok = True
-    for check in (goldens, hidden_window, story):
-        problem = check(program, game_dir, out_dir)
-        if problem:
-            print("%s: %s" % (check.__name__, problem))
-            ok = False
-    return ok
-
-
 if __name__ == "__main__":
-    sys.exit(0 if main(sys.argv[1], sys.argv[2], sys.argv[3]) else 1)
+    golden.check_main((goldens, hidden_window, story))

@@ -18,17 +18,7 @@ import pictures  # noqa: E402
 
 
 def goldens(program, game_dir, out_dir):
-    for name, script in sorted(golden.FACE_GOLDENS.items()):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = golden.run_game(program, game_dir, script, capture,
-                                             seed=golden.FACE_SEED)
-            if status != 0:
-                return "%s: status %s\n%s" % (name, status, errors)
-            diff = os.path.join(out_dir, name.replace(".png", "_diff.png"))
-            if golden.compare(golden.last_frame(capture),
-                              os.path.join(golden.GOLDEN_DIR, name), diff) != 0:
-                return "%s: not the golden frame" % name
-    return None
+    return golden.shows_goldens(program, game_dir, out_dir, golden.FACE_GOLDENS)
 
 
 def black_portrait(program, game_dir, _out_dir):
@@ -50,16 +40,5 @@ def black_portrait(program, game_dir, _out_dir):
     return None
 
 
-def main(program, game_dir, out_dir):
-    program = os.path.abspath(program)
-    ok = True
-    for check in (goldens, black_portrait):
-        problem = check(program, game_dir, out_dir)
-        if problem:
-            print("%s: %s" % (check.__name__, problem))
-            ok = False
-    return ok
-
-
 if __name__ == "__main__":
-    sys.exit(0 if main(sys.argv[1], sys.argv[2], sys.argv[3]) else 1)
+    golden.check_main((goldens, black_portrait))

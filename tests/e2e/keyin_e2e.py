@@ -15,25 +15,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import golden  # noqa: E402
 
-DESKTOPS = ("1024x768x32", "800x600x32")
-
 
 def goldens(program, game_dir, out_dir):
     """The title with the second button lit, the EDIT with a typed name in its frame, the kana
     pad with a lit key and its echo in the message window."""
-    for name, (script, inputs, settings, pick) in sorted(golden.KEYIN_GOLDENS.items()):
-        for desktop in DESKTOPS:
-            with tempfile.TemporaryDirectory() as capture:
-                status, errors = golden.run_game(program, game_dir, script, capture, desktop,
-                                                 inputs=inputs, settings=settings)
-                frame = (golden.KEYIN_PICKS[pick](capture)
-                         if status == 0 and os.listdir(capture) else None)
-                if frame is None:
-                    return "%s on %s: status %s, no frame\n%s" % (name, desktop, status, errors)
-                diff = os.path.join(out_dir, "%s_%s_diff.png" % (name[:-4], desktop))
-                if golden.compare(frame, os.path.join(golden.GOLDEN_DIR, name), diff) != 0:
-                    return "%s on %s: not the golden frame" % (name, desktop)
-    return None
+    return golden.shows_goldens(program, game_dir, out_dir, golden.KEYIN_GOLDENS,
+                                golden.DESKTOPS[:2])
 
 
 def run_traced(program, game_dir, script, inputs, settings=None):
@@ -109,8 +96,8 @@ def missing_pictures(program, game_dir, _out_dir):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = golden.run_game(program, game_dir, ["end"], capture, remove=[name],
                                              settings=settings)
-        failed = "ゲームモジュールの初期化に失敗しました。 (%d)" % module
-        if status != 1 or errors.count("ファイルが見つからない") != 1 or errors.count(failed) != 1:
+        failed = golden.MODULE_FAILED % module
+        if status != 1 or errors.count(golden.NOT_FOUND) != 1 or errors.count(failed) != 1:
             return "%s: status %s, expected its box and the module's:\n%s" % (name, status, errors)
     # Without the setting the pad's pictures are never read.
     with tempfile.TemporaryDirectory() as capture:
@@ -121,16 +108,5 @@ def missing_pictures(program, game_dir, _out_dir):
     return None
 
 
-def main(program, game_dir, out_dir):
-    program = os.path.abspath(program)
-    ok = True
-    for check in (goldens, text_entry, kana_pad, missing_pictures):
-        problem = check(program, game_dir, out_dir)
-        if problem:
-            print("%s: %s" % (check.__name__, problem))
-            ok = False
-    return ok
-
-
 if __name__ == "__main__":
-    sys.exit(0 if main(sys.argv[1], sys.argv[2], sys.argv[3]) else 1)
+    golden.check_main((goldens, text_entry, kana_pad, missing_pictures))

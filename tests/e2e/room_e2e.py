@@ -15,9 +15,6 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import golden  # noqa: E402
 import pictures  # noqa: E402
 
-NOT_FOUND = "ファイルが見つからない"
-MODULE_FAILED = "ゲームモジュールの初期化に失敗しました。 (1)"
-
 # The furniture in drawing order: variable (None: always), range, base, digits, place, add.
 ITEMS = [
     ("Carpet", 1, 3, "rm1kp", 1, 0, 394, 0),
@@ -148,7 +145,8 @@ def missing_later(program, game_dir, _out_dir):
         status, errors = golden.run_game(program, game_dir, script, capture, remove=["rm1kt02"])
         if status != 0:
             return "status %s\n%s" % (status, errors)
-        if errors.count(NOT_FOUND) != 1 or "rm1kt02" not in errors or MODULE_FAILED in errors:
+        if (errors.count(golden.NOT_FOUND) != 1 or "rm1kt02" not in errors
+                or golden.MODULE_FAILED % 1 in errors):
             return "expected one box naming rm1kt02:\n%s" % errors
         return differs(golden.last_frame(capture), room(values, missing="rm1kt02"))
 
@@ -159,27 +157,15 @@ def missing_at_start(program, game_dir, _out_dir):
     for name in ("mainbg", "rm1kg1", "rm1bd00", "rm1kg4m", "frmbar1", "frmbar2"):
         with tempfile.TemporaryDirectory() as capture:
             status, errors = golden.run_game(program, game_dir, ["end"], capture, remove=[name])
-            if status != 1:
-                return "%s: status %s\n%s" % (name, status, errors)
-            if (errors.count(NOT_FOUND) != 1 or name + ".bmp" not in errors
-                    or errors.count(MODULE_FAILED) != 1):
-                return "%s: expected its box and the module's:\n%s" % (name, errors)
+            problem = ("status %s\n%s" % (status, errors) if status != 1 else
+                       golden.boxes_missing(errors, name, 1))
+            if problem:
+                return "%s: %s" % (name, problem)
             for f in frames(capture):
                 if golden.read_bmp(f).rgb.count(0) != 800 * 600 * 3:
                     return "%s: %s is not the cleared screen" % (name, os.path.basename(f))
     return None
 
 
-def main(program, game_dir, out_dir):
-    program = os.path.abspath(program)
-    ok = True
-    for check in (default_room, recomposed, missing_later, missing_at_start):
-        problem = check(program, game_dir, out_dir)
-        if problem:
-            print("%s: %s" % (check.__name__, problem))
-            ok = False
-    return ok
-
-
 if __name__ == "__main__":
-    sys.exit(0 if main(sys.argv[1], sys.argv[2], sys.argv[3]) else 1)
+    golden.check_main((default_room, recomposed, missing_later, missing_at_start))

@@ -9,6 +9,7 @@ picture, drawn on the demo game's pictures, equals its golden image.
 
 Usage: scene_e2e.py SCENE_PROGRAM OUT_DIR   (diff pictures of failed frames go to OUT_DIR)
 """
+import contextlib
 import os
 import sys
 import tempfile
@@ -16,135 +17,67 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import golden  # noqa: E402
 
-
-def main(program, out_dir):
-    ok = True
-    with tempfile.TemporaryDirectory() as window, tempfile.TemporaryDirectory() as full:
-        problem = golden.run_scene(program, window, "1024x768x32")
-        if problem:
-            print("window: %s" % problem)
-            return False
-        for n, name in sorted(golden.SCENE_GOLDENS.items()):
-            diff = os.path.join(out_dir, "scene_diff_%02d.png" % n)
-            if os.path.exists(diff):
-                os.remove(diff)
-            result = golden.compare(golden.frame_path(window, n),
-                                    os.path.join(golden.GOLDEN_DIR, name), diff)
-            ok = ok and result == 0
-
-        problem = golden.run_scene(program, full, "800x600x32")
-        if problem:
-            print("full screen: %s" % problem)
-            return False
-        for n in range(1, golden.SCENE_FRAMES + 1):
-            a, b = golden.read_bmp(golden.frame_path(window, n)), golden.read_bmp(
-                golden.frame_path(full, n))
-            if a.rgb != b.rgb:
-                print("full screen frame %d differs from the window's" % n)
-                ok = False
-    return (room_scene(program) and text_scene(program, out_dir) and
-            battle_scene(program, out_dir) and item_scene(program, out_dir) and ok)
-
-
+WINDOW, FULL = (golden.DESKTOP, "window"), ("800x600x32", "full")
 # The room scene: its protocol frames, then one composition of the whole picture.
 ROOM_FRAMES = 33
 
 
-def room_scene(program):
-    """Sprites that moved over the room and stopped leave no trail: the last protocol frame
-    equals the whole composition that follows it, in a window and in full screen, and both
-    modes show the same frames."""
-    ok = True
-    with tempfile.TemporaryDirectory() as window, tempfile.TemporaryDirectory() as full:
-        for capture, desktop, mode in ((window, "1024x768x32", "window"),
-                                       (full, "800x600x32", "full")):
-            problem = golden.run_scene(program, capture, desktop, mode, ROOM_FRAMES, ["room"])
-            if problem:
-                print("room %s: %s" % (mode, problem))
-                return False
-            protocol, whole = (golden.read_bmp(golden.frame_path(capture, n))
-                               for n in (ROOM_FRAMES - 1, ROOM_FRAMES))
-            if protocol.rgb != whole.rgb:
-                print("room %s: the protocol left a trail" % mode)
-                ok = False
-        for n in range(1, ROOM_FRAMES + 1):
-            if (golden.read_bmp(golden.frame_path(window, n)).rgb !=
-                    golden.read_bmp(golden.frame_path(full, n)).rgb):
-                print("room frame %d differs between window and full screen" % n)
-                ok = False
-    return ok
-
-
-def text_scene(program, out_dir):
-    """The message window typed on the demo game: its key frames equal the golden images in a
-    window, full screen shows the same frames, and a 16-bit desktop runs the scene through."""
-    ok = True
+def main(program, out_dir):
     game = os.path.join(out_dir, "game")
-    with tempfile.TemporaryDirectory() as window, tempfile.TemporaryDirectory() as full, \
-            tempfile.TemporaryDirectory() as deep16:
-        for capture, desktop, mode in ((window, "1024x768x32", "window"),
-                                       (full, "800x600x32", "full"),
-                                       (deep16, "1024x768x16", "window")):
-            problem = golden.run_text_scene(program, game, capture, desktop, mode)
-            if problem:
-                print("text %s %s: %s" % (mode, desktop, problem))
-                return False
-        for n, name in sorted(golden.TEXT_GOLDENS.items()):
-            diff = os.path.join(out_dir, "text_diff_%03d.png" % n)
-            if os.path.exists(diff):
-                os.remove(diff)
-            result = golden.compare(golden.frame_path(window, n),
-                                    os.path.join(golden.GOLDEN_DIR, name), diff)
-            ok = ok and result == 0
-        for n in range(1, golden.TEXT_FRAMES + 1):
-            if (golden.read_bmp(golden.frame_path(window, n)).rgb !=
-                    golden.read_bmp(golden.frame_path(full, n)).rgb):
-                print("text frame %d differs between window and full screen" % n)
-                ok = False
-    return ok
+    # The sprite scene without a mode: the desktop's width chooses it.
+    checks = [
+        scene(out_dir, "sprite", lambda c, d, m: golden.run_scene(program, c, d, m),
+              [(golden.DESKTOP, None), ("800x600x32", None)], golden.SCENE_FRAMES,
+              golden.SCENE_GOLDENS),
+        scene(out_dir, "room", lambda c, d, m: golden.run_scene(program, c, d, m, ROOM_FRAMES,
+                                                                 ["room"]),
+              [WINDOW, FULL], ROOM_FRAMES, {}, no_trail),
+        # A 16-bit desktop only has to run the scene through.
+        scene(out_dir, "text", lambda c, d, m: golden.run_text_scene(program, game, c, d, m),
+              [WINDOW, FULL, ("1024x768x16", "window")], golden.TEXT_FRAMES,
+              golden.TEXT_GOLDENS),
+        scene(out_dir, "battle", lambda c, d, m: golden.run_battle_scene(program, game, c, d, m),
+              [WINDOW, FULL], golden.BATTLE_FRAMES, golden.BATTLE_GOLDENS),
+        scene(out_dir, "item", lambda c, d, m: golden.run_item_scene(program, game, c, d, m),
+              [WINDOW], golden.ITEM_FRAMES, golden.ITEM_GOLDENS),
+    ]
+    return all(checks)
 
 
-def battle_scene(program, out_dir):
+def scene(out_dir, kind, run, modes, frames, goldens, check=None):
+    """Runs the scene on each (desktop, mode): the first run's frames named in goldens equal the
+    golden images, the second run shows the same frames as the first, and check(capture folder),
+    when given, finds nothing wrong in any run."""
     ok = True
-    game = os.path.join(out_dir, "game")
-    with tempfile.TemporaryDirectory() as window, tempfile.TemporaryDirectory() as full:
-        for capture, desktop, mode in ((window, "1024x768x32", "window"),
-                                       (full, "800x600x32", "full")):
-            problem = golden.run_battle_scene(program, game, capture, desktop, mode)
+    with contextlib.ExitStack() as stack:
+        captures = [stack.enter_context(tempfile.TemporaryDirectory()) for _ in modes]
+        for capture, (desktop, mode) in zip(captures, modes):
+            problem = run(capture, desktop, mode) or (check and check(capture))
             if problem:
-                print("battle %s: %s" % (mode, problem))
-                return False
-        for n, name in sorted(golden.BATTLE_GOLDENS.items()):
-            diff = os.path.join(out_dir, "battle_diff_%02d.png" % n)
-            if os.path.exists(diff):
-                os.remove(diff)
-            result = golden.compare(golden.frame_path(window, n),
-                                    os.path.join(golden.GOLDEN_DIR, name), diff)
-            ok = ok and result == 0
-        for n in range(1, golden.BATTLE_FRAMES + 1):
-            if (golden.read_bmp(golden.frame_path(window, n)).rgb !=
-                    golden.read_bmp(golden.frame_path(full, n)).rgb):
-                print("battle frame %d differs between window and full screen" % n)
+                print("%s %s %s: %s" % (kind, desktop, mode, problem))
                 ok = False
-    return ok
-
-
-def item_scene(program, out_dir):
-    """The item board's picture, filled by the board's own drawing, equals its golden image."""
-    with tempfile.TemporaryDirectory() as window:
-        problem = golden.run_item_scene(program, os.path.join(out_dir, "game"), window,
-                                        "1024x768x32")
-        if problem:
-            print("item: %s" % problem)
+        if not ok:
             return False
-        ok = True
-        for n, name in sorted(golden.ITEM_GOLDENS.items()):
-            diff = os.path.join(out_dir, "item_diff_%02d.png" % n)
+        for n, name in sorted(goldens.items()):
+            diff = os.path.join(out_dir, "%s_diff_%03d.png" % (kind, n))
             if os.path.exists(diff):
                 os.remove(diff)
-            ok = golden.compare(golden.frame_path(window, n),
+            ok = golden.compare(golden.frame_path(captures[0], n),
                                 os.path.join(golden.GOLDEN_DIR, name), diff) == 0 and ok
+        for n in range(1, frames + 1) if len(captures) > 1 else ():
+            if (golden.read_bmp(golden.frame_path(captures[0], n)).rgb !=
+                    golden.read_bmp(golden.frame_path(captures[1], n)).rgb):
+                print("%s frame %d differs between window and full screen" % (kind, n))
+                ok = False
     return ok
+
+
+def no_trail(capture):
+    """Sprites that moved over the room and stopped leave no trail: the last protocol frame
+    equals the whole composition that follows it."""
+    protocol, whole = (golden.read_bmp(golden.frame_path(capture, n))
+                       for n in (ROOM_FRAMES - 1, ROOM_FRAMES))
+    return "the protocol left a trail" if protocol.rgb != whole.rgb else None
 
 
 if __name__ == "__main__":

@@ -13,25 +13,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import golden  # noqa: E402
 
-# Two clears, 28 loading pictures and the last clear.
-LOADING_FRAMES = 31
 # The centre of the second button of the panel, wherever it bobs.
 SECOND_BUTTON = "265 282"
 
 
 def goldens(program, game_dir, out_dir, _demo_dir):
     """Two days planned on the school-day panel at rest; the day-off panel after a swap."""
-    for name, script in sorted(golden.SCHEDULE_GOLDENS.items()):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = golden.run_game(program, game_dir, script, capture,
-                                             seed=golden.SCHEDULE_SEED)
-            if status != 0:
-                return "%s: status %s\n%s" % (name, status, errors)
-            diff = os.path.join(out_dir, name.replace(".png", "_diff.png"))
-            if golden.compare(golden.last_frame(capture),
-                              os.path.join(golden.GOLDEN_DIR, name), diff) != 0:
-                return "%s: not the golden frame" % name
-    return None
+    return golden.shows_goldens(program, game_dir, out_dir, golden.SCHEDULE_GOLDENS)
 
 
 def no_trail(program, game_dir, _out_dir, _demo_dir):
@@ -41,26 +29,8 @@ def no_trail(program, game_dir, _out_dir, _demo_dir):
     script = ["wait 3", "schedule.topday 4 14", "schedule.open", "wait 2", "schedule.user.set 4",
               "schedule.user.set 5", "schedule.mode.change", "wait 2", "schedule.kekka.open",
               "wait 2", "schedule.kekka.close", "wait 2", "schedule.close", "wait 3", "end"]
-    for desktop in ("1024x768x32", "800x600x32", "800x600x16"):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = golden.run_game(program, game_dir, script, capture, desktop,
-                                             seed=golden.SCHEDULE_SEED)
-            if status != 0:
-                return "%s: status %s\n%s" % (desktop, status, errors)
-            frames = [golden.read_bmp(os.path.join(capture, n)).rgb
-                      for n in sorted(os.listdir(capture))]
-        first = LOADING_FRAMES
-        room = frames[first] if len(frames) > first + 5 else None
-        if room is None or frames[first + 5] != room:
-            return "%s: the room does not stand before the schedule" % desktop
-        changed = [i for i in range(first + 1, len(frames)) if frames[i] != frames[i - 1]]
-        if not changed:
-            return "%s: the schedule never showed" % desktop
-        if frames[-1] != room:
-            return "%s: the last frame is not the room shown before the schedule" % desktop
-        if changed[-1] >= len(frames) - 10:
-            return "%s: the screen still changed in the last frames" % desktop
-    return None
+    return golden.no_trail(program, game_dir, script, "schedule", settled=10,
+                           seed=golden.SCHEDULE_SEED)
 
 
 def week(program, game_dir, _out_dir, demo_dir):
@@ -98,16 +68,5 @@ def week(program, game_dir, _out_dir, demo_dir):
     return None
 
 
-def main(program, game_dir, out_dir, demo_dir):
-    program = os.path.abspath(program)
-    ok = True
-    for check in (goldens, no_trail, week):
-        problem = check(program, game_dir, out_dir, demo_dir)
-        if problem:
-            print("%s: %s" % (check.__name__, problem))
-            ok = False
-    return ok
-
-
 if __name__ == "__main__":
-    sys.exit(0 if main(*sys.argv[1:5]) else 1)
+    golden.check_main((goldens, no_trail, week))

@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from golden import link_or_copy  # noqa: E402
+from golden import link_or_copy, set_settings  # noqa: E402
 
 # Shorter than the longest wait of the shutdown, so a deadlock that the wait would end is
 # still reported.
@@ -53,15 +53,7 @@ def run_captured(program, bin_dir, desktop, capture):
 def copy_game(game_dir, tmp, settings):
     dst = os.path.join(tmp, "game")
     shutil.copytree(game_dir, dst, copy_function=link_or_copy)
-    ini = os.path.join(dst, "bin", "corvane.ini")
-    with open(ini, "rb") as f:
-        lines = f.read().split(b"\r\n")
-    for i, line in enumerate(lines):
-        key = line.split(b"=", 1)[0].decode("ascii", "replace")
-        if key in settings:
-            lines[i] = ("%s=%s" % (key, settings[key])).encode("ascii")
-    with open(ini, "wb") as f:
-        f.write(b"\r\n".join(lines))
+    set_settings(os.path.join(dst, "bin", "corvane.ini"), settings)
     # The story waits for a player at its title: these runs boot the scene that ends by itself.
     boot = os.path.join(dst, "bin", "samp1.txt")
     os.remove(boot)  # a hard link of the build's file: never written into

@@ -14,8 +14,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import golden  # noqa: E402
 
 W, H = 800, 600
-NOT_FOUND = "ファイルが見つからない"
-DESKTOPS = ("1024x768x32", "800x600x32")  # in a window, and full screen with two surfaces
+DESKTOPS = golden.DESKTOPS[:2]  # in a window, and full screen with two surfaces
 ROLL = ["staffroll.append stafcast", "staffroll.appendHi 200", "staffroll.append stafpict",
         "staffroll.append stafscrt"]
 
@@ -134,7 +133,7 @@ def visual(program, game_dir, _out_dir):
             problem, errors = run(program, game_dir, script, desktop, capture)
             if problem:
                 return "%s: %s" % (desktop, problem)
-            if errors.count(NOT_FOUND) != 1 or "nosuch.bmp" not in errors:
+            if errors.count(golden.NOT_FOUND) != 1 or "nosuch.bmp" not in errors:
                 return "%s: expected the loader's box for nosuch:\n%s" % (desktop, errors)
             shown = []
             for frame in frames_of(capture):
@@ -176,29 +175,9 @@ def visual(program, game_dir, _out_dir):
 
 
 def goldens(program, game_dir, out_dir):
-    for name in ("staffroll_gap.png", "visual_vis01.png"):
-        with tempfile.TemporaryDirectory() as capture:
-            problem, _ = run(program, game_dir, golden.ROOM_GOLDENS[name], "1024x768x32",
-                             capture)
-            if problem:
-                return "%s: %s" % (name, problem)
-            diff = os.path.join(out_dir, name.replace(".png", "_diff.png"))
-            if golden.compare(golden.last_frame(capture), os.path.join(golden.GOLDEN_DIR, name),
-                              diff) != 0:
-                return "%s: not the golden frame" % name
-    return None
-
-
-def main(program, game_dir, out_dir):
-    program = os.path.abspath(program)
-    ok = True
-    for check in (roll_path, visual, goldens):
-        problem = check(program, game_dir, out_dir)
-        if problem:
-            print("%s: %s" % (check.__name__, problem))
-            ok = False
-    return ok
+    return golden.shows_goldens(program, game_dir, out_dir, golden.ROOM_GOLDENS,
+                                names=("staffroll_gap.png", "visual_vis01.png"))
 
 
 if __name__ == "__main__":
-    sys.exit(0 if main(sys.argv[1], sys.argv[2], sys.argv[3]) else 1)
+    golden.check_main((roll_path, visual, goldens))

@@ -6,23 +6,10 @@ Usage: transition_e2e.py PROGRAM GAME_DIR OUT_DIR   (diff pictures of failed gol
 """
 import os
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import golden  # noqa: E402
-
-NOT_FOUND = "ファイルが見つからない"
-
-
-def captured(program, game_dir, script, inputs=()):
-    """(problem, frames): the run's frames as RGB byte strings."""
-    with tempfile.TemporaryDirectory() as capture:
-        status, errors = golden.run_game(program, game_dir, script, capture, inputs=inputs)
-        if status != 0:
-            return "status %s\n%s" % (status, errors), [], errors
-        names = sorted(os.listdir(capture))
-        return None, [golden.read_bmp(os.path.join(capture, n)).rgb for n in names], errors
 
 
 def changes(frames):
@@ -39,27 +26,16 @@ def changes(frames):
 def goldens(program, game_dir, out_dir):
     """A fade at level 50, the tenth dissolve frame, the seventieth wipe frame and the bar with
     its quit box lit, pixel for pixel."""
-    for name, (script, inputs, n) in sorted(golden.TRANSITION_GOLDENS.items()):
-        with tempfile.TemporaryDirectory() as capture:
-            status, errors = golden.run_game(program, game_dir, script, capture, inputs=inputs)
-            if status != 0:
-                return "%s: status %s\n%s" % (name, status, errors)
-            frame = golden.transition_frame(capture, n)
-            if frame is None:
-                return "%s: no frame %d of the transition" % (name, n)
-            diff = os.path.join(out_dir, name.replace(".png", "_diff.png"))
-            if golden.compare(frame, os.path.join(golden.GOLDEN_DIR, name), diff) != 0:
-                return "%s: not the golden frame" % name
-    return None
+    return golden.shows_goldens(program, game_dir, out_dir, golden.TRANSITION_GOLDENS)
 
 
 def dissolves(program, game_dir, _out_dir):
     """A dissolve changes the screen in every frame until the picture stands: 34 blends and the
     picture at speed 3, and at speed 0 or less too; one blend and the picture at speed 100."""
     for speed, frames_changed in ((3, 35), (100, 2), (0, 35), (-4, 35)):
-        problem, frames, _ = captured(program, game_dir,
-                                      ["wait 3", "bg.overlap2 ev001 %d" % speed, "wait 5",
-                                       "end"])
+        problem, frames, _ = golden.run_frames(program, game_dir,
+                                               ["wait 3", "bg.overlap2 ev001 %d" % speed,
+                                                "wait 5", "end"])
         if problem:
             return "speed %d: %s" % (speed, problem)
         runs = changes(frames)
@@ -74,11 +50,11 @@ def dissolves(program, game_dir, _out_dir):
 def missing_picture(program, game_dir, _out_dir):
     """A background that is not there: the loader's box names it, the next line runs, and the
     screen is black."""
-    problem, frames, errors = captured(program, game_dir,
-                                       ["bg.open nothing", "wait 1", "end"])
+    problem, frames, errors = golden.run_frames(program, game_dir,
+                                                ["bg.open nothing", "wait 1", "end"])
     if problem:
         return problem
-    if errors.count(NOT_FOUND) != 1 or "nothing.bmp" not in errors:
+    if errors.count(golden.NOT_FOUND) != 1 or "nothing.bmp" not in errors:
         return "expected one box naming nothing.bmp:\n%s" % errors
     if frames[-1].count(0) != len(frames[-1]):
         return "the last frame is not black"
@@ -87,9 +63,9 @@ def missing_picture(program, game_dir, _out_dir):
 
 def flash2_stops(program, game_dir, _out_dir):
     """"flash2" stops the wipe where it was: the tiles drawn so far stay, no more come."""
-    problem, frames, _ = captured(program, game_dir,
-                                  ["wait 3", "bgfunction 14", "wait 3", "flash2", "wait 3",
-                                   "end"])
+    problem, frames, _ = golden.run_frames(program, game_dir,
+                                           ["wait 3", "bgfunction 14", "wait 3", "flash2",
+                                            "wait 3", "end"])
     if problem:
         return problem
     runs = changes(frames)
@@ -101,16 +77,5 @@ def flash2_stops(program, game_dir, _out_dir):
     return None
 
 
-def main(program, game_dir, out_dir):
-    program = os.path.abspath(program)
-    ok = True
-    for check in (goldens, dissolves, missing_picture, flash2_stops):
-        problem = check(program, game_dir, out_dir)
-        if problem:
-            print("%s: %s" % (check.__name__, problem))
-            ok = False
-    return ok
-
-
 if __name__ == "__main__":
-    sys.exit(0 if main(sys.argv[1], sys.argv[2], sys.argv[3]) else 1)
+    golden.check_main((goldens, dissolves, missing_picture, flash2_stops))
