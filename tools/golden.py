@@ -322,6 +322,20 @@ def read_bmp(path):
     return Picture(width, height, bytes(rgb))
 
 
+def bmp_pixels(picture):
+    """The pixel block that read_bmp reads PICTURE from: bottom-up BGR rows padded to four
+    bytes, as the platform's captures hold them."""
+    row = 3 * picture.width
+    pad = bytes((4 - row % 4) % 4)
+    out = bytearray()
+    for y in range(picture.height - 1, -1, -1):
+        rgb = picture.rgb[y * row:(y + 1) * row]
+        bgr = bytearray(row)
+        bgr[0::3], bgr[1::3], bgr[2::3] = rgb[2::3], rgb[1::3], rgb[0::3]
+        out += bgr + pad
+    return bytes(out)
+
+
 def unfilter(kind, line, prior, bpp):
     if kind == 0:
         return line

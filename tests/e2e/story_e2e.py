@@ -152,18 +152,6 @@ def start(program, play_dir, tmp, steps, marks=False, capture=None):
 DRIFT = 60
 
 
-def bmp_pixels(picture):
-    """The pixel block of PICTURE as the platform's captures hold it: bottom-up BGR rows."""
-    row = 3 * picture.width
-    out = bytearray()
-    for y in range(picture.height - 1, -1, -1):
-        rgb = picture.rgb[y * row:(y + 1) * row]
-        bgr = bytearray(row)
-        bgr[0::3], bgr[1::3], bgr[2::3] = rgb[2::3], rgb[1::3], rgb[0::3]
-        out += bgr
-    return bytes(out)
-
-
 def frame_key(path):
     with open(path, "rb") as f:
         data = f.read()
@@ -180,7 +168,7 @@ class Pruner(threading.Thread):
         super().__init__()
         self.capture, self.keep = capture, {"%06d.bmp" % n for n in keep}
         self.near = {"%06d.bmp" % (n + d) for n in keep for d in range(-DRIFT, DRIFT + 1)}
-        self.wanted = {hashlib.md5(bmp_pixels(golden.read_png(path))).digest(): name
+        self.wanted = {hashlib.md5(golden.bmp_pixels(golden.read_png(path))).digest(): name
                        for name, path in goldens.items()}
         self.seen = {}
         self.running = threading.Event()

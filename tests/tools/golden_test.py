@@ -101,6 +101,10 @@ class GoldenTool(unittest.TestCase):
         golden.write_png(path, sample())
         self.assertEqual(golden.read_png(path).rgb, sample().rgb)
 
+    def test_pixel_block_reads_back(self):
+        path = self.write("p.bmp", bmp_bytes(sample())[:54] + golden.bmp_pixels(sample()))
+        self.assertEqual(golden.read_bmp(path).rgb, sample().rgb)
+
     def test_compare_outcomes(self):
         captured = self.write("c.bmp", bmp_bytes(sample()))
         same = self.write("same.png", png_bytes(sample(), [4, 1]))
