@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -190,6 +191,10 @@ void StartInputFeeder(Hwnd hwnd) {
     event.erase(0, event.find_first_not_of(" \t"));
     lines.emplace_back(tick, event);
   }
+  // The feeder walks the lines in tick order: a line written out of order would otherwise come
+  // early, with the next line due.
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::lock_guard<std::mutex> lock(g_feeder_mu);
   g_feeder = std::make_shared<Feeder>(hwnd, std::move(lines));
 }

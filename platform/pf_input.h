@@ -1,5 +1,5 @@
 // Scripted input for tests: VELL02_INPUT names a file of events, one a line,
-// "<tick> <event> [args]", with ticks of the frame clock counted from its start:
+// "<tick> <event> [args]" in any order, with ticks of the frame clock counted from its start:
 //   key <vk>  keydown <vk>  keyup <vk>  altenter  move <x> <y>  click <x> <y>  rclick <x> <y>
 //   mclick <x> <y>  wheel <delta>  text <utf-8 text>  quit
 // Each event is pushed onto the window's SDL event queue, so it takes the road real input takes.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "platform/pf_sync.h"
 #include "platform/pf_system.h"
 #include "platform/pf_window.h"
+#include "platform/pf_window_internal.h"
 
 namespace {
 
@@ -121,6 +123,33 @@ TEST_F(WindowThreads, InputArrivesAsTheSystemsMessages) {
   }
   EXPECT_FALSE(pf::FeedInput(hwnd_, "jump 3"));
   EXPECT_FALSE(pf::FeedInput(hwnd_, "click 3"));
+}
+
+TEST_F(WindowThreads, ScriptedLinesComeOnTheirTicksInAnyOrder) {
+  const std::string path = ::testing::TempDir() + "window_test_input.txt";
+  {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("3 keyup 65\n1 keyup 66\n# a remark\n3 keyup 67\n2 keyup 68\n", f);
+    std::fclose(f);
+  }
+  setenv("VELL02_INPUT", path.c_str(), 1);
+  pf::StartInputFeeder(hwnd_);
+  unsetenv("VELL02_INPUT");
+  const std::vector<std::vector<Msg>> expected = {
+      {Key(pf::kWmKeyUp, 66)},
+      {Key(pf::kWmKeyUp, 68)},
+      {Key(pf::kWmKeyUp, 65), Key(pf::kWmKeyUp, 67)},
+      {},
+  };
+  for (size_t tick = 0; tick < expected.size(); ++tick) {
+    g_seen.clear();
+    pf::FeedScriptedTick();
+    Pump();
+    EXPECT_EQ(g_seen, expected[tick]) << "tick " << tick + 1;
+  }
+  pf::StopInputFeeder();
+  std::remove(path.c_str());
 }
 
 TEST_F(WindowThreads, AltF4ClosesAndCloseDestroys) {
