@@ -114,7 +114,7 @@ def input_lines(steps, marks=False):
     for name, events, tick in steps:
         timed += [(tick + dt, e) for dt, e in events]
         busy |= set(range(tick - QUIET.get(name, 0), tick))
-        # A click while the text entry is up takes its focus: none from its milestone on.
+        # Nor while a text entry is up: none from its milestone on.
         if any(e.startswith("text ") for _, e in events):
             busy |= set(range(tick - TEXT_QUIET, tick + max(dt for dt, _ in events) + 20))
     busy |= {t + d for t, _ in timed for d in range(-4, 6)}
