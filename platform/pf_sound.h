@@ -36,8 +36,8 @@ class SoundBuffer {
   bool Lock(size_t offset, size_t bytes, void** part1, size_t* bytes1, void** part2,
             size_t* bytes2);
   void Unlock();
-  // The sample at index i as the mixer would play it, for checks: it takes no lock, so it never
-  // makes the owner's Lock fail.
+  // The sample at index i as the mixer would play it, for checks: it reads under the mixer's
+  // lock, not through Lock, so it never makes the owner's Lock fail.
   int16_t SampleAt(size_t i) const;
   // Starts looping playback from the play cursor.
   void Play();
