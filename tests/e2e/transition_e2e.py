@@ -77,5 +77,18 @@ def flash2_stops(program, game_dir, _out_dir):
     return None
 
 
+def full_screen_bg_open(program, game_dir, _out_dir):
+    """In full screen both flipped surfaces get the new background: once it stands, the frames
+    stay equal."""
+    problem, frames, _ = golden.run_frames(program, game_dir,
+                                           ["wait 2", "bg.open ev301", "wait 4", "end"],
+                                           desktop="800x600x32")
+    if problem:
+        return problem
+    if frames[-1] != frames[-2]:
+        return "the last two frames differ"
+    return None
+
+
 if __name__ == "__main__":
-    golden.check_main((goldens, dissolves, missing_picture, flash2_stops))
+    golden.check_main((goldens, dissolves, missing_picture, flash2_stops, full_screen_bg_open))

@@ -262,6 +262,7 @@ TEST_F(EventTest, TheFramelessWindowAlternatesCrossFadesAndTints) {
     EXPECT_NE(At(100, 100), last) << "alternating at " << i;
     last = At(100, 100);
   }
+  EXPECT_EQ(ev.GetAnimationMode(), frmevent::kShowFirst) << "30 frames, not 31";
   for (int i = 0; i < 10; ++i) ev.Update(&target_);
   EXPECT_EQ(At(100, 100), kA) << "then shows the first picture";
   EXPECT_EQ(ev.GetAnimationMode(), frmevent::kShowFirst);
@@ -324,6 +325,10 @@ TEST_F(EventTest, AShakeDecaysOnBothSidesToItsBaseOrRepeatsWithoutEnd) {
   ASSERT_EQ(ev.Load("a"), 0);
   EXPECT_EQ(ev.IsShaking(), 0);
   EXPECT_EQ(ev.WindowSprite().x, 80);
+  // The load ended the repeat too: the next shake ends.
+  ev.Shake(10, 0, 20);
+  Frames(ev, 30);
+  EXPECT_EQ(ev.IsShaking(), 0);
 }
 
 TEST_F(EventTest, ClosingHidesAtOnceAndEndsAfterTwoFrames) {

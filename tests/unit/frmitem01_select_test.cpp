@@ -256,6 +256,16 @@ TEST_F(ItemSelect, ConfirmCancelAndPages) {
   EXPECT_EQ(states, (std::vector<int32_t>{1, 1, 1, 4, 4}));
 }
 
+// Fifteen goods a page: a full last page has no empty page after it.
+TEST_F(ItemSelect, PagesHoldFifteenGoods) {
+  for (const auto& [goods, pages] : {std::pair{1, 1}, {15, 1}, {16, 2}, {30, 2}}) {
+    Goods(goods);
+    board_.Open();
+    EXPECT_EQ(board_.GetPageCount(), pages) << goods;
+    board_.Close();
+  }
+}
+
 // "item.SelectShow": the entry's page and slot, the entry published; outside the entries
 // nothing is published and nothing moves.
 TEST_F(ItemSelect, SelectShow) {

@@ -172,6 +172,8 @@ TEST_F(SaveFiles, DamagedFilesChangeNothing) {
       {"a drive in line 3", "4\r\n1\r\n" + Complemented("c:x") + "\r\n\r\n" + good.substr(line5)},
       {"a backslash in line 3",
        "4\r\n1\r\n" + Complemented("a\\b") + "\r\n\r\n" + good.substr(line5)},
+      {"a backslash behind byte 0x80, no lead byte",
+       "4\r\n1\r\n" + Complemented("a\x80\\b") + "\r\n\r\n" + good.substr(line5)},
       {"garbage", std::string("\x01\x02garbage\r\n\xff\xfe")},
       {"empty", ""},
       {"plain head but cut", "4\r\n1\r\na\r\nb\r\nParamMax=1\r\n"},

@@ -232,6 +232,12 @@ TEST_F(StatusTest, RowsPastTheBottomStartASecondColumn) {
   // The frame and the side bar stay with the first column.
   EXPECT_EQ(s.Frame().x, 92);
   EXPECT_EQ(s.GetSideBarPosition(), (uupoint{427, 395}));
+  // A row ending exactly at the bottom still fits.
+  Run({"status.locate 100 408", "status.open"});
+  for (int i = 0; i < 3; ++i) s.Update(&screen_);
+  EXPECT_EQ(s.Row(7)->x, 100);
+  EXPECT_EQ(s.Row(8)->x, 420);
+  EXPECT_EQ(s.Row(8)->y, 408);
   // Placed at the integers' end, every row starts a column of its own.
   Run({"status.locate 2147483647 2147483647", "status.locate.under 2147483647 -2147483647",
        "status.open"});

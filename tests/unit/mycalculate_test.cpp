@@ -339,6 +339,16 @@ TEST_F(Calculator, SetValueAndArrayIndexes) {
                       [] { myerror::ArrayDefinition("x]"); }, [] { myerror::ParameterCode(-1); }}));
 }
 
+TEST_F(Calculator, AKeptStatementFindsItsVariableGoneAfterTheBuiltInsAfresh) {
+  mycalcform form;
+  g_mycalculate.Execute("x = 3", form);
+  EXPECT_EQ(Int("x"), 3);
+  ASSERT_EQ(g_myparameter.LoadBuiltins(), 0);
+  g_mycalculate.Execute("x = 3", form);
+  const auto got = recorder_.TakeHeads();
+  EXPECT_EQ(got, Expected({[] { myerror::UndefinedVariable("x"); }}));
+}
+
 TEST_F(Calculator, KeptFormsRunAsTheirTextsWould) {
   // Each text run twice from its text and twice from a kept form, from the same start: the same
   // values, reports and stores. The forms are kept on into a second round after the built-ins

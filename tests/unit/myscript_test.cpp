@@ -225,6 +225,15 @@ TEST_F(Dispatcher, KeptLinesFollowLoadsAndValues) {
   g_mytext01.Jump(4);
   EXPECT_EQ(g_myscript.ExecLine(), kResultJumped) << "now a label call";
   EXPECT_EQ(g_mytext01.GetProgramCounter(), 7);
+  // A label named by a string variable: its text at each run.
+  Load({".s = \"one\"", "goto s", "#one", "#two"});
+  for (const auto& [label, line] : {std::pair{"one", 2}, {"two", 3}}) {
+    ASSERT_EQ(g_myparameter.Find("s"), 1);
+    g_myparameter.SetString(label, 0);
+    g_mytext01.Jump(1);
+    EXPECT_EQ(g_myscript.ExecLine(), kResultJumped) << label;
+    EXPECT_EQ(g_mytext01.GetProgramCounter(), line) << label;
+  }
 }
 
 TEST_F(Dispatcher, SkipJumpsOnceOnCancelToItsWholeLabel) {
