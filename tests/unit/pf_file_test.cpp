@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <vector>
 
 #include "tests/unit/temp_folder.h"
 
@@ -117,7 +118,10 @@ TEST_F(Files, ReadsAtTheEndAreShortNotFailed) {
   EXPECT_EQ(std::string(buf, 6), "456789");
   EXPECT_EQ(f.Read(buf, sizeof buf), 0) << "at the end";
   ASSERT_TRUE(f.Seek(8));
-  EXPECT_EQ(f.Read(buf, 3000000), 2);
+  // A buffer as large as the read: one that would run past the address space's end (a small
+  // one near a randomly placed stack's top may) is refused by the kernel.
+  std::vector<char> big(3000000);
+  EXPECT_EQ(f.Read(big.data(), big.size()), 2);
   EXPECT_EQ(f.Write("x", 1), -1) << "opened for reading only";
 
   pf::File w;

@@ -116,16 +116,17 @@ TEST_F(File, ReadPartsFillsOneBufferFromUpToThreeFiles) {
 
 TEST_F(File, FixedReadsMayBeShortAndFixedWritesReplace) {
   uufile f;
-  char memory[16];
-  std::memset(memory, 'x', sizeof memory);
+  // As large as the read asks: the kernel refuses a read whose buffer would run past the end
+  // of the address space, which a small buffer near a randomly placed stack's top may.
+  std::vector<char> memory(3000000, 'x');
   WriteBytes(tmp_.root() / "small.bmp", "BM123");
-  EXPECT_EQ(f.ReadFixed("small.bmp", memory, 3000000), 0) << "a shorter file is no failure";
+  EXPECT_EQ(f.ReadFixed("small.bmp", memory.data(), 3000000), 0) << "a shorter file is no failure";
   EXPECT_EQ(f.Bytes(), 5u);
-  EXPECT_EQ(std::string(memory, 7), "BM123xx") << "the rest is left as it was";
-  EXPECT_EQ(f.ReadFixed("small.bmp", memory, 2), 0);
+  EXPECT_EQ(std::string(memory.data(), 7), "BM123xx") << "the rest is left as it was";
+  EXPECT_EQ(f.ReadFixed("small.bmp", memory.data(), 2), 0);
   EXPECT_EQ(f.Bytes(), 2u);
-  EXPECT_EQ(f.ReadFixed("missing.bmp", memory, 2), -1);
-  EXPECT_EQ(f.ReadFixed(kUnreadable, memory, 2), -2);
+  EXPECT_EQ(f.ReadFixed("missing.bmp", memory.data(), 2), -1);
+  EXPECT_EQ(f.ReadFixed(kUnreadable, memory.data(), 2), -2);
   EXPECT_FALSE(f.Handle().IsOpen());
 
   WriteBytes(tmp_.root() / "out.dat", "a much longer old file");
