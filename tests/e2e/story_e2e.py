@@ -28,7 +28,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import golden  # noqa: E402
 
-BOUND_S = 120 * int(os.environ.get("E2E_BOUND_SCALE", "1"))
+# The run is bounded by its work, not by the wall clock of a loaded machine: it fails when it
+# plays past the end of its input, or when its frame clock stands still for STALL_S.
+STALL_S = 60 * int(os.environ.get("E2E_BOUND_SCALE", "1"))
+# The program names these lines on standard error as their ticks pass ("cannot feed").
+PROGRESS_EVERY = 100
+PROGRESS = re.compile(r'VELL02_INPUT: cannot feed "progress(\d+)"\n')
 TICK_MS = "2"
 SEED = "11"
 # Nothing lies under this point on any screen of the story: a click there only ends a wait.
@@ -123,6 +128,9 @@ def input_lines(steps, marks=False):
     if marks:
         # Lines the program cannot feed: it names each on standard error at its tick.
         timed += [(t, "mark%d" % t) for t in range(1, last, 2)]
+    else:
+        timed += [(t, "progress%d" % t) for t in list(range(PROGRESS_EVERY, last, PROGRESS_EVERY))
+                  + [last]]
     timed.sort(key=lambda te: te[0])
     return ["%d %s" % te for te in timed]
 
@@ -146,6 +154,31 @@ def start(program, play_dir, tmp, steps, marks=False, capture=None):
         p = subprocess.Popen([os.path.abspath(program)], cwd=play_dir, env=env,
                              stdout=subprocess.DEVNULL, stderr=err)
     return p, trace
+
+
+def wait_for_end(p, tmp):
+    """The program's status once it ends while its ticks go on; None when it was killed, and
+    why."""
+    tick, since = 0, time.monotonic()
+    with open(os.path.join(tmp, "input.txt"), encoding="utf-8") as f:
+        end = max(int(t) for t in re.findall(r"^(\d+) progress", f.read(), re.M))
+    while True:
+        try:
+            return p.wait(timeout=0.2), None
+        except subprocess.TimeoutExpired:
+            pass
+        ticks = [int(t) for t in PROGRESS.findall(read_errors(tmp))]
+        if ticks and ticks[-1] > tick:
+            tick, since = ticks[-1], time.monotonic()
+        problem = None
+        if tick >= end:
+            problem = "still running at tick %d, the end of its input" % tick
+        elif time.monotonic() - since > STALL_S:
+            problem = "no tick for %d s after tick %d" % (STALL_S, tick)
+        if problem:
+            p.kill()
+            p.wait()
+            return None, problem
 
 
 # How far a golden picture's frame may move from its number in an unloaded run.
@@ -287,22 +320,17 @@ def play(program, game_dir, case="play", capture=None):
             pruner = Pruner(frames, golden.PLAY_GOLDENS.values(), goldens)
             pruner.start()
         p, trace_path = start(program, play_dir, tmp, STEPS, capture=frames)
-        try:
-            status = p.wait(timeout=BOUND_S)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            p.wait()
-            status = None
+        status, stopped = wait_for_end(p, tmp)
         if frames:
             pruner.finish()
             if not capture:
                 problems += compare_goldens(frames, pruner.seen)
-        err = read_errors(tmp)
+        err = PROGRESS.sub("", read_errors(tmp))
         trace = read_trace(trace_path)
         saves = [os.path.join(play_dir, "zzzcor%02d.txt" % n) for n in (1, 2)]
         dumps = [variable_dump(s) if os.path.exists(s) else None for s in saves]
     if status != 0:
-        problems.append("status %s (bound %d s)" % (status, BOUND_S))
+        problems.append("status %s%s" % (status, ", " + stopped if stopped else ""))
     want = [m for m, _, _ in STEPS]
     got = milestones(trace)
     if got != want:
@@ -342,7 +370,7 @@ def calibrate(program, game_dir, known=()):
         with tempfile.TemporaryDirectory() as tmp:
             play_dir = story_copy(game_dir, tmp)
             p, trace_path = start(program, play_dir, tmp, steps, marks=True)
-            deadline = time.time() + BOUND_S
+            deadline = time.time() + 10 * STALL_S
             tick = None
             while time.time() < deadline and p.poll() is None:
                 if len(milestones(read_trace(trace_path))) > k:
