@@ -46,8 +46,8 @@ def battle_map(n):
     for y in range(0, MAP_H, 50):
         cv.rect(0, y, MAP_W, 1, line)
     cv.outline(0, 0, MAP_W, MAP_H, c, 3)
-    cv.label(MAP_W // 2 - 120, MAP_H // 2 - 80, 240, 160, "%02d" % n, WHITE)
-    cv.label(8, 8, 60, 24, "MAP", WHITE)
+    cv.label(MAP_W // 2 - 120, MAP_H // 2 - 40, 240, 80, "海域%d" % n, line, largest=48)
+    cv.label(8, 8, 60, 24, "海圖", WHITE, largest=16)
     return cv
 
 
@@ -118,7 +118,7 @@ def unit_tag(n):
     c = colour(330 + 4 * n)
     cv = Canvas(76, 20)
     cv.outline(0, 0, 76, 20, c, 2)
-    cv.label(4, 3, 68, 14, "UNIT%d" % (n + 1), c)
+    cv.label(4, 2, 68, 16, "守衛%d號" % (n + 1), c, largest=14)
     return cv
 
 
@@ -135,10 +135,10 @@ def unit_panel(n):
     c = colour(330 + 4 * n)
     cv = Canvas(PANEL_W, PANEL_H, mix(c, BLACK, 3, 4))
     cv.outline(0, 0, PANEL_W, PANEL_H, c, 3)
-    cv.label(6, 6, 44, 34, "U%d" % (n + 1), c)
-    cv.label(60, 14, 100, 16, "HP", mix(c, WHITE, 1, 2))
-    cv.label(60, 40, 100, 18, "ATT", mix(c, WHITE, 1, 2))
-    cv.label(206, 40, 80, 18, "GRD", mix(c, WHITE, 1, 2))
+    cv.label(6, 6, 48, 34, "%d號" % (n + 1), c, largest=24)
+    cv.label(60, 13, 100, 18, "耐久", mix(c, WHITE, 1, 2), largest=16)
+    cv.label(60, 39, 100, 20, "攻擊", mix(c, WHITE, 1, 2), largest=16)
+    cv.label(206, 39, 80, 20, "防禦", mix(c, WHITE, 1, 2), largest=16)
     x, y, w, h = UNIT_GAUGE
     cv.rect(x - 1, y - 1, w + 2, h + 2, BLACK)
     for x, y in UNIT_NUMBERS:
@@ -151,8 +151,8 @@ def enemy_panel(n):
     c = colour(200 + 5 * n)
     cv = Canvas(PANEL_W, PANEL_H, mix(c, BLACK, 2, 3))
     cv.outline(0, 0, PANEL_W, PANEL_H, c, 3)
-    cv.label(160, 6, 186, 64, "%02d" % n, mix(c, WHITE, 1, 2))
-    cv.label(30, 42, 118, 22, "MRV", c)
+    cv.label(160, 6, 186, 64, "魔霧", mix(c, WHITE, 1, 2), largest=40)
+    cv.label(30, 42, 118, 22, "魔霧耐久", c, largest=16)
     x, y, w, h = ENEMY_GAUGE
     cv.rect(x - 1, y - 1, w + 2, h + 2, BLACK)
     return cv

@@ -2,7 +2,8 @@
 the kana pad's seven parts with their lit copies, the title picture, its flash and the four
 three-state title buttons.
 
-Each pad cell (31 x 30) shows its key number, so a wrong key or a misplaced part is plain to see.
+Each pad cell (31 x 30) shows the kana its key types, each button what it does, each title
+button where it leads.
 Parts 0 to 4 have the colour key where no cell lies, at least at the top-left and bottom-left
 corners (the key is read from the top-left pixel); the buttons' parts 5 and 6 are opaque.
 """
@@ -11,6 +12,14 @@ from uipictures import BLACK, WHITE, Canvas, colour, ink, mix
 
 KEY = 0x00FF00
 CELL_W, CELL_H = 31, 30
+# What keys 0 to 119 type, in key order; the three buttons after them.
+KANA = ("アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲン"
+        "ァィゥェォッャュョ゛゜ー～♀"
+        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+        "ぁぃぅぇぉっゃゅょ゛゜ー～♀")
+PAD_BUTTONS = {120: "取消", 121: "刪除", 122: "確定"}
+TITLE_BUTTONS = {1: "新遊戲", 2: "繼續", 3: "相簿", 4: "結束"}
+STORY_TITLE = "奎爾米爾的春天"
 
 
 def entry_frame():
@@ -19,7 +28,7 @@ def entry_frame():
     cv = Canvas(304, 100, KEY)
     cv.rect(4, 4, 296, 92, 0x283C64)
     cv.outline(4, 4, 296, 92, 0xE0C060, 3)
-    cv.label(12, 12, 60, 20, "IN", 0xE0C060)
+    cv.words(12, 12, "姓名", 16, 0xE0C060)
     cv.outline(30, 38, 244, 34, WHITE, 2)
     return cv
 
@@ -50,22 +59,23 @@ def pad_part(w, h, cells, lit):
     for col, row, key in cells:
         x, y = col * CELL_W, row * CELL_H
         # Cells inset by one pixel, so the key shows between them and at every corner.
-        c = colour(key)
-        c = mix(c, WHITE, 1, 2) if lit else mix(c, BLACK, 1, 3)
+        # Katakana keys blue-grey, hiragana keys cream; lit keys bright yellow.
+        c = 0xFFE060 if lit else (0xD8E0F0 if key < 60 else 0xF4ECD8)
         cv.rect(x + 1, y + 1, CELL_W - 2, CELL_H - 2, c)
         if lit:
             cv.outline(x + 1, y + 1, CELL_W - 2, CELL_H - 2, WHITE, 2)
-        cv.label(x + 2, y + 4, CELL_W - 4, CELL_H - 8, str(key), ink(c))
+        cv.label(x + 2, y + 2, CELL_W - 4, CELL_H - 4, KANA[key], ink(c), largest=16)
     return cv
 
 
 def pad_button(n, lit, keyed):
-    """90 x 28: button n (120 cancel, 121 erase, 122 enter); keyed, its corners are the key."""
+    """90 x 28: button n (120 cancel, 121 erase, 122 enter) with its word; keyed, its corners are
+    the key."""
     c = colour(n)
     c = mix(c, WHITE, 1, 2) if lit else mix(c, BLACK, 1, 2)
     cv = Canvas(90, 28, c)
     cv.outline(0, 0, 90, 28, WHITE if lit else BLACK, 2)
-    cv.label(4, 4, 82, 20, str(n), ink(c))
+    cv.label(4, 4, 82, 20, PAD_BUTTONS[n], ink(c), largest=16)
     if keyed:
         for x, y in ((0, 0), (87, 0), (0, 25), (87, 25)):
             cv.rect(x, y, 3, 3, KEY)
@@ -95,7 +105,7 @@ def title_button(n, state):
     ground = {"a": mix(c, BLACK, 1, 2), "b": mix(c, WHITE, 1, 3), "c": mix(c, BLACK, 4, 5)}[state]
     cv = Canvas(120, 48, ground)
     cv.outline(0, 0, 120, 48, {"a": BLACK, "b": WHITE, "c": 0xFFD040}[state], 3)
-    cv.label(6, 6, 108, 36, "%d%s" % (n, state.upper()), ink(ground))
+    cv.label(6, 6, 108, 36, TITLE_BUTTONS[n], ink(ground), largest=24)
     return cv
 
 

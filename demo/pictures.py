@@ -175,16 +175,27 @@ def named_screen(name, ground, accent):
     return cv
 
 
+def save_slot(i):
+    """Where slot row i (0 to 17) lies when the screen rests: its dates start there."""
+    return 152 + 314 * (i // 9), 41 + 60 * (i % 9)
+
+
 def save_frame(title, ground, accent):
     """The save/load screen's frame, the whole screen: a bordered window, its title at the left
     and a black field under the slot list (rows from (143, 32) to (777, 572)), so that rows
-    redrawn on black look as they did when first drawn."""
+    redrawn on black look as they did when first drawn; each row's slot number at its right
+    end, where no date is drawn."""
     cv = uipictures.Canvas(800, 600, ground)
     cv.outline(0, 0, 800, 600, accent, 6)
     cv.outline(12, 12, 776, 576, uipictures.mix(accent, ground, 1, 2), 2)
-    cv.label(18, 40, 116, 60, title, uipictures.WHITE)
+    cv.label(18, 40, 116, 60, title, uipictures.WHITE, largest=32)
+    cv.label(18, 110, 116, 40, "選擇欄位", accent, largest=16)
     cv.rect(138, 28, 646, 550, uipictures.BLACK)
     cv.outline(136, 26, 650, 554, accent, 2)
+    for i in range(18):
+        x, y = save_slot(i)
+        cv.label(x + 274, y + 8, 32, 28, "%d" % (i + 1), uipictures.mix(accent, 0, 1, 2),
+                 largest=20)
     return cv
 
 
@@ -224,12 +235,12 @@ def album_screen():
     for y in range(0, 600, 100):
         cv.rect(0, y, 800, 2, 0x285838)
     cv.outline(0, 0, 800, 600, ALBUM_ACCENT, 8)
-    cv.label(200, 40, 400, 80, "ALBUM", uipictures.WHITE)
+    cv.label(200, 40, 400, 80, "回憶相簿", uipictures.WHITE)
     for k in range(11):
         x, y = album_slot(k)
         cv.rect(x - 4, y - 4, 132, 101, ALBUM_ACCENT)
         cv.rect(x, y, 124, 93, 0x102818)
-        cv.label(x + 32, y + 26, 60, 40, str(k + 1), 0x4C8C5C)
+        cv.label(x + 12, y + 26, 100, 40, "未看過", 0x4C8C5C, largest=16)
     return cv
 
 
@@ -245,12 +256,26 @@ def album_cursor(c):
 ALBUM_LOOKS = [(0x3060A0, 0xFFFFFF), (0xF0C040, 0x000000), (0xA02020, 0xFFFFFF)]
 
 
-def album_button(text, look):
-    """80 x 44: normal blue, lit yellow, pressed red, each with its label."""
+def triangle(cv, x, y, w, h, right, colour):
+    """A solid arrow head in the box, pointing right or left."""
+    tip, base = (x + w - 1, x) if right else (x, x + w - 1)
+    cv.polygon([(base, y), (tip, y + h // 2), (base, y + h - 1)], colour)
+
+
+def album_button(text, look, arrow=None):
+    """80 x 44: normal blue, lit yellow, pressed red, each with its label and, for the page
+    buttons, an arrow the way the page turns (right: the next one)."""
     ground, ink = ALBUM_LOOKS[look - 1]
     cv = uipictures.Canvas(80, 44, ground)
     cv.outline(0, 0, 80, 44, ink, 2)
-    cv.label(4, 4, 72, 36, text, ink)
+    if arrow is None:
+        cv.label(4, 4, 72, 36, text, ink, largest=20)
+    elif arrow == "right":
+        cv.label(4, 4, 48, 36, text, ink, largest=20)
+        triangle(cv, 56, 12, 16, 20, True, ink)
+    else:
+        triangle(cv, 8, 12, 16, 20, False, ink)
+        cv.label(28, 4, 48, 36, text, ink, largest=20)
     return cv
 
 
@@ -267,9 +292,13 @@ def album_pictures():
     p[("imgfrm", "albcrs1")], p[("imgfrm", "albcrs1m")] = _pair(album_cursor, 0xF0F040)
     p[("imgfrm", "albcrs2")], p[("imgfrm", "albcrs2m")] = _pair(album_cursor, 0xFF6020)
     for look in (1, 2, 3):
-        for base, text in (("alb1up", "UP"), ("alb1dn", "DN"), ("alb1rt", "RET")):
-            p[("imgfrm", "%s%d" % (base, look))] = lambda t=text, k=look: album_button(t, k)
-        p[("imgfrm", "alb1pg%d" % look)] = lambda n=look: uipictures.numbered(80, 40, n, hue=260)
+        # Up turns to the next page, down to the one before.
+        for base, text, arrow in (("alb1up", "下頁", "right"), ("alb1dn", "上頁", "left"),
+                                  ("alb1rt", "返回", None)):
+            p[("imgfrm", "%s%d" % (base, look))] = (
+                lambda t=text, k=look, a=arrow: album_button(t, k, a))
+        p[("imgfrm", "alb1pg%d" % look)] = (
+            lambda n=look: uipictures.word_plate(80, 40, "第%d頁" % n, 260))
     for n in range(1, 34):
         p[("event", "tn%02d" % n)] = lambda n=n: album_preview(n)
     # The full pictures that the tests show; d12 is among the event pictures above.
@@ -417,17 +446,21 @@ BOARD_W, BOARD_H = 480, 490
 BOARD_TYPES = {"it1gp": (1, 0x284060), "it1guest": (2, 0x3C2858), "it1fenn": (3, 0x285838),
                "it1matsu": (4, 0x584028), "it1tolve": (5, 0x582838), "it1sv": (6, 0x304850),
                "it1goods": (7, 0x404040), "it1komi": (9, 0x285050)}
+BOARD_NAMES = {"it1gp": "綜合商店", "it1guest": "海港旅館", "it1fenn": "芬恩服飾",
+               "it1matsu": "祭典攤位", "it1tolve": "托爾維雜貨", "it1sv": "守望站商店",
+               "it1goods": "隨身包包", "it1komi": "漫畫書店"}
 
 
 def item_board(name):
-    """Its name across the top, its type large at the left of the detail pane, a frame around
-    the detail pane and the slot grid, and a lighter band where the gold is drawn."""
-    number, ground = BOARD_TYPES[name]
+    """Its name across the top, the words of the detail pane at its left, a frame around the
+    detail pane and the slot grid, and a lighter band where the gold is drawn."""
+    _, ground = BOARD_TYPES[name]
     light = uipictures.mix(ground, 0xFFFFFF, 1, 2)
     cv = uipictures.Canvas(BOARD_W, BOARD_H, ground)
     cv.outline(0, 0, BOARD_W, BOARD_H, light, 4)
-    cv.label(100, 4, 280, 28, name.upper(), uipictures.WHITE)
-    cv.label(8, 60, 80, 120, "78" if name == "it1goods" else str(number), light)
+    cv.label(100, 4, 280, 28, BOARD_NAMES[name], uipictures.WHITE, largest=24)
+    cv.label(8, 80, 80, 80, "物品", light, largest=32)
+    cv.label(72, 460, 58, 24, "金錢", light, largest=16)
     cv.outline(92, 76, 297, 103, light, 2)
     cv.outline(22, 185, 438, 260, light, 2)
     cv.rect(132, 456, 218, 33, uipictures.mix(ground, 0x000000, 1, 2))
@@ -448,7 +481,7 @@ def item_goods(n, w, h):
     cv = uipictures.Canvas(w, h, GREEN_KEY)
     cv.rect(3, 3, w - 6, h - 6, c)
     cv.outline(3, 3, w - 6, h - 6, uipictures.mix(c, 0, 1, 2), 2)
-    cv.label(3, 3, w - 6, h - 6, str(n), uipictures.ink(c))
+    cv.label(3, 3, w - 6, h - 6, "★" * (1 + (w > h)), uipictures.ink(c), largest=24)
     return cv
 
 
@@ -456,11 +489,15 @@ ITEM_BUTTON_LOOKS = {"a": 0x5070A0, "b": 0xF0D030, "c": 0xD03020}
 
 
 def item_button(text, look, w, h):
-    """Normal blue, highlighted yellow, pressed red, with its label."""
+    """Normal blue, highlighted yellow, pressed red, with its label (the page buttons: an arrow
+    the way the page turns)."""
     face = ITEM_BUTTON_LOOKS[look]
     cv = uipictures.Canvas(w, h, face)
     cv.outline(0, 0, w, h, uipictures.mix(face, 0, 1, 2), 2)
-    cv.label(2, 2, w - 4, h - 4, text, uipictures.ink(face))
+    if text in ("left", "right"):
+        triangle(cv, w // 2 - 8, 5, 16, h - 10, text == "right", uipictures.ink(face))
+    else:
+        cv.label(2, 2, w - 4, h - 4, text, uipictures.ink(face), largest=20)
     return cv
 
 
@@ -494,12 +531,12 @@ def item_pictures():
     pics[("imgfrm", "it1svm")] = item_board_mask
     for n, (w, h) in enumerate(((40, 120), (140, 40), (40, 100)), 1):
         pics[("imgfrm", "it1good%d" % n)] = lambda n=n, w=w, h=h: item_goods(n, w, h)
-    pics[("imgfrm", "it1dres1")] = lambda: item_button("DRESS", "a", 160, 28)
+    pics[("imgfrm", "it1dres1")] = lambda: item_button("換穿衣服", "a", 160, 28)
     for look in "abc":
-        pics[("imgfrm", "it1ss1" + look)] = lambda look=look: item_button("CLOSE", look, 60, 24)
+        pics[("imgfrm", "it1ss1" + look)] = lambda look=look: item_button("關閉", look, 60, 24)
     for look in "ab":
-        pics[("imgfrm", "it1pg1" + look)] = lambda look=look: item_button("-", look, 44, 28)
-        pics[("imgfrm", "it1pg2" + look)] = lambda look=look: item_button("+", look, 44, 28)
+        pics[("imgfrm", "it1pg1" + look)] = lambda look=look: item_button("left", look, 44, 28)
+        pics[("imgfrm", "it1pg2" + look)] = lambda look=look: item_button("right", look, 44, 28)
     pics[("imgfrm", "it1svc")] = item_cursor
     pics[("imgfrm", "ig001")] = lambda: item_slot(True)
     pics[("imgfrm", "ig002")] = lambda: item_slot(False)
@@ -525,8 +562,8 @@ PICTURES = {
     ("imgfrm", "bg01"): lambda: named_screen("bg01", 0x204080, 0x80B0F0),
     ("imgfrm", "tit01"): lambda: named_screen("tit01", 0x802040, 0xF080B0),
     ("imgfrm", "albm01"): album_screen,
-    ("imgfrm", "frmload1"): lambda: save_frame("LOAD", 0x284878, 0x90C0F0),
-    ("imgfrm", "frmsave1"): lambda: save_frame("SAVE", 0x784028, 0xF0B080),
+    ("imgfrm", "frmload1"): lambda: save_frame("讀取", 0x284878, 0x90C0F0),
+    ("imgfrm", "frmsave1"): lambda: save_frame("存檔", 0x784028, 0xF0B080),
     ("event", "ev001"): lambda: event_bands("ev001", False, 0),
     ("event", "ev002"): lambda: event_bands("ev002", True, 2),
     ("event", "d12"): lambda: event_bands("d12", False, 4),

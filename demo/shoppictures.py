@@ -1,56 +1,32 @@
 """The shop panel's pictures ("imgfrm"): nine shop buttons and the return button, each in its
 normal, highlighted and confirm frame.
 
-Every button shows its number and name in large block letters. Its rounded ends lie in the 24
+Every button shows where it leads, in words. Its rounded ends lie in the 24
 columns on the left and the 25 on the right and are cut out with the green key (the return
 button, which is drawn through its mask, likewise); everything between them is opaque, since the
 program leaves that area unrestored while the button draws. Normal frames take the shop's own
 colour, highlighted ones are yellow, confirm frames red: the three are plain to tell apart.
 """
-import uipictures
 from uipictures import BLACK, WHITE, Canvas, colour, ink, mix
 
 GREEN_KEY = 0x00FF00
 LEFT_END, RIGHT_END = 24, 25
 
-# Block letters the shared font lacks.
-FONT = dict(uipictures.FONT, **{
-    "F": ("111", "100", "110", "100", "100"),
-    "K": ("101", "101", "110", "101", "101"),
-    "Y": ("101", "101", "010", "010", "010"),
-    " ": ("000", "000", "000", "000", "000"),
-})
-
 # Index, the names of frames 0 / 1 / 2 (None: the program shares frame 1), the label.
 BUTTONS = [
-    (("it2sv", "it2sv2", "it2sv3"), "SV"),
-    (("it2tolve", "it2tolv2", "it2tolv3"), "TOLVE"),
-    (("it2fenn", "it2fenn2", "it2fenn3"), "FENN"),
-    (("it2guest", "it2gues2", "it2gues3"), "GUEST"),
-    (("it2matsu", "it2mats2", "it2mats3"), "MATSU"),
-    (("it2gp", "it2gp2", "it2gp3"), "GP"),
-    (("it2park", "it2park2", None), "PARK"),
-    (("it2playg", "it2play2", None), "PLAYG"),
-    (("it2komi", "it2komi2", "it2komi3"), "KOMI"),
-    (("it2ret", "it2ret2", None), "RET"),
+    (("it2sv", "it2sv2", "it2sv3"), "守望站商店"),
+    (("it2tolve", "it2tolv2", "it2tolv3"), "托爾維雜貨"),
+    (("it2fenn", "it2fenn2", "it2fenn3"), "芬恩服飾"),
+    (("it2guest", "it2gues2", "it2gues3"), "海港旅館"),
+    (("it2matsu", "it2mats2", "it2mats3"), "祭典攤位"),
+    (("it2gp", "it2gp2", "it2gp3"), "綜合商店"),
+    (("it2park", "it2park2", None), "海濱公園"),
+    (("it2playg", "it2play2", None), "遊樂場"),
+    (("it2komi", "it2komi2", "it2komi3"), "漫畫書店"),
+    (("it2ret", "it2ret2", None), "返回"),
 ]
 RETURN = 9
 HIGHLIGHT, CONFIRM = 0xF0D030, 0xD03020
-
-
-def text(cv, x, y, s, scale, c):
-    for i, ch in enumerate(s):
-        for row, bits in enumerate(FONT[ch]):
-            for col, bit in enumerate(bits):
-                if bit == "1":
-                    cv.rect(x + (4 * i + col) * scale, y + row * scale, scale, scale, c)
-
-
-def label(cv, x, y, w, h, s, c):
-    """s centred in the box, as large as fits."""
-    scale = max(1, min((w - 2) // (4 * len(s) - 1), (h - 2) // 5))
-    tw, th = (4 * len(s) - 1) * scale, 5 * scale
-    text(cv, x + (w - tw) // 2, y + (h - th) // 2, s, scale, c)
 
 
 def faces(i, frame):
@@ -79,8 +55,8 @@ def shop_button(i, frame):
     face, rim = faces(i, frame)
     rounded_bar(cv, 0, rim)
     rounded_bar(cv, 4, face)
-    label(cv, LEFT_END, 4, 300 - LEFT_END - RIGHT_END, h - 8, "%d %s" % (i + 1, BUTTONS[i][1]),
-          ink(face))
+    cv.label(LEFT_END, 4, 300 - LEFT_END - RIGHT_END, h - 8, BUTTONS[i][1], ink(face),
+             largest=32)
     return cv
 
 
@@ -94,13 +70,12 @@ def return_shape(cv, inset, c, r=14):
 
 
 def return_button(frame):
-    """60 x 60: "10" over "RET" in a rounded square."""
+    """60 x 60: the word for going back in a rounded square."""
     cv = Canvas(60, 60, GREEN_KEY)
     face, rim = faces(RETURN, frame)
     return_shape(cv, 0, rim)
     return_shape(cv, 4, face)
-    text(cv, 16, 8, "10", 4, ink(face))
-    text(cv, 8, 32, "RET", 4, ink(face))
+    cv.label(6, 6, 48, 48, BUTTONS[RETURN][1], ink(face), largest=24)
     return cv
 
 

@@ -7,6 +7,7 @@ its own, so a wrong cell or picture is plain to see in a frame. Pictures are bui
 spans (Canvas), never pixel by pixel, so the set takes well under a second or two to draw.
 Masks are black where their picture shows; additive pictures have a black ground.
 """
+from PIL import Image, ImageDraw, ImageFont
 
 # 3 x 5 block digits, rows top to bottom.
 FONT = {
@@ -48,28 +49,53 @@ FONT = {
 BLACK, WHITE = 0x000000, 0xFFFFFF
 
 
+# The pictures' words: the Traditional Chinese face that the program itself draws text with, one
+# fixed file and face, drawn without antialiasing so that every run writes the same pixels.
+FONT_FILE = "/usr/share/fonts/truetype/arphic/uming.ttc"
+FONT_FACE = 2  # AR PL UMing TW
+FONT_SIZES = (48, 40, 32, 28, 24, 20, 16, 14, 12)
+_fonts = {}
+
+
+def font(size):
+    if size not in _fonts:
+        _fonts[size] = ImageFont.truetype(FONT_FILE, size, index=FONT_FACE)
+    return _fonts[size]
+
+
+def rgb(c):
+    return (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF
+
+
+def fitting_size(s, w, h, largest=48):
+    """The largest size of FONT_SIZES, at most largest, at which s fits in w x h."""
+    for size in FONT_SIZES:
+        if size > largest:
+            continue
+        left, top, right, bottom = font(size).getbbox(s)
+        if right - left <= w and bottom - top <= h:
+            return size
+    return FONT_SIZES[-1]
+
+
 class Canvas:
-    """w x h pixels as rows of BGR bytes, y downwards; canvas[y][x] reads 0xRRGGBB."""
+    """A w x h picture drawn with Pillow, y downwards; canvas[y][x] reads 0xRRGGBB."""
 
     def __init__(self, w, h, colour=BLACK):
         self.w, self.h = w, h
-        self.rows = [bytearray(self._px(colour) * w) for _ in range(h)]
-
-    @staticmethod
-    def _px(c):
-        return bytes((c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF))
+        self.image = Image.new("RGB", (w, h), rgb(colour))
+        self.draw = ImageDraw.Draw(self.image)
+        self.draw.fontmode = "1"
 
     def __getitem__(self, y):
-        r = self.rows[y]
-        return [r[3 * x + 2] << 16 | r[3 * x + 1] << 8 | r[3 * x] for x in range(self.w)]
+        r = self.image.crop((0, y, self.w, y + 1)).tobytes()
+        return [r[3 * x] << 16 | r[3 * x + 1] << 8 | r[3 * x + 2] for x in range(self.w)]
 
     def rect(self, x, y, w, h, colour):
         x0, x1 = max(x, 0), min(x + w, self.w)
-        if x1 <= x0:
-            return
-        span = self._px(colour) * (x1 - x0)
-        for yy in range(max(y, 0), min(y + h, self.h)):
-            self.rows[yy][3 * x0:3 * x1] = span
+        y0, y1 = max(y, 0), min(y + h, self.h)
+        if x1 > x0 and y1 > y0:
+            self.draw.rectangle((x0, y0, x1 - 1, y1 - 1), fill=rgb(colour))
 
     def outline(self, x, y, w, h, colour, t=1):
         self.rect(x, y, w, t, colour)
@@ -82,27 +108,82 @@ class Canvas:
             half = int((r * r - dy * dy) ** 0.5)
             self.rect(cx - half, cy + dy, 2 * half + 1, 1, colour)
 
+    def ellipse(self, x, y, w, h, colour, rim=None, t=1):
+        self.draw.ellipse((x, y, x + w - 1, y + h - 1), fill=rgb(colour),
+                          outline=None if rim is None else rgb(rim), width=t)
+
+    def polygon(self, points, colour, rim=None):
+        self.draw.polygon(points, fill=rgb(colour), outline=None if rim is None else rgb(rim))
+
+    def line(self, points, colour, t=1):
+        self.draw.line(points, fill=rgb(colour), width=t)
+
+    def arc(self, x, y, w, h, start, end, colour, t=1):
+        self.draw.arc((x, y, x + w - 1, y + h - 1), start, end, fill=rgb(colour), width=t)
+
+    def rounded(self, x, y, w, h, r, colour, rim=None, t=1):
+        self.draw.rounded_rectangle((x, y, x + w - 1, y + h - 1), r, fill=rgb(colour),
+                                    outline=None if rim is None else rgb(rim), width=t)
+
     def gradient_rows(self, x, y, w, h, top, bottom):
         """Rows shading from colour top to colour bottom."""
         for i in range(h):
             self.rect(x, y + i, w, 1, mix(top, bottom, i, max(h - 1, 1)))
 
     def text(self, x, y, s, scale, colour):
+        """Small block digits and letters, scale pixels a block: for marks of a few pixels."""
         for i, ch in enumerate(s):
             for row, bits in enumerate(FONT[ch]):
                 for col, bit in enumerate(bits):
                     if bit == "1":
                         self.rect(x + (4 * i + col) * scale, y + row * scale, scale, scale, colour)
 
-    def label(self, x, y, w, h, s, colour):
-        """s centred in the box, as large as fits (at least one pixel a block)."""
-        scale = max(1, min((w - 2) // (4 * len(s) - 1), (h - 2) // 5))
-        tw, th = (4 * len(s) - 1) * scale, 5 * scale
-        self.text(x + (w - tw) // 2, y + (h - th) // 2, s, scale, colour)
+    def words(self, x, y, s, size, colour, bold=None):
+        """s in the face at size with its ink box's top-left at (x, y); bold (by default from 20
+        pixels up, where the face's thin strokes would break up) draws it twice a pixel apart."""
+        f = font(size)
+        left, top, _, _ = f.getbbox(s)
+        bold = size >= 20 if bold is None else bold
+        for dx in ((0, 1) if bold else (0,)):
+            self.draw.text((x - left + dx, y - top), s, font=f, fill=rgb(colour))
+
+    def words_size(self, s, size, bold=None):
+        left, top, right, bottom = font(size).getbbox(s)
+        bold = size >= 20 if bold is None else bold
+        return right - left + (1 if bold else 0), bottom - top
+
+    def label(self, x, y, w, h, s, colour, largest=48, bold=None):
+        """s centred in the box, as large as fits (up to largest)."""
+        size = fitting_size(s, w - 2, h - 2, largest)
+        tw, th = self.words_size(s, size, bold)
+        self.words(x + (w - tw) // 2, y + (h - th) // 2, s, size, colour, bold)
+
+    def paste(self, other, x, y):
+        self.image.paste(other.image, (x, y))
 
     def bmp_image(self):
         pad = b"\0" * ((4 - self.w * 3 % 4) % 4)
-        return b"".join(bytes(r) + pad for r in reversed(self.rows))
+        data = self.image.tobytes("raw", "BGR")
+        row = 3 * self.w
+        return b"".join(data[y * row:(y + 1) * row] + pad for y in range(self.h - 1, -1, -1))
+
+
+# The girl's eleven parameters, in their order (the item board's effect rows name 1 to 9).
+PARAMETERS = ("體力", "智力", "精神", "魅力", "語文", "社交", "品德", "感性", "疲勞", "同步率",
+              "防禦")
+# The schedule's eighteen commands (numbers 1 to 18): the story treats number n as a lesson
+# when n % 3 is 0, as training with the guardian machine when it is 1, as rest when it is 2.
+SCHEDULE_COMMANDS = ("同步訓練", "海邊休息", "語文課", "體能訓練", "午睡", "讀書", "機體保養",
+                     "逛市場", "守望站課", "巡邏", "釣魚", "圖書館", "游泳", "看海", "數學課",
+                     "操縱訓練", "做點心", "歷史課")
+SCHEDULE_KINDS = {0: ("學", 0x3060C0), 1: ("練", 0xC05020), 2: ("休", 0x30A060)}
+# Item names, numbers 1 to 91: the story's four goods first, then the town's small things.
+ITEM_NAMES = ["海港字典", "運動鞋", "燈節浴衣", "薄荷茶"] + [
+    town + thing for town in ("海港", "燈節", "守望", "春天", "小鎮", "海風", "月光")
+    for thing in ("手帕", "髮夾", "茶杯", "圍巾", "書籤", "手鍊", "糖果", "筆記本", "雨傘", "帽子",
+                  "貝殼", "花束", "香包")][:87]
+# Item icons 1 to 19 (2 and 18 mark dresses).
+ITEM_ICONS = "書衣鞋杯茶花飾帽糖傘包筆貝鍊巾燈玩衣禮"
 
 
 def mix(a, b, i, n):
@@ -176,21 +257,24 @@ def lit_digits(w, h, hue):
 
 
 def slot_frame(n):
-    """A save slot's frame (additive): an outline and its number small at the lower right, so
-    that the dates drawn over it stay readable."""
+    """A save slot's frame (additive): an outline (brighter round the current row), and in an
+    empty slot of the load list the word for it."""
     c = colour(220 + n)
     cv = Canvas(320, 60)
-    cv.outline(0, 0, 320, 60, c, 2)
-    cv.label(300, 44, 16, 14, str(n), c)
+    cv.outline(0, 0, 320, 60, c, 4 if n == 1 else 2)
+    if n == 3:
+        cv.label(40, 10, 200, 40, "空白", mix(c, BLACK, 1, 2), largest=24)
     return cv
 
 
 def save_glyphs(hue):
-    """The save list's glyph cells (31 x 34, four to a row): M after the month, D after the day,
-    + before the file date and - between its parts, on black."""
+    """The save list's glyph cells (31 x 34, four to a row), on black: 月 after the month, 日
+    after the day and 存 (saved) before the file date, each in the 18 pixels before the next
+    digits; a slash between the parts of the file date, in the 10 pixels between them."""
     cv = Canvas(124, 68)
-    for i, ch in enumerate("MD+-"):
-        cv.label(31 * i + 4, 4, 23, 26, ch, colour(hue + i))
+    for i, ch in enumerate("月日存"):
+        cv.words(31 * i + 1, 12, ch, 16, mix(colour(hue + i), WHITE, 1, 2))
+    cv.line([(93 + 7, 8), (93 + 2, 30)], mix(colour(hue + 3), WHITE, 1, 2), 2)
     return cv
 
 
@@ -226,11 +310,9 @@ def btgauge1():
 
 def bar(w, h, left, right):
     """A filled bar shading across from colour left to colour right, lighter on top."""
-    row = bytearray()
-    for x in range(w):
-        row += Canvas._px(mix(left, right, x, w - 1))
     cv = Canvas(w, h)
-    cv.rows = [bytearray(row) for _ in range(h)]
+    for x in range(w):
+        cv.rect(x, 0, 1, h, mix(left, right, x, w - 1))
     cv.rect(0, 0, w, max(1, h // 5), mix(right, WHITE, 1, 2))
     return cv
 
@@ -386,18 +468,19 @@ def day_sheet(n):
         x, y = i % 6 * 52, i // 6 * 29
         cv.rect(x, y, 52, 29, ground)
         cv.outline(x, y, 52, 29, edge)
-        cv.label(x + 19, y + 1, 32, 27, str(i + 1), ink_c)
+        cv.label(x + 19, y + 1, 32, 27, "%d日" % (i + 1), ink_c, largest=14)
     return cv
 
 
 def month_sheet(n):
-    """The strip's month glyphs, 18 x 23 on the day sheet's grid: glyph i shows month i + 1."""
+    """The strip's month glyphs, 18 x 23 on the day sheet's grid: glyph i shows month i + 1 and a
+    slash before the day."""
     ground = 0x203070 if n == 1 else 0x902020
     cv = Canvas(312, 58)
     for i in range(12):
         x, y = i % 6 * 52, i // 6 * 29
         cv.rect(x, y, 18, 23, ground)
-        cv.label(x, y, 18, 23, str(i + 1), WHITE)
+        cv.label(x, y, 18, 23, "%d/" % (i + 1), WHITE, largest=12)
     return cv
 
 
@@ -408,39 +491,40 @@ def icon_sheet(n):
     cv = Canvas(141, 282)
     for i in range(18):
         x, y = i % 3 * 47, i // 3 * 47
-        c = colour(i + 20)
+        sign, c = SCHEDULE_KINDS[(i + 1) % 3]
         if n == 1:
             cv.rect(x, y, 47, 47, c)
-            cv.label(x + 8, y + 8, 31, 31, str(i), ink(c))
+            cv.label(x + 6, y + 6, 35, 35, sign, WHITE, largest=28)
         elif n == 2:
             cv.rect(x, y, 47, 47, mix(c, WHITE, 1, 2))
             cv.outline(x + 4, y + 4, 39, 39, WHITE, 4)
-            cv.label(x + 8, y + 8, 31, 31, str(i), mix(c, BLACK, 2, 3))
+            cv.label(x + 6, y + 6, 35, 35, sign, mix(c, BLACK, 2, 3), largest=28)
         else:
             cv.rect(x, y, 47, 47, 0xFFF8B0)
             cv.outline(x + 4, y + 4, 39, 39, c, 4)
-            cv.label(x + 8, y + 8, 31, 31, str(i), mix(c, BLACK, 1, 2))
+            cv.label(x + 6, y + 6, 35, 35, sign, mix(c, BLACK, 1, 2), largest=28)
     return cv
 
 
 def command_labels(n):
-    """The command labels, cell i showing the command number i + 1: sheet 1 on a dark shade of
-    the command's colour, sheet 2 (a highlighted button) on white in a frame of that colour,
-    sheet 3 (the blink's phase) on the pale yellow of the icons' blink."""
+    """The command labels, cell i naming command i + 1: sheet 1 on a dark shade of the kind's
+    colour, sheet 2 (a highlighted button) on white in a frame of that colour, sheet 3 (the
+    blink's phase) on the pale yellow of the icons' blink."""
     cv = Canvas(261, 210)
     for i in range(18):
         x, y = i % 3 * 87, i // 3 * 35
-        c = colour(i + 20)
+        _, c = SCHEDULE_KINDS[(i + 1) % 3]
+        name = SCHEDULE_COMMANDS[i]
         if n == 1:
-            cv.rect(x, y, 87, 35, mix(c, BLACK, 2, 3))
-            cv.label(x + 4, y + 4, 79, 27, str(i + 1), WHITE)
+            cv.rect(x, y, 87, 35, mix(c, BLACK, 1, 2))
+            cv.label(x + 2, y + 2, 83, 31, name, WHITE, largest=20)
         elif n == 2:
             cv.rect(x, y, 87, 35, WHITE)
             cv.outline(x, y, 87, 35, c, 3)
-            cv.label(x + 4, y + 4, 79, 27, str(i + 1), mix(c, BLACK, 1, 2))
+            cv.label(x + 3, y + 3, 81, 29, name, mix(c, BLACK, 1, 2), largest=20)
         else:
             cv.rect(x, y, 87, 35, 0xFFF8B0)
-            cv.label(x + 4, y + 4, 79, 27, str(i + 1), mix(c, BLACK, 1, 2))
+            cv.label(x + 2, y + 2, 83, 31, name, mix(c, BLACK, 1, 2), largest=20)
     return cv
 
 
@@ -489,11 +573,13 @@ def calendar_mask():
     return cv
 
 
-def panel(w, h, n, hue):
+def panel(w, h, title, hue):
+    """A plain panel with a bright rim, its title (if any) small at the top left."""
     c = mix(colour(hue), BLACK, 1, 3)
     cv = Canvas(w, h, c)
     cv.outline(0, 0, w, h, colour(hue), 3)
-    cv.label(w // 3, h // 4, w // 3, h // 2, str(n), WHITE)
+    if title:
+        cv.words(10, 6, title, 16, WHITE)
     return cv
 
 
@@ -550,11 +636,11 @@ def build():
         "clnd1sj1": lambda: digit_strip(280, 44, hue=10),
         "clnd1sj2": lambda: digit_strip(200, 30, hue=20),
         "btmrvnm": lambda: digit_strip(100, 14, hue=30),
-        "scbase01": lambda: panel(460, 170, 1, 3),
+        "scbase01": lambda: panel(460, 170, "本週行程", 3),
         # The schedule's strip and button bases are cut from the dirty table down from their
         # top row while they move, so the masks show every pixel of those rows there.
         "scbasm01": lambda: mask_shape(460, 170, 2, top=0),
-        "scbase02": lambda: panel(170, 64, 2, 5),
+        "scbase02": lambda: panel(170, 64, None, 5),
         "scbasm02": lambda: mask_shape(170, 64, 2, top=0),
         "scicoa0m": lambda: sheet_mask(141, 282, 47, 47, 3, 6),
         "scikoy1": mark_sheet,
@@ -573,13 +659,13 @@ def build():
         "clnd01": calendar_card,
         "clnd01m": calendar_mask,
         "alb1msk": lambda: mask_shape(124, 93, 4),
-        "it00": lambda: sheet(551, 29, 29, 29, 19, 1, 19, hue=110),
-        "ig000": lambda: sheet(552, 288, 92, 18, 6, 16, 91, hue=130),
+        "it00": item_icons,
+        "ig000": name_plates,
         "itsul": lambda: glyph_strip(176, 22, 20, 20, 7, 26, 15, 150),
         "itsum": lambda: glyph_strip(129, 18, 15, 15, 4, 19, 11, 170),
         "itsus": itsus,
-        "itsmj1": lambda: sheet(61, 117, 61, 13, 1, 9, 9, hue=190),
-        "itshoji": lambda: numbered(60, 22, 54, hue=200),
+        "itsmj1": parameter_cells,
+        "itshoji": lambda: word_plate(60, 22, "持有", 200),
         "btem01": btem01,
         "heart1": lambda: heart(BLACK, 0xFF4080),
         "heart1m": lambda: heart(WHITE, BLACK),
@@ -597,14 +683,14 @@ def build():
     labels = ["stniku1", "stchino1", "stseisn1", "stph1", "stgoi1", "stsyak1", "stdotok1",
               "stkanju1", "sthiro1", "stsync1", "stkv1"]
     for i, name in enumerate(labels):
-        p[name] = lambda n=i + 1: numbered(80, 22, n, hue=n * 3)
+        p[name] = lambda n=i + 1: word_plate(80, 22, PARAMETERS[n - 1], n * 3)
     for k, letter in enumerate("abcd"):
         p["star6" + letter] = lambda k=k: glow(96, colour(210 + k), k)
     for n in (1, 2, 3):
         p["scicoa%02d" % n] = lambda n=n: icon_sheet(n)
         p["scicob%02d" % n] = lambda n=n: command_labels(n)
         p["frmldcs%d" % n] = lambda n=n: slot_frame(n)
-        p["frmldrt%d" % n] = lambda n=n: numbered(90, 30, n, hue=225 + n)
+        p["frmldrt%d" % n] = lambda n=n: word_plate(90, 30, "取消", 225 + n)
     for n in (1, 2):
         p["scday%02d" % n] = lambda n=n: day_sheet(n)
         p["scmon%02d" % n] = lambda n=n: month_sheet(n)
@@ -617,19 +703,72 @@ def build():
         p["frmface%d" % n] = lambda n=n: face_frame(n)
         p["frmfcb0%d" % n] = lambda n=n: numbered(128, 138, n, hue=240 + n, additive=True)
     for n in range(1, 92):
-        p["ic%03d" % n] = lambda n=n: numbered(80, 80, n)
-        p["is%03d" % n] = lambda n=n: numbered(100, 20, n, hue=n + 7)
+        p["ic%03d" % n] = lambda n=n: item_picture(n)
+        p["is%03d" % n] = lambda n=n: word_plate(100, 20, ITEM_NAMES[n - 1], n + 7)
     p.update(choice_and_status_pictures())
     p.update(command_pictures())
     return p
 
 
+def word_plate(w, h, text, hue):
+    """A plate of its own colour with a darker rim and its word."""
+    c = colour(hue)
+    cv = Canvas(w, h, c)
+    cv.outline(0, 0, w, h, mix(c, BLACK, 1, 2))
+    cv.label(1, 1, w - 2, h - 2, text, ink(c), largest=24)
+    return cv
+
+
+def item_icons():
+    """The nineteen 29 x 29 item icons, each a sign on its colour."""
+    cv = Canvas(551, 29)
+    for i, sign in enumerate(ITEM_ICONS):
+        c = colour(i + 110)
+        cv.rect(29 * i + 1, 1, 27, 27, c)
+        cv.label(29 * i + 1, 1, 27, 27, sign, ink(c), largest=20)
+    return cv
+
+
+def name_plates():
+    """The item board's name plates, 92 x 18, six to a row: each item's name on its colour."""
+    cv = Canvas(552, 288)
+    for i, name in enumerate(ITEM_NAMES):
+        x, y = i % 6 * 92, i // 6 * 18
+        c = mix(colour(i + 130), BLACK, 1, 3)
+        cv.rect(x, y, 92, 18, c)
+        cv.label(x, y, 92, 18, name, WHITE, largest=16)
+    return cv
+
+
+def parameter_cells():
+    """The effect rows' labels, 61 x 13: parameters 1 to 9 by name."""
+    cv = Canvas(61, 117)
+    for i in range(9):
+        c = colour(i + 190)
+        cv.rect(0, 13 * i, 61, 13, mix(c, BLACK, 1, 2))
+        cv.label(0, 13 * i, 61, 13, PARAMETERS[i], WHITE, largest=12)
+    return cv
+
+
+def item_picture(n):
+    """80 x 80: the item's icon sign large on a plate of its colour, its name under it."""
+    c = colour(n)
+    cv = Canvas(80, 80, mix(c, WHITE, 1, 2))
+    cv.rounded(6, 4, 68, 52, 8, c, mix(c, BLACK, 1, 2), 2)
+    sign = ITEM_ICONS[(n - 1) % len(ITEM_ICONS)] if n > 4 else ITEM_ICONS[(0, 2, 1, 4)[n - 1]]
+    cv.label(6, 4, 68, 52, sign, ink(c), largest=40)
+    cv.label(0, 58, 80, 20, ITEM_NAMES[n - 1], BLACK, largest=14)
+    return cv
+
+
 COMMAND_BUTTONS = ("st", "ta", "sy", "to", "go", "dr", "sc")
+# What the story's weekly hub does with each command.
+COMMAND_WORDS = ("狀態", "談話", "購物", "存檔", "回標題", "換衣服", "安排一週")
 
 
 def command_pictures():
     """The command menu: its 170 x 540 panel (a slate ground, a darker edge, mask black on it)
-    and the seven buttons, each showing its number in three clearly different frames."""
+    and the seven buttons, each showing its command in three clearly different frames."""
     pics = {"cmd01": command_panel, "cmd01m": lambda: Canvas(170, 540, BLACK)}
     for n, tag in enumerate(COMMAND_BUTTONS, 1):
         for frame in (1, 2, 3):
@@ -640,7 +779,7 @@ def command_pictures():
 def command_panel():
     cv = Canvas(170, 540, 0x304858)
     cv.outline(0, 0, 170, 540, 0x182430, 4)
-    cv.label(10, 8, 60, 20, "MENU", 0xA0C0D0)
+    cv.words(12, 8, "選單", 16, 0xA0C0D0)
     return cv
 
 
@@ -651,7 +790,7 @@ def command_button(n, frame):
     cv = Canvas(w, 60, KEY)
     cv.rect(4, 4, w - 8, 52, face)
     cv.outline(4, 4, w - 8, 52, mix(face, BLACK, 1, 2), 3)
-    cv.label(4, 4, w - 8, 52, str(n), ink(face))
+    cv.label(6, 6, w - 12, 48, COMMAND_WORDS[n - 1], ink(face), largest=24)
     return cv
 
 

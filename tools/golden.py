@@ -16,7 +16,12 @@
       PLAY_GOLDENS (from the play-through of tests/e2e/story_e2e.py), the last frames of
       KEYIN_GOLDENS, the frames of TEXT_GOLDENS from the scene's text run on the demo game, and
       the battle view's frames of BATTLE_GOLDENS from its battle run on the demo game's pictures,
-      and the item board's picture of ITEM_GOLDENS from its item run.
+      and the item board's picture of ITEM_GOLDENS from its item run. Then writes the contact
+      sheet.
+  golden.py sheet [OUT.png]
+      one picture of every golden at a quarter of its size with its name under it, for a reviewer
+      to see them at a glance (default build/golden_sheet.png; regen writes BUILD_DIR's); needs
+      Pillow.
 
 Captures are the platform's 24-bit bottom-up BMPs; goldens are 8-bit RGB (or opaque RGBA) PNGs
 with any of the five row filters, so a reviewer's re-saved file still reads.
@@ -849,7 +854,33 @@ def regen(build_dir):
                 return 1
             for n, name in sorted(goldens.items()):
                 write_golden(name, frame_path(capture, n), " (frame %d)" % n)
+    contact_sheet(os.path.join(build_dir, "golden_sheet.png"))
     return 0
+
+
+SHEET_COLUMNS = 6
+SHEET_SCALE = 4
+
+
+def contact_sheet(out, folder=GOLDEN_DIR):
+    """Every PNG of folder, in name order, scaled down by SHEET_SCALE on a grid of
+    SHEET_COLUMNS with its name under it, written as the PNG out."""
+    from PIL import Image, ImageDraw  # only the sheet needs Pillow
+    names = sorted(n for n in os.listdir(folder) if n.endswith(".png"))
+    cell_w, cell_h = 800 // SHEET_SCALE + 8, 600 // SHEET_SCALE + 22
+    rows = (len(names) + SHEET_COLUMNS - 1) // SHEET_COLUMNS
+    sheet = Image.new("RGB", (SHEET_COLUMNS * cell_w, max(rows, 1) * cell_h), (48, 48, 48))
+    draw = ImageDraw.Draw(sheet)
+    for i, name in enumerate(names):
+        picture = read_png(os.path.join(folder, name))
+        image = Image.frombytes("RGB", (picture.width, picture.height), picture.rgb)
+        image = image.resize((max(1, picture.width // SHEET_SCALE),
+                              max(1, picture.height // SHEET_SCALE)), Image.BOX)
+        x, y = i % SHEET_COLUMNS * cell_w + 4, i // SHEET_COLUMNS * cell_h + 4
+        sheet.paste(image, (x, y))
+        draw.text((x, y + 600 // SHEET_SCALE + 3), name, fill=(255, 255, 255))
+    sheet.save(out)
+    print("wrote %s" % out)
 
 
 def run_text_scene(program, game_dir, capture_dir, desktop, mode="window"):
@@ -871,6 +902,10 @@ def main(argv):
         return compare(*argv[2:])
     if len(argv) == 3 and argv[1] == "regen":
         return regen(argv[2])
+    if len(argv) in (2, 3) and argv[1] == "sheet":
+        contact_sheet(argv[2] if len(argv) == 3 else os.path.join(ROOT, "build",
+                                                                  "golden_sheet.png"))
+        return 0
     print(__doc__, file=sys.stderr)
     return 2
 

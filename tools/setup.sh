@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config python3
+  python3-pil  # the demo's pictures are drawn with Pillow
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev clang-format
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-arphic-uming
