@@ -10,9 +10,12 @@
 #include "engine/uuini.h"
 #include "engine/uuinput.h"
 #include "engine/vvsound.h"
+#include "game/frmcommand.h"
 #include "platform/pf_sound.h"
 #include "platform/pf_sync.h"
 #include "played_script_fixture.h"
+#include "screens/frmeffect.h"
+#include "screens/frmtitle.h"
 #include "script/mygameloop.h"
 #include "script/myireko.h"
 #include "script_fixture.h"
@@ -20,7 +23,17 @@
 
 namespace {
 
-using Dispatcher = LoadedScript;
+// The dispatcher's own state (the music's flags and name, the skip label) starts afresh in
+// each test and is left so for the next, and no key or click of an earlier test waits in the
+// input's rings (eight cells each: eight frames empty them).
+class Dispatcher : public LoadedScript {
+ protected:
+  Dispatcher() {
+    g_myscript = myscript();
+    for (int i = 0; i < 8; ++i) g_uuinput.Poll();
+  }
+  ~Dispatcher() override { g_myscript = myscript(); }
+};
 
 // Executes lines from the program counter as the run loop does, without running frames; the
 // codes in order, until a code that stops the loop or limit lines.
@@ -95,6 +108,13 @@ TEST_F(Dispatcher, WordsGiveTheirResultCodesFirstMatchWinning) {
   EXPECT_EQ(recorder_.TakeHeads(), std::vector<std::string>());
   g_mygameloop.SetWait(0);
   g_mygameloop.RunFrames();
+  // What the words opened is put away: an open menu waiting for its choice would hold the
+  // frame loop of the tests after this one.
+  g_frmcommand.Close();
+  for (int i = 0; i < 100 && g_frmcommand.IsOpen(); ++i) g_frmcommand.Update(nullptr);
+  EXPECT_EQ(g_frmcommand.IsOpen(), 0);
+  g_frmtitle.Release();
+  g_frmeffect_snow.Release();
 }
 
 TEST_F(Dispatcher, WaitsCountTenFramesAUnitAndNeverBelowZero) {
@@ -283,6 +303,7 @@ TEST_F(Dispatcher, MusicReplayComparesTheWholeNameAndLoop) {
         "music.off", "music " + name + " 1"});
   std::filesystem::create_directories(tmp_.root() / "bin");
   CurrentDirectoryGuard in_bin(tmp_.root() / "bin");
+  SOUNDRINGBUFBLOCK01 = SOUNDRINGBUFBLOCK02 = SOUNDRINGBUFBLOCK03 = SOUNDRINGBUFBLOCK04 = 0;
   ASSERT_EQ(g_vvsound.Init(nullptr), 0);
   auto exec_at = [](int32_t line) {
     g_mytext01.Jump(line);
@@ -312,7 +333,6 @@ TEST_F(Dispatcher, MusicReplayComparesTheWholeNameAndLoop) {
   exec_at(4);
   EXPECT_EQ(g_vvsound.IsMusicSilent(), 1) << "music.off holds for the rest of the run";
   g_vvsound.Release();
-  g_myscript = myscript();
   SOUNDRINGBUFBLOCK01 = SOUNDRINGBUFBLOCK02 = SOUNDRINGBUFBLOCK03 = SOUNDRINGBUFBLOCK04 = 0;
 }
 
