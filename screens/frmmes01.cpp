@@ -479,11 +479,11 @@ void frmmes01::Update() {
             s->MoveEaseIn(at.x, at.y, at.x, 600, 1);
           }
         }
-        if (alpha_ <= 0) {
-          state_ = kClosed;
-          return;
-        }
-      } else if (window_.IsMotionDone()) {
+        if (alpha_ > 0) break;
+      }
+      // Gone from view: the countdown keeps the last image queued for erasing until both
+      // flipping surfaces have lost it.
+      if (style_ == kCrystal || window_.IsMotionDone()) {
         if (--countdown_ <= 0) state_ = kClosed;
         return;
       }

@@ -2,8 +2,8 @@
 """End-to-end checks of the message window's wait and the event windows: the real program,
 headless, on copies of the demo game with boot scripts of their own. The golden frames: the
 plain window after "text.wait" with its cursor, "event." scrolled and faded in, "event3." halfway
-through a cross-fade; a hidden window's area showing the room again; and the demo's story scene
-clicked through to its end.
+through a cross-fade; a hidden window's area showing the room again; a closed crystal window
+leaving no trail; and the demo's story scene clicked through to its end.
 
 Usage: event_e2e.py PROGRAM GAME_DIR OUT_DIR   (diff pictures of failed goldens go to OUT_DIR)
 """
@@ -29,6 +29,15 @@ def hidden_window(program, game_dir, out_dir):
                         [(golden.last_frame, "room_default.png")])
 
 
+def crystal_closed(program, game_dir, _out_dir):
+    """A crystal window closed while it fades in leaves the room behind in full screen, on both
+    flipping surfaces: the last frames are all the room."""
+    script = ["wait 5", "text.open.crystal", 'print "CRYSTAL"', "wait 4", "text.close", "wait 8",
+              "end"]
+    return golden.no_trail(program, game_dir, script, "crystal window", desktops=("800x600x32",),
+                           settled=3)
+
+
 def story(program, game_dir, _out_dir):
     """The demo's story scene as the boot script, clicked through: it ends without a box."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -47,4 +56,4 @@ def story(program, game_dir, _out_dir):
 
 
 if __name__ == "__main__":
-    golden.check_main((goldens, hidden_window, story))
+    golden.check_main((goldens, hidden_window, crystal_closed, story))

@@ -375,7 +375,9 @@ TEST_F(MesTest, CrystalFadesToItsTargetAndOut) {
       Frame();
       ++frames;
     }
-    EXPECT_EQ(frames, static_cast<int>(c.up.size())) << c.target;
+    // Faded out as it faded in, then one more frame of the countdown (the frame reaching 0
+    // is its first), so both flipping surfaces lose the last image.
+    EXPECT_EQ(frames, static_cast<int>(c.up.size()) + 1) << c.target;
     EXPECT_LE(mes_->GetAlpha(), 0);
   }
 }
