@@ -75,8 +75,7 @@ void frmstatus::SetDefault() {
 }
 
 void frmstatus::SetMax(int32_t n) {
-  // Beyond the screen's height a frame only costs draws: every piece, every
-  // frame.
+  // A runaway count would only cost draws: every piece, every frame.
   n = std::clamp(n, 0, kMaxRows);
   frame_.SetTiles(1, n);
   side_repeat_ = 2 * n / 3;
@@ -187,12 +186,37 @@ void frmstatus::DrawSideBar(uusprite* target) {
   draw(2);
 }
 
+uurect frmstatus::RowBounds(bool dirty) {
+  uurect bounds;
+  for (int32_t i = 0; i < kRows && (visible_ < 0 || i < visible_); ++i) {
+    frmstatusrow* row = rows_.ElementAt(i);
+    if (!row) break;
+    const uurect r = dirty ? row->sprite.GetDirtyRect() : row->sprite.drawn;
+    if (uurect::IsEmpty(r)) continue;
+    if (uurect::IsEmpty(bounds)) {
+      bounds = r;
+    } else {
+      bounds.Union(bounds, r);
+    }
+  }
+  return bounds;
+}
+
+// Rows past the screen's bottom continue in a column beside the frame: their area is queued too,
+// where it reaches out of the frame's.
+void frmstatus::QueueWithRows(const uurect& frame, const uurect& rows) {
+  g_frmmenubar.InsertRectToTable(frame);
+  uurect inside;
+  inside.Intersect(rows, frame);
+  if (inside != rows) g_frmmenubar.InsertRectToTable(rows);
+}
+
 void frmstatus::AddOldRects() {
-  g_frmmenubar.InsertRectToTable(frame_.GetDirtyBounds());
+  QueueWithRows(frame_.GetDirtyBounds(), RowBounds(true));
 }
 
 void frmstatus::AddNewRects() {
-  g_frmmenubar.InsertRectToTable(frame_.GetDrawnBounds());
+  QueueWithRows(frame_.GetDrawnBounds(), RowBounds(false));
 }
 
 void frmstatus::Update() {

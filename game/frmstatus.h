@@ -16,9 +16,9 @@
 class frmstatus {
  public:
   static constexpr int32_t kRows = 11;
-  // Rows of 32 pixels that fill the screen's height: the most a frame is sized
-  // for.
-  static constexpr int32_t kMaxRows = 18;
+  // The most a frame is sized for: as many rows as the screen has lines, far more than any
+  // frame that still shows an edge on the screen, so that only a runaway count is held.
+  static constexpr int32_t kMaxRows = 600;
   enum : int32_t { kHidden = 0, kShown = 1, kOpening = 2, kClosing = 3 };
   enum : int32_t { kNoSlide = 0, kOpenSlide = 3, kCloseSlide = 4 };
 
@@ -28,7 +28,7 @@ class frmstatus {
   void Release();
 
   void SetDefault();
-  // The frame and the side bar for n rows (n held to 0..18), n rows drawn,
+  // The frame and the side bar for n rows (n held to 0..600), n rows drawn,
   // every value 0.
   void SetMax(int32_t n);
   // Rows from 0; a row that does not exist is ignored.
@@ -71,6 +71,9 @@ class frmstatus {
  private:
   // The slide of the current mode has run out.
   int SlideFinished() const;
+  // The union of the drawn rows' dirty (or drawn) rectangles; empty when none was drawn.
+  uurect RowBounds(bool dirty);
+  void QueueWithRows(const uurect& frame, const uurect& rows);
   void Start(int32_t mode, int32_t x0, int32_t y0, int32_t n);
 
   uuframe frame_;

@@ -27,10 +27,19 @@ def goldens(program, game_dir, out_dir):
 
 def status_closed(program, game_dir, out_dir):
     """Closed while still sliding in: the room shows again. A frame asked for 100000 rows is
-    held to the screen's height, so the frames keep their pace."""
+    held to 600, so the frames keep their pace."""
     script = ["status.max 100000", "status.open.smooth", "status.close.smooth", "wait 2",
               "status.open", "wait 1", "status.close", "wait 2", "end"]
     return golden.shows_on(program, game_dir, out_dir, script, ROOM, DESKTOPS)
+
+
+def second_column(program, game_dir, _out_dir):
+    """Rows that continue in a second column past the screen's bottom go with the window: in
+    full screen both flipping surfaces show the room again."""
+    script = ["wait 3", "status.locate 100 500", "status.max 6", "status.open", "wait 2",
+              "status.close", "wait 3", "end"]
+    return golden.no_trail(program, game_dir, script, "status window", desktops=("800x600x32",),
+                           settled=3)
 
 
 def demo_scene(program, game_dir, out_dir):
@@ -55,4 +64,4 @@ def missing_pictures(program, game_dir, _out_dir):
 
 
 if __name__ == "__main__":
-    golden.check_main((goldens, status_closed, demo_scene, missing_pictures))
+    golden.check_main((goldens, status_closed, second_column, demo_scene, missing_pictures))

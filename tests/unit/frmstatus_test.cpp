@@ -122,9 +122,10 @@ TEST_F(StatusTest, WordsSetRowsFrameAndSideBar) {
       {{"status.set 0 12"}, {0, 0}, 2, 2, 1},
       {{"status.set"}, {}, 0, 0, 0},
       {{"status.default", "status.max 13"}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 13, 13, 8},
-      // Held to what fits the screen's height.
+      // Sized as asked past the screen's bottom; only a runaway count is held.
       {{"status.max -1"}, {}, 0, 0, 0},
-      {{"status.max 100000"}, {}, 18, 18, 12},
+      {{"status.locate 100 10", "status.max 20"}, {}, 20, 20, 13},
+      {{"status.max 100000"}, {}, 600, 600, 400},
       {{"status.set 2", "status.default"}, {0, 1, 2}, 11, 11, 7},
   };
   for (const auto& c : cases) {
