@@ -265,22 +265,23 @@ void frmkanapad01::EraseLast() {
 
 void frmkanapad01::TypeKey() {
   if (hovered_ < 0 || hovered_ >= kCharKeys) return;
-  if (length_ >= kMaxBytes) return;
   const char* c = kKana + 2 * hovered_;
   const bool dakuten = hovered_ == 55 || hovered_ == 115;
   const bool handakuten = hovered_ == 56 || hovered_ == 116;
+  const char* voiced = nullptr;
   if ((dakuten || handakuten) && length_ >= 2) {
     const char* last = text_.data() + length_ - 2;
-    const char* voiced =
-        dakuten ? Voiced(last, kDakutenBase, kDakuten, sizeof kDakutenBase - 1)
-                : Voiced(last, kHandakutenBase, kHandakuten, sizeof kHandakutenBase - 1);
-    if (voiced) {
-      // The character may still wait in the message window's queue: shown first, so that the
-      // erase takes it and not text before it.
-      g_frmmes01.ShowAll();
-      EraseLast();
-      c = voiced;
-    }
+    voiced = dakuten ? Voiced(last, kDakutenBase, kDakuten, sizeof kDakutenBase - 1)
+                     : Voiced(last, kHandakutenBase, kHandakuten, sizeof kHandakutenBase - 1);
+  }
+  // A voiced mark that replaces the last character does not lengthen the text.
+  if (!voiced && length_ >= kMaxBytes) return;
+  if (voiced) {
+    // The character may still wait in the message window's queue: shown first, so that the
+    // erase takes it and not text before it.
+    g_frmmes01.ShowAll();
+    EraseLast();
+    c = voiced;
   }
   Echo(c);
   text_[static_cast<size_t>(length_)] = c[0];

@@ -131,6 +131,20 @@ TEST_F(KanaPadTest, TheFortiethCharacterIsIgnored) {
   int32_t echoed = 0;
   for (int32_t i = 0; i < frmmes01::kLines; ++i) echoed += std::string(g_frmmes01.Line(i)).size();
   EXPECT_EQ(echoed, 78);
+
+  // At the limit a voiced mark still turns the last カ into ガ, but a mark of its own is refused.
+  pad_.Open(1);
+  pad_.BeginSelect();
+  g_frmmes01.ShowAll();
+  g_frmmes01.EraseBack(1000);
+  for (int i = 0; i < 38; ++i) Press(0);
+  Press(5);
+  Press(55);
+  Press(55);
+  EXPECT_EQ(pad_.GetLength(), 78);
+  EXPECT_EQ(std::string(pad_.Text()).substr(74),
+            "\x83"
+            "A\x83K");
 }
 
 TEST_F(KanaPadTest, OnlyALeftClickOrDecideActsOnTheKeyUnderThePointer) {
