@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
 
 #include "engine/errorbox.h"
 #include "engine/uubmp02pls.h"
@@ -34,32 +33,11 @@ struct IndexCache {
 };
 IndexCache g_index;
 
-// An index is used only when its count fits the table and its file, and no two entries share
-// bytes (unless they name exactly the same bytes).
+// An index is used only when its count fits the table and its file. Entries may share bytes (a
+// shared tail is a valid archive): each read is held inside the data file by itself.
 bool IndexIsSound(int32_t count, uint32_t file_bytes) {
   if (file_bytes < 4 || count < 0 || count > uufilelib::kMaxEntries) return false;
-  if (4 + int64_t{count} * uufilelib::kEntryBytes > file_bytes) return false;
-  struct Span {
-    int64_t from, size;
-  };
-  std::vector<Span> spans;
-  spans.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    const int64_t offset = g_index.Offset(i), size = g_index.Size(i);
-    // Such an entry cannot be loaded, and holds no bytes that another one could share.
-    if (offset >= 0 && size > 0) spans.push_back({offset, size});
-  }
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
-    return a.from != b.from ? a.from < b.from : a.size < b.size;
-  });
-  int64_t end = 0;
-  for (size_t i = 0; i < spans.size(); ++i) {
-    const bool same =
-        i > 0 && spans[i].from == spans[i - 1].from && spans[i].size == spans[i - 1].size;
-    if (!same && spans[i].from < end) return false;
-    end = std::max(end, spans[i].from + spans[i].size);
-  }
-  return true;
+  return 4 + int64_t{count} * uufilelib::kEntryBytes <= file_bytes;
 }
 
 }  // namespace
