@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <ctime>
+#include <string>
 
 namespace pf {
 
@@ -156,9 +157,11 @@ bool CanOpenForReading(std::string_view name) {
   return f.Open(name, File::Mode::kRead);
 }
 
-File::File(File&& other) noexcept : fd_(other.fd_), replace_(std::move(other.replace_)) {
+File::File(File&& other) noexcept
+    : fd_(other.fd_), replace_(std::move(other.replace_)), temp_(std::move(other.temp_)) {
   other.fd_ = -1;
   other.replace_.clear();
+  other.temp_.clear();
 }
 
 File& File::operator=(File&& other) noexcept {
@@ -166,11 +169,60 @@ File& File::operator=(File&& other) noexcept {
     Close();
     fd_ = other.fd_;
     replace_ = std::move(other.replace_);
+    temp_ = std::move(other.temp_);
     other.fd_ = -1;
     other.replace_.clear();
+    other.temp_.clear();
   }
   return *this;
 }
+
+namespace {
+
+// Opens path without waiting on a pipe or a device, and keeps only a regular file: anything else
+// counts as a file that cannot be opened. -1 on failure.
+int OpenRegular(const std::string& path, int flags, mode_t perms) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, perms);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The temporary file of a replacement, created for writing; its name in tmp. A stale entry of
+// that name never stops the save: a link, a pipe or the like is removed (not followed), and
+// where the name still cannot be used (a folder, a read-only file) a fresh name beside it is.
+int CreateTemp(const std::string& path, std::string& tmp) {
+  tmp = TempOf(path);
+  struct stat st;
+  if (::lstat(tmp.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    ::unlink(tmp.c_str());
+  }
+  int fd = OpenRegular(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
+  if (fd >= 0) return fd;
+  const std::string stem = tmp + "." + std::to_string(::getpid()) + "-";
+  for (int i = 0; i < 100; ++i) {
+    std::string unique = stem + std::to_string(i);
+    do {
+      fd = ::open(unique.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+      tmp = std::move(unique);
+      return fd;
+    }
+    if (errno != EEXIST) break;
+  }
+  return -1;
+}
+
+}  // namespace
 
 bool File::Open(std::string_view name, Mode mode) {
   Close();
@@ -180,12 +232,11 @@ bool File::Open(std::string_view name, Mode mode) {
     struct stat old;
     const bool exists = ::stat(path.c_str(), &old) == 0;
     if (exists && (!S_ISREG(old.st_mode) || IsReadOnly(old))) return false;
-    const std::string tmp = TempOf(path);
-    int fd;
-    do {
-      fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return false;
+    const int fd = CreateTemp(path, temp_);
+    if (fd < 0) {
+      temp_.clear();
+      return false;
+    }
     fd_ = fd;
     replace_ = std::move(path);
     // The replacement keeps the old file's permissions.
@@ -195,7 +246,7 @@ bool File::Open(std::string_view name, Mode mode) {
     }
     return true;
   }
-  int flags = O_CLOEXEC;
+  int flags = 0;
   switch (mode) {
     case Mode::kRead:
       flags |= O_RDONLY;
@@ -208,16 +259,13 @@ bool File::Open(std::string_view name, Mode mode) {
       flags |= O_RDWR | O_CREAT;
       break;
   }
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = OpenRegular(path, flags, 0666);
   if (fd < 0) return false;
   struct stat st;
   // A file without any write permission is read-only for everyone, as on Windows, where the
   // attribute stops administrators too.
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (mode != Mode::kRead && IsReadOnly(st)) ||
-      (mode == Mode::kWrite && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
+  if (::fstat(fd, &st) != 0 || (mode != Mode::kRead && IsReadOnly(st)) ||
+      (mode == Mode::kWrite && ::ftruncate(fd, 0) != 0)) {
     ::close(fd);
     return false;
   }
@@ -235,8 +283,9 @@ void File::Close() {
 
 void File::Drop() {
   if (replace_.empty()) return;
-  ::unlink(TempOf(replace_).c_str());
+  ::unlink(temp_.c_str());
   replace_.clear();
+  temp_.clear();
 }
 
 bool File::Commit() {
@@ -251,13 +300,14 @@ bool File::Commit() {
   bool ok = ::fsync(fd_) == 0;
   ok = ::close(fd_) == 0 && ok;
   fd_ = -1;
-  if (!ok || ::rename(TempOf(replace_).c_str(), replace_.c_str()) != 0) {
+  if (!ok || ::rename(temp_.c_str(), replace_.c_str()) != 0) {
     Drop();
     return false;
   }
   // Make the rename itself durable; the new file is in place already if this fails.
   const std::string dir = ParentOf(replace_);
   replace_.clear();
+  temp_.clear();
   const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);

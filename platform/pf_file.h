@@ -35,8 +35,9 @@ class File {
     kWrite,      // created, or an existing file truncated to 0 bytes; write only
     kReadWrite,  // existing file kept as it is or a new one created; read and write anywhere
     // The file replaced as a whole: writes go to "<name>.tmp" beside it (a stale one left by an
-    // interrupted replacement is reused), which Commit flushes to disk and renames over the
-    // file, so the file holds its old bytes or all the new ones, never a part. Closing without
+    // interrupted replacement is reused; where that name is taken by a folder or cannot be
+    // written, a fresh "<name>.tmp.<process>-<n>"), which Commit flushes to disk and renames over
+    // the file, so the file holds its old bytes or all the new ones, never a part. Closing without
     // Commit, and any failure, removes the temporary file. Write only.
     kReplace,
   };
@@ -48,8 +49,9 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  // Closes a held file first. False (and no file held) when the file cannot be opened, is a
-  // folder, or is to be written and has no write permission at all (a read-only file).
+  // Closes a held file first. False (and no file held) when the file cannot be opened, is not a
+  // regular file (a folder, a pipe, a device: never waited on), or is to be written and has no
+  // write permission at all (a read-only file).
   bool Open(std::string_view name, Mode mode);
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
@@ -74,6 +76,7 @@ class File {
 
   int fd_ = -1;
   std::string replace_;  // kReplace: the file to be replaced
+  std::string temp_;     // kReplace: the temporary file written
 };
 
 // Test seam: every File::Write fails once writes in this process have written bytes more

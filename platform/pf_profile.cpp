@@ -116,8 +116,9 @@ enum class ReadResult { kOk, kMissing, kFailed };
 ReadResult ReadWhole(const std::string& path, std::string& out, struct stat* st_out) {
   out.clear();
   int fd;
+  // Not blocked by a pipe of that name: anything but a regular file fails.
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
   struct stat st;

@@ -231,17 +231,30 @@ TEST_F(SaveFiles, FailedWriteKeepsTheOldSave) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("zzzcor06.txt"), std::string::npos);
   }
-  // The temporary file cannot be made: a folder holds its name.
-  fs::create_directory(tmp_.root() / "zzzcor06.txt.tmp");
-  EXPECT_EQ(g_frmsaveload.WriteSaveFile(6), 1);
-  EXPECT_TRUE(SaveBytes(6) == old);
-  EXPECT_EQ(recorder_.Take().size(), 1u);
-  fs::remove(tmp_.root() / "zzzcor06.txt.tmp");
-  // A stale temporary file from an interrupted save is replaced and gone after the next one.
-  WriteBytes(tmp_.root() / "zzzcor06.txt.tmp", "stale");
+  // A folder or a link holding the temporary file's name stops no save; the link is not
+  // followed.
+  const fs::path stale = tmp_.root() / "zzzcor06.txt.tmp";
+  fs::create_directory(stale);
   EXPECT_EQ(g_frmsaveload.WriteSaveFile(6), 0);
-  EXPECT_FALSE(fs::exists(tmp_.root() / "zzzcor06.txt.tmp"));
   EXPECT_TRUE(SaveBytes(6) != old);
+  EXPECT_TRUE(fs::is_directory(stale));
+  for (const auto& e : fs::directory_iterator(tmp_.root())) {
+    EXPECT_NE(e.path().filename().string().rfind("zzzcor06.txt.tmp.", 0), 0u) << e.path();
+  }
+  fs::remove(stale);
+  WriteBytes(tmp_.root() / "elsewhere", "kept");
+  fs::create_symlink(tmp_.root() / "elsewhere", stale);
+  EXPECT_EQ(g_frmsaveload.WriteSaveFile(6), 0);
+  EXPECT_EQ(ReadBytes(tmp_.root() / "elsewhere"), "kept");
+  EXPECT_EQ(recorder_.Take().size(), 0u);
+  // A stale temporary file from an interrupted save is replaced and gone after the next one.
+  const std::string before = SaveBytes(6);
+  g_myparameter.Find("own");
+  g_myparameter.SetInt(54321, 0);
+  WriteBytes(stale, "stale");
+  EXPECT_EQ(g_frmsaveload.WriteSaveFile(6), 0);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(SaveBytes(6) != before);
 }
 
 TEST(SaveSlotDate, FirstTwoLines) {

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <vector>
 
+#include "platform/pf_profile.h"
 #include "tests/unit/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -169,6 +174,36 @@ TEST_F(Files, ReadOnlyFilesAndFoldersCannotBeWritten) {
   EXPECT_FALSE(f.Open("folder", pf::File::Mode::kRead));
   EXPECT_FALSE(f.Open("missing.txt", pf::File::Mode::kRead));
   EXPECT_FALSE(f.IsOpen()) << "a failed open leaves no file held";
+}
+
+// True when call returns within 20 s. A call still waiting on the pipe is then released by an
+// opening of its other end, so that the test ends either way.
+bool ReturnsSoon(const fs::path& pipe, const std::function<void()>& call) {
+  auto done = std::async(std::launch::async, call);
+  if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready) return true;
+  std::fstream{pipe, std::ios::in | std::ios::out};
+  done.wait();
+  return false;
+}
+
+TEST_F(Files, SpecialFilesAreRefusedWithoutWaiting) {
+  const fs::path pipe = game_ / "bin/corvane.ini";
+  ASSERT_EQ(std::system(("mkfifo '" + pipe.string() + "'").c_str()), 0);
+  for (const auto mode : {pf::File::Mode::kRead, pf::File::Mode::kReadWrite, pf::File::Mode::kWrite,
+                          pf::File::Mode::kReplace}) {
+    pf::File f;
+    bool opened = true;
+    EXPECT_TRUE(ReturnsSoon(pipe, [&] { opened = f.Open("CORVANE.INI", mode); }));
+    EXPECT_FALSE(opened) << static_cast<int>(mode);
+  }
+  // A settings file that is a pipe reads as a missing one.
+  char value[8] = "x";
+  EXPECT_TRUE(ReturnsSoon(
+      pipe, [&] { pf::GetProfileString("s", "k", "def", value, sizeof value, "corvane.ini"); }));
+  EXPECT_STREQ(value, "def");
+  pf::File device;
+  EXPECT_FALSE(device.Open("/dev/null", pf::File::Mode::kRead));
+  EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 TEST_F(Files, SearchMatchesTheLastComponentInAnyCase) {

@@ -239,12 +239,14 @@ TEST_F(Profile, FailedRewriteLeavesTheOldFile) {
   EXPECT_EQ(Listing(tmp_.root()), Names{"corvane.ini"});
   fs::permissions(file_, fs::perms::owner_write, fs::perm_options::add);
 
-  // The temporary file cannot be made.
+  // A folder holding the temporary file's name is left alone and stops nothing.
   fs::create_directory(tmp_.root() / "corvane.ini.tmp");
   fs::create_directory(tmp_.root() / "corvane.ini.tmp/x");
-  EXPECT_FALSE(pf::WriteProfileString(kSection, "ALBUM1", "4", file_.string()));
-  EXPECT_EQ(ReadBytes(file_), old);
+  EXPECT_TRUE(pf::WriteProfileString(kSection, "ALBUM1", "4", file_.string()));
+  EXPECT_EQ(ReadBytes(file_), "[Quillmere for windows98]\r\nALBUM1=4\r\n");
+  EXPECT_EQ(Listing(tmp_.root()), (Names{"corvane.ini", "corvane.ini.tmp"}));
   fs::remove_all(tmp_.root() / "corvane.ini.tmp");
+  WriteBytes(file_, old);
 
   // A read-only folder (a privileged user can write there anyway).
   fs::permissions(tmp_.root(), fs::perms::owner_read | fs::perms::owner_exec);
