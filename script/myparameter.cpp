@@ -407,9 +407,16 @@ int myparameter::CheckDuplicates() {
   int found = 0;
   names_ = builtin_names_;
   for (int32_t j = builtin_count_; j < count_; ++j) {
-    if (!Enter(names_, j)) {
-      myerror::VariableRedefined(vars_[j].name.Data());
-      found = 1;
+    if (Enter(names_, j)) continue;
+    // Lookups ignore case and keep finding the first; only a name spelt byte for byte like an
+    // earlier one is declared twice.
+    const char* name = vars_[j].name.Data();
+    for (int32_t i = 0; i < j; ++i) {
+      if (std::strcmp(vars_[i].name.Data(), name) == 0) {
+        myerror::VariableRedefined(name);
+        found = 1;
+        break;
+      }
     }
   }
   ++generation_;
@@ -711,6 +718,8 @@ void myparameter::AssignDumpLine(const std::string& line) {
 
   int32_t k = 0;
   int32_t i = eq + 1;
+  // A line from a hostile file may hold any number of items past the count: one box says so.
+  bool reported = false;
   for (;;) {
     i = SkipBlanks(p, i, n);
     if (i >= n) break;
@@ -720,7 +729,8 @@ void myparameter::AssignDumpLine(const std::string& line) {
       if (!d.is_array && close < n) close = static_cast<int32_t>(line.rfind('"'));
       Text t;
       if (d.is_array && (k < 0 || k >= d.count)) {
-        myerror::ParameterCode(k);
+        if (!reported) myerror::ParameterCode(k);
+        reported = true;
       } else if (TextOf(d, k, t)) {
         CopyText(t, p + i + 1, close - i - 1);
       }

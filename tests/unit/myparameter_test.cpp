@@ -185,8 +185,11 @@ TEST_F(Variables, RedefinitionsAndLimitsAreReported) {
     int32_t count;
     std::vector<std::string> reports;
   } cases[] = {
-      {".Month = 5\r\n", 0, 95, {redefined + "Month"}},
-      {".aa = 1\r\n.AA = 2\r\n.aA = 3\r\n", 0, 97, {redefined + "AA", redefined + "aA"}},
+      // Names declared twice are compared byte for byte; lookups still find the first.
+      {".month = 5\r\n", 0, 95, {redefined + "month"}},
+      {".Month = 5\r\n", 0, 95, {}},
+      {".aa = 1\r\n.AA = 2\r\n.aA = 3\r\n", 0, 97, {}},
+      {".aa = 1\r\n.AA = 2\r\n.AA = 3\r\n.aa = 4\r\n", 0, 98, {redefined + "AA", redefined + "aa"}},
       {".aa = 1\r\n.bb[3 = 1\r\n.cc = 2\r\n", -2, 95, {bad_count}},
       {".aa[2] = 1, 2, 3\r\n", 0, 95, {"box:(myparameter)2"}},
       // The built-ins leave 253 int cells.
@@ -431,6 +434,15 @@ TEST_F(Variables, ReadingPlainAndOddDumpLines) {
   for (const auto& c : ints) EXPECT_EQ(Int(c.name, c.i), c.value) << c.name << "[" << c.i << "]";
   EXPECT_EQ(Str("s1"), "a\"b");
   EXPECT_EQ(Str("s2"), "open");
+
+  // However many quoted items pass an array's count, a line reports them once.
+  Load(".dd[2] = \"a\", \"b\"\r\nwait 1\r\n");
+  std::string texts = ".dd[2] =";
+  for (int i = 0; i < 500; ++i) texts += " \"t" + std::to_string(i) + "\",";
+  LoadDump(texts + "\r\n" + texts + "\r\n", 1);
+  EXPECT_EQ(recorder_.TakeHeads(),
+            (std::vector<std::string>{"box:(myparameter)2", "box:(myparameter)2"}));
+  EXPECT_EQ(Str("dd", 1), "t");  // cut to the element's capacity
 
   // A complemented line written without escapes reads as it always did.
   std::string old = ".month = 10";
