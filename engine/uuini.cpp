@@ -1,6 +1,7 @@
 #include "engine/uuini.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,12 +84,15 @@ uuini::uuini() : section_(kSection, 0) {
   path_.Append(kFileName);
 }
 
+uuini::~uuini() = default;
+
 int32_t uuini::ReadString(const char* key, uustring& target) {
   target.Clear();
   if (!key || target.Capacity() <= 0) return 0;
-  return static_cast<int32_t>(pf::GetProfileString(section_.Data(), key, "", target.Data(),
-                                                   static_cast<uint32_t>(target.Capacity()),
-                                                   path_.Data()));
+  // The file is read once for all the keys, however large it is.
+  if (!file_) file_ = std::make_unique<pf::ProfileReader>(path_.Data());
+  return static_cast<int32_t>(file_->Get(section_.Data(), key, "", target.Data(),
+                                         static_cast<uint32_t>(target.Capacity())));
 }
 
 int32_t uuini::ReadInt(const char* key) {
@@ -107,6 +111,8 @@ int uuini::WriteStrings(const char* const* keys, const char* const* texts, int32
     if (!keys[i] || !texts[i]) return 0;
     entries.push_back({keys[i], texts[i]});
   }
+  // Later reads see the file as written.
+  file_.reset();
   return pf::WriteProfileStrings(section_.Data(), entries, path_.Data()) ? 1 : 0;
 }
 

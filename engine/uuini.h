@@ -4,16 +4,23 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/uustring.h"
+
+namespace pf {
+class ProfileReader;
+}
 
 class uuini {
  public:
   uuini();
+  ~uuini();
   uuini(const uuini&) = delete;
   uuini& operator=(const uuini&) = delete;
 
   // Reads key into target, cut to its capacity; a missing file or key gives "". The length.
+  // The file is read at the first read and kept until a write.
   int32_t ReadString(const char* key, uustring& target);
   // The decimal value of key (at most 19 characters: blanks, a sign, digits); 0 when missing
   // or not a number.
@@ -25,6 +32,7 @@ class uuini {
  private:
   uustring section_;
   uustring path_;
+  std::unique_ptr<pf::ProfileReader> file_;
 };
 
 // Every key into its global, in the file's key order; a missing key gives 0 or "".

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -188,31 +189,50 @@ std::string WithEntry(const std::string& text, std::string_view section, std::st
 
 }  // namespace
 
-uint32_t GetProfileString(std::string_view section, std::string_view key, std::string_view def,
-                          char* out, uint32_t size, std::string_view file) {
-  if (size == 0 || !out) return 0;
+struct ProfileReader::Parsed {
   std::string text;
-  std::string_view value = def;
+  std::vector<Line> lines;
+};
+
+ProfileReader::ProfileReader(std::string_view file) : parsed_(std::make_unique<Parsed>()) {
+  if (file.empty()) return;
   {
     std::lock_guard<std::mutex> lock(g_profile_mu);
-    if (!file.empty() && ReadWhole(HostPath(file), text, nullptr) == ReadResult::kOk) {
-      std::vector<Line> lines = Parse(text);
-      ptrdiff_t s = FindSection(lines, section);
-      size_t last;
-      ptrdiff_t k = s < 0 ? -1 : FindKey(lines, text, static_cast<size_t>(s), key, last);
-      if (k >= 0) {
-        value = lines[static_cast<size_t>(k)].value;
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-            value.back() == value.front()) {
-          value = value.substr(1, value.size() - 2);
-        }
-      }
+    if (ReadWhole(HostPath(file), parsed_->text, nullptr) != ReadResult::kOk) {
+      parsed_->text.clear();
+      return;
+    }
+  }
+  parsed_->lines = Parse(parsed_->text);
+}
+
+ProfileReader::~ProfileReader() = default;
+
+uint32_t ProfileReader::Get(std::string_view section, std::string_view key, std::string_view def,
+                            char* out, uint32_t size) const {
+  if (size == 0 || !out) return 0;
+  std::string_view value = def;
+  const std::vector<Line>& lines = parsed_->lines;
+  ptrdiff_t s = FindSection(lines, section);
+  size_t last;
+  ptrdiff_t k = s < 0 ? -1 : FindKey(lines, parsed_->text, static_cast<size_t>(s), key, last);
+  if (k >= 0) {
+    value = lines[static_cast<size_t>(k)].value;
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+      value = value.substr(1, value.size() - 2);
     }
   }
   size_t n = value.size() < size - 1 ? value.size() : size - 1;
   std::memcpy(out, value.data(), n);
   out[n] = '\0';
   return static_cast<uint32_t>(n);
+}
+
+uint32_t GetProfileString(std::string_view section, std::string_view key, std::string_view def,
+                          char* out, uint32_t size, std::string_view file) {
+  if (size == 0 || !out) return 0;
+  return ProfileReader(file).Get(section, key, def, out, size);
 }
 
 bool WriteProfileStrings(std::string_view section, std::span<const ProfileEntry> entries,

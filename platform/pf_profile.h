@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -24,6 +25,22 @@ uint32_t GetProfileString(std::string_view section, std::string_view key, std::s
 // read-only file or folder), or when a name or the value holds a line end.
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         std::string_view file);
+
+// A settings file read and parsed once, for any number of look-ups by the rules of
+// GetProfileString: a missing or unreadable file gives every default.
+class ProfileReader {
+ public:
+  explicit ProfileReader(std::string_view file);
+  ~ProfileReader();
+  ProfileReader(const ProfileReader&) = delete;
+  ProfileReader& operator=(const ProfileReader&) = delete;
+  uint32_t Get(std::string_view section, std::string_view key, std::string_view def, char* out,
+               uint32_t size) const;
+
+ private:
+  struct Parsed;
+  std::unique_ptr<Parsed> parsed_;
+};
 
 struct ProfileEntry {
   std::string_view key;

@@ -104,6 +104,20 @@ TEST_F(Settings, ValuesAreCutToTheirRoom) {
   EXPECT_EQ(ALBUM1, 0) << "a number is read from its first 19 characters";
 }
 
+TEST_F(Settings, TheFileIsReadOnceUntilItIsWritten) {
+  WriteSettings("ALBUM1=1\r\nALBUM2=2\r\n");
+  uuini ini;
+  EXPECT_EQ(ini.ReadInt("ALBUM1"), 1);
+  // Changed on disk after the first key: the later keys come from the same reading.
+  WriteSettings("ALBUM1=5\r\nALBUM2=6\r\n");
+  EXPECT_EQ(ini.ReadInt("ALBUM2"), 2);
+  const char* const keys[1] = {"ALBUM3"};
+  const char* const texts[1] = {"7"};
+  ASSERT_EQ(ini.WriteStrings(keys, texts, 1), 1);
+  EXPECT_EQ(ini.ReadInt("ALBUM2"), 6);
+  EXPECT_EQ(ini.ReadInt("ALBUM3"), 7);
+}
+
 TEST_F(Settings, AlbumWriteBackChangesOnlyTheAlbumWords) {
   WriteBytes(file_,
              "; settings\r\n[Quillmere for windows98]\r\nINSTALLMODE=0\r\n  album2 = 1  \r\n"
