@@ -123,9 +123,9 @@ def files(folder, ext):
     return sorted(n for n in os.listdir(folder) if n.lower().endswith(ext))
 
 
-def write_all(game_dir, types_seen=None):
+def write_all(game_dir, types_seen=None, scripts=None):
     """Writes imgfrm, event, girl, face and exec archives into game_dir, from its loose
-    pictures and from the scripts in its bin/."""
+    pictures and from scripts, (name, bytes) pairs, or else the scripts in its bin/."""
     for folder in PICTURE_FOLDERS:
         src = os.path.join(game_dir, folder)
         entries = []
@@ -133,16 +133,18 @@ def write_all(game_dir, types_seen=None):
             with open(os.path.join(src, name), "rb") as f:
                 entries.append((name, compress(f.read(), types_seen)))
         write_archive(os.path.join(game_dir, folder), entries)
-    write_all_scripts(game_dir)
+    write_all_scripts(game_dir, scripts)
 
 
-def write_all_scripts(game_dir):
-    """The exec archive, from the scripts in game_dir's bin/."""
-    scripts = []
-    for name in files(os.path.join(game_dir, "bin"), ".txt"):
-        with open(os.path.join(game_dir, "bin", name), "rb") as f:
-            scripts.append((name, complement(f.read())))
-    write_archive(os.path.join(game_dir, "exec"), scripts)
+def write_all_scripts(game_dir, scripts=None):
+    """The exec archive, from scripts ((name, bytes) pairs) or the scripts in game_dir's bin/."""
+    if scripts is None:
+        scripts = []
+        for name in files(os.path.join(game_dir, "bin"), ".txt"):
+            with open(os.path.join(game_dir, "bin", name), "rb") as f:
+                scripts.append((name, f.read()))
+    entries = [(name, complement(data)) for name, data in sorted(scripts)]
+    write_archive(os.path.join(game_dir, "exec"), entries)
 
 
 if __name__ == "__main__":
