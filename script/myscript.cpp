@@ -78,6 +78,10 @@ const myscript::Word myscript::kWords[] = {
     {"rand", true, &myscript::ExecRand},
     {"keyin.", true, &myscript::ExecKeyin},
     {"db01.", true, &myscript::ExecDb01},
+    {"string.comp", false, &myscript::ExecStringComp},
+    {"string.icomp", false, &myscript::ExecStringIcomp},
+    {"string.copy", false, &myscript::ExecStringCopyWord},
+    {"string.cat", false, &myscript::ExecStringCat},
     {"string.", true, &myscript::ExecString},
     {"command.", true, &myscript::ExecCommand},
     {"shopbotton.", true, &myscript::ExecShopbotton},
@@ -416,15 +420,7 @@ int myscript::ExecBgfunction() {
 }
 
 int myscript::ExecString() {
-  if (g_mytext01.IsCommand("string.comp")) {
-    ExecStringCompare(1);
-  } else if (g_mytext01.IsCommand("string.icomp")) {
-    ExecStringCompare(2);
-  } else if (g_mytext01.IsCommand("string.copy")) {
-    ExecStringCopy(1);
-  } else if (g_mytext01.IsCommand("string.cat")) {
-    ExecStringCopy(2);
-  }
+  // The known string words have rows of their own; any other does nothing.
   return kResultNext;
 }
 

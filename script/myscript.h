@@ -46,6 +46,11 @@ class myscript {
   int ExecStringCompare(int mode);
   // mode 1 copy, 2 append.
   int ExecStringCopy(int mode);
+  // The four string words, each a row of the word table.
+  int ExecStringComp() { return ExecStringCompare(1); }
+  int ExecStringIcomp() { return ExecStringCompare(2); }
+  int ExecStringCopyWord() { return ExecStringCopy(1); }
+  int ExecStringCat() { return ExecStringCopy(2); }
   int ExecShopbotton();
   int ExecCalendar();
   int ExecAlbum();

@@ -18,12 +18,16 @@ mytext01 g_mytext01;
 mytext01::mytext01() : empty_(1), name_(256) {}
 
 mytext01::TokenRecord::TokenRecord(char* piece, int32_t length, int32_t token_kind)
-    : kind(token_kind) {
+    : kind(token_kind), slot_generation(g_myparameter.Generation() - 1) {
   text.Attach(piece, length + 1);
 }
 
 mytext01::TokenRecord::TokenRecord(TokenRecord&& other) noexcept
-    : kind(other.kind), label(other.label), form(other.form) {
+    : kind(other.kind),
+      label(other.label),
+      form(other.form),
+      slot(other.slot),
+      slot_generation(other.slot_generation) {
   text.Attach(other.text.Data(), other.text.Capacity());
 }
 
@@ -32,6 +36,8 @@ mytext01::TokenRecord& mytext01::TokenRecord::operator=(TokenRecord&& other) noe
   kind = other.kind;
   label = other.label;
   form = other.form;
+  slot = other.slot;
+  slot_generation = other.slot_generation;
   return *this;
 }
 
@@ -292,8 +298,8 @@ const char* mytext01::GetLabelName(int32_t n) {
   TokenRecord* t = Token(n);
   if (!t) return "";
   // Only arguments: a command word that is a string variable's name starts an assignment.
-  if (n > 0 && t->kind == kTokenWord) {
-    const int32_t slot = g_myparameter.Slot(t->text.Data());
+  if (n > 0) {
+    const int32_t slot = GetVariableSlot(n);
     if (slot >= 0) {
       g_myparameter.Select(slot);
       if (g_myparameter.IsString()) return g_myparameter.GetString(0);
@@ -310,6 +316,25 @@ int32_t mytext01::GetLabelLine(int32_t n) {
   if (name != t->text.Data()) return g_myjump.Find(name);
   if (t->label == kLabelUnknown) t->label = g_myjump.Find(name);
   return t->label;
+}
+
+mycalcform& mytext01::NewForm(int32_t& index) {
+  index = static_cast<int32_t>(forms_.size());
+  forms_.push_back(std::make_unique<mycalcform>());
+  return *forms_.back();
+}
+
+int32_t mytext01::GetVariableSlot(int32_t n) {
+  TokenRecord* t = Token(n);
+  if (!t || t->kind != kTokenWord) return -1;
+  const uint32_t generation = g_myparameter.Generation();
+  if (t->slot_generation != generation) {
+    // No variable's name holds a "[": such a word names an element or nothing.
+    const char* name = t->text.Data();
+    t->slot = std::strchr(name, '[') ? kElementSlot : g_myparameter.Slot(name);
+    t->slot_generation = generation;
+  }
+  return t->slot;
 }
 
 void mytext01::CopyScriptName(char* out, int32_t size) const {

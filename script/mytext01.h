@@ -103,6 +103,11 @@ class mytext01 {
   // The line of the label named by token n; -1 without token or label. Labels change only with
   // a load, so each token's own answer is kept with it.
   int32_t GetLabelLine(int32_t n);
+  // The slot of the variable that word token n names, looked up once per generation of the
+  // variable store (a load or the built-ins afresh may change it); kElementSlot for a word with
+  // a "[" (its element is resolved each time), -1 for any other token or a name of none.
+  static constexpr int32_t kElementSlot = -2;
+  int32_t GetVariableSlot(int32_t n);
 
   // The dispatcher's match of the current line's command word, kept with the line's tokens until
   // the next load (or merge): kWordUnmatched until it is set.
@@ -154,6 +159,8 @@ class mytext01 {
     int32_t kind = 0;
     int32_t label = kLabelUnknown;
     int32_t form = -1;  // the expression's compiled form in forms_
+    int32_t slot = -1;  // GetVariableSlot's answer in generation slot_generation
+    uint32_t slot_generation = 0;
   };
 
   int32_t Cut(int32_t line) const;
@@ -163,14 +170,14 @@ class mytext01 {
   }
   // FetchLine for a line not tokenized yet (or one whose record is broken).
   int FetchNewLine();
-  // The form at index, made first when index is -1.
+  // The form at index, made first when index is -1; the usual case, a form made before, inline.
   mycalcform& Form(int32_t& index) {
-    if (index < 0 || index >= static_cast<int32_t>(forms_.size())) {
-      index = static_cast<int32_t>(forms_.size());
-      forms_.push_back(std::make_unique<mycalcform>());
+    if (index >= 0 && index < static_cast<int32_t>(forms_.size())) {
+      return *forms_[static_cast<size_t>(index)];
     }
-    return *forms_[static_cast<size_t>(index)];
+    return NewForm(index);
   }
+  mycalcform& NewForm(int32_t& index);
 
   uustring empty_;
   uustrlist lines_;

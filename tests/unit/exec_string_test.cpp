@@ -49,3 +49,27 @@ TEST_F(StringWords, ComparingReportsAWordThatNamesNoVariableAndCopyingDoesNot) {
         << c.line;
   }
 }
+
+// Lines keep what their words name; the built-ins loaded afresh drop the script's variables, and
+// a kept line must then find none.
+TEST_F(StringWords, KeptLinesLookTheirVariablesUpAgainOnceTheBuiltinsAreLoadedAfresh) {
+  Load({".to = \"abc\"", "string.comp to \"abc\"", "goto to", "#abc", "#to"});
+  for (int round = 0; round < 2; ++round) {
+    g_mytext01.Jump(1);
+    EXPECT_EQ(g_myscript.ExecLine(), kResultNext);
+    EXPECT_EQ(Int("flag"), 0);
+    g_mytext01.Jump(2);
+    EXPECT_EQ(g_myscript.ExecLine(), kResultJumped);
+    EXPECT_EQ(g_mytext01.GetProgramCounter(), 3) << "to the label in to's text";
+  }
+  EXPECT_TRUE(recorder_.TakeHeads().empty());
+  ASSERT_EQ(g_myparameter.LoadBuiltins(), 0);
+  g_mytext01.Jump(1);
+  EXPECT_EQ(g_myscript.ExecLine(), kResultNext);
+  EXPECT_EQ(Int("flag"), -2);
+  g_mytext01.Jump(2);
+  EXPECT_EQ(g_myscript.ExecLine(), kResultJumped);
+  EXPECT_EQ(g_mytext01.GetProgramCounter(), 4) << "to the label named to";
+  const auto got = recorder_.TakeHeads();
+  EXPECT_EQ(got, Expected({[] { myerror::UndefinedVariable("to"); }}));
+}
