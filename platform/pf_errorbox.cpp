@@ -144,6 +144,12 @@ void Show(Hwnd hwnd, Surface& picture, const Rect& r) {
 
 // The window thread's modal loop; *closed when the window's closing ended it.
 int RunBox(Hwnd hwnd, const BoxSpec& spec, bool* closed) {
+  // A box raised before the window is shown (start-up runs while it is being created) would be
+  // drawn where no one sees it, and wait for ever for an answer: it shows the window itself.
+  if (SDL_Window* sdl = SdlWindowOf(hwnd); sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_HIDDEN)) {
+    SDL_ShowWindow(sdl);
+    SDL_RaiseWindow(sdl);
+  }
   std::unique_ptr<Surface> saved = ReadPicture(hwnd);
   std::unique_ptr<Surface> shown = Surface::Create(kPictureWidth, kPictureHeight, Format32());
   if (!saved || !shown) return -2;

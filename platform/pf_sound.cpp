@@ -1,6 +1,7 @@
 #include "platform/pf_sound.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +44,21 @@ SDL_AudioDeviceID OpenDevice() {
   want.callback = MixCallback;
   // No changes allowed: SDL converts, so a disk driver's file holds exactly this format.
   return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+}
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card the ALSA library writes its own failures to standard error, eight lines
+// of them, before SDL reports the one the program tells the player about. SDL loads the library
+// when its ALSA driver starts; from then on its errors are dropped.
+void QuietAlsa() {
+  void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (void* set = dlsym(lib, "snd_lib_error_set_handler")) {
+    reinterpret_cast<int (*)(Handler)>(set)(IgnoreAlsaError);
+  }
+  dlclose(lib);
 }
 
 }  // namespace
@@ -164,6 +180,7 @@ bool OpenSoundOutput() {
   const bool named = std::getenv("SDL_AUDIODRIVER") != nullptr;
   if (Headless() && !named) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    QuietAlsa();
     g_device = OpenDevice();
     if (g_device != 0) {
       g_opened = Opened::kSubsystem;

@@ -1,9 +1,12 @@
 #include "platform/pf_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <deque>
 #include <map>
 #include <memory>
@@ -30,6 +33,9 @@ struct WindowImpl {
   std::atomic<LParam> pointer{-1};  // the last mouse event's client point; -1 before any
   std::string title;                // Big5
   Edit* focus = nullptr;
+  // Keys pressed while Alt was held: their release is a system key too, whichever of the two
+  // keys of a chord (Alt+Enter) is let go first.
+  std::bitset<256> system_keys;
   // The drawing surface last shown into; a new one (or a stale flag) is cleared black first.
   SDL_Surface* shown_surface = nullptr;
   int shown_w = 0;
@@ -153,6 +159,40 @@ LParam ClientPoint(WindowImpl* w, int x, int y) {
   return point;
 }
 
+// The window's size as the display has it. SDL takes a full-screen switch as made at once; with
+// no window manager on X to carry it out, the window keeps its size.
+void RealWindowSize(SDL_Window* sdl, int* width, int* height) {
+  SDL_GetWindowSize(sdl, width, height);
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(sdl, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  // SDL loads the X library itself; its geometry call is taken from there.
+  using GetGeometry = int (*)(Display*, ::Window, ::Window*, int*, int*, unsigned*, unsigned*,
+                              unsigned*, unsigned*);
+  static const GetGeometry get_geometry = [] {
+    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    return lib ? reinterpret_cast<GetGeometry>(dlsym(lib, "XGetGeometry")) : nullptr;
+  }();
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (get_geometry && get_geometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w,
+                                   &h, &border, &depth) != 0) {
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+  }
+#endif
+}
+
+// Full screen: the picture in the middle of what the window really covers.
+void CentrePicture(WindowImpl* w) {
+  int width = 0, height = 0;
+  RealWindowSize(w->sdl, &width, &height);
+  w->origin_x = std::max(0, (width - kPictureWidth) / 2);
+  w->origin_y = std::max(0, (height - kPictureHeight) / 2);
+}
+
 void DispatchSdlEvent(const SDL_Event& e) {
   WindowImpl* w = g.window.get();
   if (e.type == g_post_event && g_post_event != 0) {
@@ -182,6 +222,7 @@ void DispatchSdlEvent(const SDL_Event& e) {
           w->dirty = true;
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (w->fullscreen && !IsHeadlessVideo()) CentrePicture(w);
           w->surface_stale = true;
           w->dirty = true;
           break;
@@ -206,6 +247,12 @@ void DispatchSdlEvent(const SDL_Event& e) {
       if (vk == 0) break;
       bool down = e.type == SDL_KEYDOWN;
       bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      if (down) {
+        w->system_keys[static_cast<size_t>(vk)] = alt;
+      } else {
+        alt = alt || w->system_keys[static_cast<size_t>(vk)];
+        w->system_keys[static_cast<size_t>(vk)] = false;
+      }
       LParam lp = KeyLParam(down, e.key.repeat != 0, alt);
       Edit* edit = w->focus;
       if (alt) {
@@ -385,23 +432,21 @@ int RunMessageLoop() {
   for (;;) {
     if (g.quit_posted.exchange(false)) return g.quit_code.load();
     SDL_Event e;
-    if (SDL_PollEvent(&e)) {
-      DispatchSdlEvent(e);
-      // Each change of the EDIT is seen, even where the next event would hide it.
-      PaintEdit();
-      continue;
+    bool got = SDL_PollEvent(&e) == 1;
+    if (!got) {
+      WindowImpl* w = g.window.get();
+      if (w && w->dirty.exchange(false)) {
+        SendMessage(w, kWmPaint, 0, 0);
+      } else if (!sdl_waits) {
+        g.pushed.Wait(500);
+      } else {
+        got = SDL_WaitEventTimeout(&e, 500) == 1;
+      }
     }
-    WindowImpl* w = g.window.get();
-    if (w && w->dirty.exchange(false)) {
-      SendMessage(w, kWmPaint, 0, 0);
-      PaintEdit();
-      continue;
-    }
-    if (!sdl_waits) {
-      g.pushed.Wait(500);
-    } else if (SDL_WaitEventTimeout(&e, 500)) {
-      DispatchSdlEvent(e);
-    }
+    if (got) DispatchSdlEvent(e);
+    // The EDIT marks itself changed; whatever changed it, each change is shown before the next
+    // event, which might otherwise hide it.
+    PaintEdit();
   }
 }
 
@@ -526,6 +571,8 @@ bool SetFullscreen(Hwnd hwnd, bool on) {
     w->origin_x = 0;
     w->origin_y = 0;
     SDL_SetWindowSize(w->sdl, kPictureWidth, kPictureHeight);
+    // The frame asked for while full screen, which SDL leaves alone until now.
+    SetWindowStyle(w, w->style);
     return true;
   }
   int ox = 0, oy = 0;
@@ -543,18 +590,16 @@ bool SetFullscreen(Hwnd hwnd, bool on) {
                  got.w == kPictureWidth && got.h == kPictureHeight &&
                  SDL_SetWindowDisplayMode(w->sdl, &got) == 0 &&
                  SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN) == 0;
-    if (!exact) {
-      if (SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
-      SDL_DisplayMode desk;
-      if (SDL_GetDesktopDisplayMode(display, &desk) == 0) {
-        ox = std::max(0, (desk.w - kPictureWidth) / 2);
-        oy = std::max(0, (desk.h - kPictureHeight) / 2);
-      }
+    if (!exact && SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      return false;
     }
   }
   w->fullscreen = true;
   w->origin_x = ox;
   w->origin_y = oy;
+  // The window's own size, not the desktop's; a window manager's resize comes back as a size
+  // change, which centres again.
+  if (!IsHeadlessVideo()) CentrePicture(w);
   return true;
 }
 

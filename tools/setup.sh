@@ -10,6 +10,9 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-arphic-uming
   libpixman-1-dev
   lua5.4  # only tools/interp_compare.py's yardstick
+  # The windowed tests: a virtual X server (its screen read back from -fbdir), a window manager,
+  # real X input, and the window properties.
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()

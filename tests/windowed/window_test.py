@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""The program in a real window on a virtual X display, driven with real X input and its screen
+read back: what a player sees and does, on the branches of the platform layer that the headless
+runs never take. One program start per group of cases.
+
+Usage: window_test.py GROUP PROGRAM GAME_DIR
+  start    the loading picture, then the title; a quiet sound start-up; Alt+F4 ends with
+           status 0
+  entry    an error box raised by a script is seen and answered by keys; the text entry shows
+           each typed letter, a BackSpace and a composed character as they come; full screen
+           without a window manager keeps the picture in the window
+  frame    with a window manager: Alt+Enter there and back, key by key and as one chord, keeps
+           the window's frame; its close box ends with status 0
+  failure  a start-up that fails (the program started outside the game's bin folder) shows its
+           box, which Enter answers, and ends with status 1
+"""
+import sys
+import time
+
+import xsession
+from xsession import Failure, poll
+
+PICTURE_W, PICTURE_H = 800, 600
+TITLE_BORDER = 0xF080B0      # the demo title's pink frame, at its corners
+BOX_CAPTION = 0x204080       # the drawn error box's caption bar
+FIELD = (372, 340, 240, 30)  # the text entry's field in the entry group's layout
+FIELD_EDGE = 0x808080        # its sunken edge's top-left line
+
+
+def at(display, program, x, y):
+    """The colour at (x, y) of the picture (the client area's top-left at (0, 0))."""
+    cx, cy, _, _ = program.geometry()
+    return display.screen().at(cx + x, cy + y)
+
+
+def box_shown(display, origin=(0, 0)):
+    """True when the screen shows a drawn box's caption bar (the box is centred on the
+    picture)."""
+    shot = display.screen()
+    x = origin[0] + (PICTURE_W - 420) // 2 + 200
+    return sum(shot.at(x, y) == BOX_CAPTION for y in range(origin[1], origin[1] + PICTURE_H)) >= 20
+
+
+def is_loading(shot, cx, cy):
+    """The loading picture: a small blue panel in the middle of a black picture."""
+    mid = shot.at(cx + 320, cy + 290)
+    return shot.at(cx + 20, cy + 20) == 0 and (mid & 0xFF) > 0x80 and (mid >> 16) < 0x40
+
+
+def is_title(shot, cx, cy):
+    return all(shot.at(cx + x, cy + y) == TITLE_BORDER for x, y in ((2, 2), (797, 597)))
+
+
+def group_start(program, game_dir):
+    with xsession.Display() as d:
+        p = d.start(program, game_dir)
+        p.find_window()
+        cx, cy, w, h = p.geometry()
+        if (w, h) != (PICTURE_W, PICTURE_H):
+            raise Failure("a %dx%d window, not 800x600" % (w, h))
+        poll("the loading picture", lambda: is_loading(d.screen(), cx, cy))
+        poll("the title after the loading picture", lambda: is_title(d.screen(), cx, cy))
+        # The sound device's absence is told once, by the program: not by the sound library.
+        noise = [line for line in p.stderr().splitlines() if not line.startswith("vell02: ")]
+        if noise:
+            raise Failure("standard error beyond the program's own lines:\n" + "\n".join(noise))
+        p.keys("alt+F4")
+        status = p.wait_end()
+        if status != 0:
+            raise Failure("Alt+F4 ended with status %d" % status)
+
+
+# The entry group's boot script: the title's background, a broken line (its error box), then
+# the text entry, waiting.
+ENTRY_SCRIPT = ["bgfunction 3", "wait 2", "frobnicate", "keyin.open", "wait 1", "keyin.input",
+                "keyin.close", "end"]
+
+
+def field(display, origin=(0, 0)):
+    """The text entry's field as shown: its pixels, or None while it is not drawn there."""
+    shot = display.screen()
+    x0, y0, w, h = FIELD
+    x0 += origin[0]
+    y0 += origin[1]
+    if shot.at(x0, y0) != FIELD_EDGE or shot.at(x0 + w // 2, y0 + 3) != 0xFFFFFF:
+        return None
+    return tuple(shot.at(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w))
+
+
+def field_becomes(display, what, test, origin=(0, 0)):
+    """The field's pixels once test(pixels) holds, polled for."""
+    def now():
+        f = field(display, origin)
+        return f if f is not None and test(f) else None
+    return poll(what, now)
+
+
+def group_entry(program, game_dir):
+    with xsession.Display() as d:
+        p = d.start(program, game_dir, script=ENTRY_SCRIPT)
+        p.find_window()
+        origin = p.geometry()[:2]
+        poll("the script's error box", lambda: box_shown(d, origin))
+        p.keys("Return")
+        poll("the box answered", lambda: not box_shown(d, origin))
+        # Before any key: the empty field is drawn.
+        empty = field_becomes(d, "the empty field", lambda f: True, origin)
+        p.type("a")
+        one = field_becomes(d, "the typed letter", lambda f: f != empty, origin)
+        p.type("b")
+        two = field_becomes(d, "the second letter", lambda f: f != one, origin)
+        p.keys("BackSpace")
+        field_becomes(d, "the field after BackSpace", lambda f: f == one, origin)
+        # A character that no key of the keyboard gives, as an input method commits it.
+        p.type("\u738b", delay_ms=600)
+        field_becomes(d, "the composed character", lambda f: f not in (one, two), origin)
+        # No window manager to make the window full screen: it keeps its size, and the picture
+        # (here the field, all that is repainted in full screen while the entry waits) stays
+        # where the window shows it.
+        p.alt_enter()
+        p.type("c")
+        field_becomes(d, "the field in place in full screen",
+                      lambda f: f not in (empty, one, two), origin)
+        p.keys("alt+F4")
+        status = p.wait_end()
+        if status != 0:
+            raise Failure("Alt+F4 ended with status %d" % status)
+
+
+# The frame group's boot script: the title's background, for ever.
+STILL_SCRIPT = ["bgfunction 3", "#still", "wait 100", "goto still"]
+
+
+def group_frame(program, game_dir):
+    with xsession.Display(wm=True) as d:
+        p = d.start(program, game_dir, script=STILL_SCRIPT)
+        p.find_window()
+        framed = poll("the window's frame", p.frame_extents)
+        if framed == (0, 0, 0, 0):
+            raise Failure("the window starts without a frame")
+
+        def full():
+            return p.geometry()[2:] == (d.width, d.height)
+
+        def windowed():
+            return p.geometry()[2:] == (PICTURE_W, PICTURE_H) and p.frame_extents() == framed
+
+        for how, switch in (("key by key", p.alt_enter), ("as one chord",
+                                                          lambda: p.keys("alt+Return"))):
+            switch()
+            poll("full screen after Alt+Enter " + how, full)
+            switch()
+            poll("the framed window back after Alt+Enter " + how, windowed)
+        # The close box: the right end of the title bar.
+        cx, cy, w, _ = p.geometry()
+        left, right, top, _ = framed
+        p.click(cx + w + right - 10, cy - top // 2)
+        status = p.wait_end()
+        if status != 0:
+            raise Failure("the close box ended with status %d" % status)
+
+
+def group_failure(program, game_dir):
+    with xsession.Display() as d:
+        # From the game's own folder instead of its bin folder: its files are not found.
+        p = d.start(program, game_dir, cwd=".")
+        p.find_window()
+        boxes = 0
+        end = time.monotonic() + xsession.BOUND_S
+        while p.proc.poll() is None:
+            if time.monotonic() > end:
+                raise Failure("the failed start-up neither ended nor showed a box")
+            try:
+                origin = p.geometry()[:2]
+                if not box_shown(d, origin):
+                    time.sleep(0.01)
+                    continue
+            except Failure:
+                continue  # the window went while it was looked at
+            boxes += 1
+            p.keys("Return")
+            poll("the box answered", lambda: p.proc.poll() is not None or
+                 not box_shown(d, origin))
+        if boxes == 0:
+            raise Failure("the start-up failure showed no box: " + p.stderr())
+        if p.proc.returncode != 1:
+            raise Failure("the failed start-up ended with status %d" % p.proc.returncode)
+
+
+def main(argv):
+    if len(argv) != 4 or argv[1] not in GROUPS:
+        print(__doc__)
+        return 2
+    try:
+        GROUPS[argv[1]](argv[2], argv[3])
+    except Failure as e:
+        print("FAIL:", e)
+        return 1
+    print("ok")
+    return 0
+
+
+GROUPS = {"start": group_start, "entry": group_entry, "frame": group_frame,
+          "failure": group_failure}
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
