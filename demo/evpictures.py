@@ -1,5 +1,6 @@
 """The event windows' pictures: the frames of the three framed windows ("imgfrm") with their
-masks, and the event pictures ("event") the demo and the tests show in them.
+masks, and the test pictures ("event") that scroll and light up in them (the story's own
+event pictures are drawn in scenes.py).
 
 Frames: each border in its own colour with the window's prefix in its top-left corner, the
 picture area inside it black; the mask is black over border and area and white outside the
@@ -49,15 +50,6 @@ def event_frame_mask(w, h):
     return cv
 
 
-def named(w, h, name, hue):
-    """A picture in its own colour with its name written large."""
-    c = colour(hue)
-    cv = Canvas(w, h, c)
-    cv.outline(0, 0, w, h, mix(c, BLACK, 1, 2), 4)
-    cv.label(w // 8, h // 4, w * 3 // 4, h // 2, name.upper(), ink(c))
-    return cv
-
-
 def ruler(w, h, name, hue):
     """A scroll picture: bands alternating every 30 pixels along its long side, each with its
     offset written in it, so that any view of it tells where it lies."""
@@ -88,13 +80,8 @@ def on_black(w, h, name, hue):
 
 
 PICTURES = {
-    ("event", "ev101"): lambda: named(270, 200, "ev101", 11),
-    ("event", "ev102"): lambda: named(270, 200, "ev102", 12),
-    ("event", "ev201"): lambda: named(400, 300, "ev201", 13),
     ("event", "ev540"): lambda: ruler(540, 200, "ev540", 20),
     ("event", "ev400"): lambda: ruler(270, 400, "ev400", 30),
-    ("event", "ev301"): lambda: named(408, 325, "ev301", 14),
-    ("event", "ev302"): lambda: named(408, 325, "ev302", 15),
     ("event", "ev303"): lambda: on_black(408, 325, "ev303", 16),
 }
 for _name, (_w, _h, _prefix, _c) in FRAMES.items():

@@ -1,6 +1,6 @@
 """The pictures of text entry and the title menu ("imgfrm"): the frame around the entry field,
-the kana pad's seven parts with their lit copies, the title picture, its flash and the four
-three-state title buttons.
+the kana pad's seven parts with their lit copies and the four three-state title buttons (the
+title picture and its flash are the story's, in scenes.py).
 
 Each pad cell (31 x 30) shows the kana its key types, each button what it does, each title
 button where it leads.
@@ -19,7 +19,6 @@ KANA = ("アイウエオカキクケコサシスセソタチツテトナニヌ�
         "ぁぃぅぇぉっゃゅょ゛゜ー～♀")
 PAD_BUTTONS = {120: "取消", 121: "刪除", 122: "確定"}
 TITLE_BUTTONS = {1: "新遊戲", 2: "繼續", 3: "相簿", 4: "結束"}
-STORY_TITLE = "奎爾米爾的春天"
 
 
 def entry_frame():
@@ -82,23 +81,6 @@ def pad_button(n, lit, keyed):
     return cv
 
 
-def title_picture():
-    """432 x 175: a band shading from deep red to gold, framed, reading 02."""
-    cv = Canvas(432, 175, BLACK)
-    cv.gradient_rows(0, 0, 432, 175, 0x801830, 0xF0C040)
-    cv.outline(0, 0, 432, 175, WHITE, 4)
-    cv.label(40, 30, 352, 115, "02", WHITE)
-    return cv
-
-
-def title_flash():
-    """432 x 175 on black: a light rim and B, added onto the screen while the menu closes."""
-    cv = Canvas(432, 175, BLACK)
-    cv.outline(8, 8, 416, 159, 0xC0C0FF, 6)
-    cv.label(120, 40, 192, 95, "2B", 0xE0E0FF)
-    return cv
-
-
 def title_button(n, state):
     """120 x 48, opaque: button n (1 to 4) in state a (normal), b (lit) or c (pressed)."""
     c = colour(300 + n)
@@ -110,7 +92,7 @@ def title_button(n, state):
 
 
 def build():
-    p = {"frmkey1": entry_frame, "tit02": title_picture, "tit02b": title_flash}
+    p = {"frmkey1": entry_frame}
     parts = {1: (155, 300, big_part_cells(0)), 2: (155, 90, small_part_cells(46)),
              3: (155, 300, big_part_cells(60)), 4: (155, 90, small_part_cells(106))}
     for n, (w, h, cells) in parts.items():

@@ -13,6 +13,7 @@ import sys
 import btpictures
 import evpictures
 import keyinpictures
+import scenes
 import shoppictures
 import uipictures
 
@@ -47,131 +48,23 @@ def nowload1():
     return w, h, px
 
 
-# Block digits, three cells wide and five high, row by row.
-DIGITS = {
-    "0": ("###", "#.#", "#.#", "#.#", "###"),
-    "1": (".#.", "##.", ".#.", ".#.", "###"),
-    "2": ("###", "..#", "###", "#..", "###"),
-    "3": ("###", "..#", ".##", "..#", "###"),
-    "4": ("#.#", "#.#", "###", "..#", "..#"),
-    "5": ("###", "#..", "###", "..#", "###"),
-    "6": ("###", "#..", "###", "#.#", "###"),
-    "7": ("###", "..#", ".#.", ".#.", ".#."),
-    "8": ("###", "#.#", "###", "#.#", "###"),
-    "9": ("###", "#.#", "###", "..#", "###"),
-}
-
 GREEN_KEY = 0x00FF00
 
 
-def fill(px, left, top, right, bottom, colour):
-    right, bottom = min(right, len(px[0])), min(bottom, len(px))
-    for y in range(max(top, 0), bottom):
-        px[y][max(left, 0):right] = [colour] * (right - max(left, 0))
-
-
-def block_text(px, text, left, top, cell, colour):
-    """Draws digits of 3 x 5 cells of cell pixels, one cell apart."""
-    for i, ch in enumerate(text):
-        x0 = left + i * 4 * cell
-        for row, bits in enumerate(DIGITS[ch]):
-            for col, bit in enumerate(bits):
-                if bit == "#":
-                    fill(px, x0 + col * cell, top + row * cell, x0 + (col + 1) * cell,
-                         top + (row + 1) * cell, colour)
-
-
-def text_size(text, cell):
-    return (4 * len(text) - 1) * cell, 5 * cell
-
-
-def mainbg():
-    """The room's base: a wall down to row 393 and a floor of boards in two colours, under a
-    faint 50-pixel grid, so that anything left behind by a moving picture shows."""
-    w, h = 800, 600
-    px = [[0xB8C4D0] * w for _ in range(394)]
-    for y in range(394, h):
-        px.append([0x8C6440 if (y - 394) // 26 % 2 == 0 else 0x7A5636] * w)
-    for y in range(h):
-        row = px[y]
-        if y % 50 == 0:
-            px[y] = [c ^ 0x181818 for c in row]
-        else:
-            for x in range(0, w, 50):
-                row[x] ^= 0x181818
-    return w, h, px
-
-
-def furniture(w, h, colour, number, shape, cell=None):
-    """A piece of furniture: a filled shape in its colour, darker at its rim, with its number in
-    block digits; around the shape the green key. Returns the picture and its mask, which is
-    black on the shape and white around it."""
-    def inside(x, y):
-        if shape == "ellipse":
-            dx, dy = (x + 0.5 - w / 2) / (w / 2), (y + 0.5 - h / 2) / (h / 2)
-            return dx * dx + dy * dy <= 1.0
-        corner = min(w, h) // 6  # an octagon: the corners cut off
-        return min(x, w - 1 - x) + min(y, h - 1 - y) >= corner
-
-    px = [[GREEN_KEY] * w for _ in range(h)]
-    mask = [[0xFFFFFF] * w for _ in range(h)]
-    rim = (colour >> 1) & 0x7F7F7F
-    for y in range(h):
-        for x in range(w):
-            if inside(x, y):
-                edge = not (inside(x - 3, y) and inside(x + 3, y) and inside(x, y - 3)
-                            and inside(x, y + 3))
-                px[y][x] = rim if edge else colour
-                mask[y][x] = 0x000000
-    if cell is None:
-        cell = max(2, min(w * 6 // 10 // (4 * len(number) - 1), h * 5 // 10 // 5))
-    tw, th = text_size(number, cell)
-    block_text(px, number, (w - tw) // 2, (h - th) // 2, cell, 0xFFFFFF ^ colour)
-    return (w, h, px), (w, h, mask)
-
-
-def wall(number, colour):
-    """Wallpaper over the whole wall, stripes of its colour; the mask keeps the curtain's place
-    free so that the curtain drawn before it still shows."""
-    w, h = 800, 394
-    stripe = (colour >> 1) & 0x7F7F7F
-    px = [[colour if x // 40 % 2 == 0 else (colour + stripe) >> 1 & 0xFFFFFF
-           for x in range(w)] for _ in range(h)]
-    block_text(px, number, 400, 40, 16, 0xFFFFFF ^ colour)
-    mask = [[0x000000] * w for _ in range(h)]
-    fill(mask, 143, 180, 363, 380, 0xFFFFFF)
-    return (w, h, px), (w, h, mask)
-
-
 def menu_bar(highlight):
-    """The menu bar: the mode box at x 0-180 with a small window sign, the quit box at x 740-800
-    with a cross; the highlight picture has the same layout in bright colours."""
+    """The menu bar: the mode box at x 0-180 (switching between window and full screen) and the
+    quit box at x 740-800, each with its word; the highlight picture has the same layout in
+    bright colours."""
     w, h = 800, 20
     band, box, sign = ((0xF0E070, 0xFFA040, 0x000000) if highlight else
                        (0x303848, 0x506080, 0xE0E0E0))
-    px = [[band] * w for _ in range(h)]
-    fill(px, 0, 0, 180, h, box)
-    fill(px, 740, 0, 800, h, box)
-    for y in range(h):
-        px[y][179] = px[y][740] = sign
-    fill(px, 70, 4, 110, 16, sign)
-    fill(px, 73, 8, 107, 13, box)
-    for i in range(12):
-        for x in (764 + i, 775 - i):
-            fill(px, x, 4 + i, x + 2, 5 + i, sign)
-    return w, h, px
-
-
-def named_screen(name, ground, accent):
-    """A whole-screen background of the interface folder: its colour with a frame and a grid of
-    the accent colour, and its name in large block letters."""
-    cv = uipictures.Canvas(800, 600, ground)
-    for x in range(0, 800, 100):
-        cv.rect(x, 0, 2, 600, accent)
-    for y in range(0, 600, 100):
-        cv.rect(0, y, 800, 2, accent)
-    cv.outline(0, 0, 800, 600, accent, 8)
-    cv.label(100, 200, 600, 200, name.upper(), uipictures.WHITE)
+    cv = uipictures.Canvas(w, h, band)
+    cv.rect(0, 0, 180, h, box)
+    cv.rect(740, 0, 60, h, box)
+    cv.rect(179, 0, 1, h, sign)
+    cv.rect(740, 0, 1, h, sign)
+    cv.label(0, 0, 180, h, "視窗／全螢幕", sign, largest=14)
+    cv.label(740, 0, 60, h, "結束", sign, largest=14)
     return cv
 
 
@@ -196,24 +89,6 @@ def save_frame(title, ground, accent):
         x, y = save_slot(i)
         cv.label(x + 274, y + 8, 32, 28, "%d" % (i + 1), uipictures.mix(accent, 0, 1, 2),
                  largest=20)
-    return cv
-
-
-# Saturated colours: every channel 0 or 255.
-BANDS = [0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x0000FF, 0xFF00FF]
-
-
-def event_bands(name, vertical, shift):
-    """An event picture: six bands of saturated colour across (or down) the screen, starting at
-    a colour of its own, with its name in black."""
-    cv = uipictures.Canvas(800, 600)
-    for i in range(6):
-        c = BANDS[(i + shift) % 6]
-        if vertical:
-            cv.rect(i * 800 // 6, 0, 800 // 6 + 1, 600, c)
-        else:
-            cv.rect(0, i * 100, 800, 100, c)
-    cv.label(200, 240, 400, 120, name.upper(), uipictures.BLACK)
     return cv
 
 
@@ -280,11 +155,31 @@ def album_button(text, look, arrow=None):
 
 
 def album_preview(n):
-    """248 x 186 of one colour with its number large, so that it still reads at half size."""
-    c = uipictures.colour(300 + n)
-    cv = uipictures.Canvas(248, 186, c)
-    cv.label(24, 24, 200, 138, "%02d" % n, uipictures.ink(c))
-    return cv
+    """248 x 186: the scene of album picture n, small (the album shows it at half size)."""
+    return story_scene(n, 248, 186)
+
+
+def story_scene(n, w, h):
+    """Album picture n of the story at w x h: the harbour (1), the fog beast's alarm (2), the
+    lantern festival (14); the others the week's scenes in turn."""
+    if n == 1:
+        cv = uipictures.Canvas(w, h)
+        scenes.harbour(cv, 0, 0, w, h)
+        return cv
+    if n == 2:
+        return scenes.fog_alarm(w, h)
+    if n == 14:
+        return scenes.festival(w, h)
+    kind = n % 5
+    if kind == 0:
+        return scenes.training(w, h)
+    if kind == 1:
+        return scenes.lesson(w, h, n % 2 == 0)
+    if kind == 2:
+        return scenes.beach(w, h)
+    if kind == 3:
+        return scenes.talk(w, h)
+    return scenes.festival(w, h, "燈節的準備")
 
 
 def album_pictures():
@@ -302,8 +197,8 @@ def album_pictures():
     for n in range(1, 34):
         p[("event", "tn%02d" % n)] = lambda n=n: album_preview(n)
     # The full pictures that the tests show; d12 is among the event pictures above.
-    for n, shift in ((1, 1), (2, 3), (14, 5)):
-        p[("event", "d%02d" % n)] = lambda n=n, s=shift: event_bands("d%02d" % n, True, s)
+    for n in (1, 2, 14):
+        p[("event", "d%02d" % n)] = lambda n=n: story_scene(n, 800, 600)
     return p
 
 
@@ -314,28 +209,26 @@ STAFF_SIZE = (600, 280)
 STAFF_BOTTOM = 0xFFFFFF
 
 
+# What each picture of the roll credits, and to whom.
+STAFF_WORDS = [("演出", "雪鈴　守望機"), ("美術", "vell02 示範組"), ("劇本", "vell02 示範組"),
+               ("音樂", "vell02 示範組"), ("印刷", "奎爾米爾印刷所"), ("製作", "vell02 示範組"),
+               ("程式", "vell02 引擎"), ("特別感謝", "奎爾米爾的大家"), ("監修", "守望站"),
+               ("協力", "燈節委員會"), ("製作人", "vell02 示範組"), ("導演", "vell02 示範組"),
+               ("奎爾米爾的春天", "完")]
+
+
 def staff_picture(index):
-    """One picture of the staff roll: opaque, a dark ground of its own hue, its index (from 1)
-    large in that hue, and a white bottom row, which a trail left under the column would
+    """One picture of the staff roll: opaque, a dark ground of its own hue, the role in that hue
+    and the names in white, and a white bottom row, which a trail left under the column would
     repeat."""
     w, h = STAFF_SIZE
     hue = uipictures.colour(index + 3)
     cv = uipictures.Canvas(w, h, (hue >> 2) & 0x3F3F3F)
     cv.outline(0, 0, w, h - 1, hue, 6)
-    cv.label(150, 30, 300, 200, str(index + 1), hue)
+    role, names = STAFF_WORDS[index]
+    cv.label(40, 40, w - 80, 100, role, hue, largest=48)
+    cv.label(40, 160, w - 80, 60, names, uipictures.WHITE, largest=28)
     cv.rect(0, h - 1, w, 1, STAFF_BOTTOM)
-    return cv
-
-
-def visual_picture(name, w, h, ground, accent):
-    """A visual picture: a ground with a grid and a frame of its accent and its number large."""
-    cv = uipictures.Canvas(w, h, ground)
-    for x in range(0, w, 40):
-        cv.rect(x, 0, 1, h, accent)
-    for y in range(0, h, 40):
-        cv.rect(0, y, w, 1, accent)
-    cv.outline(0, 0, w, h, accent, 4)
-    cv.label(w // 4, h // 4, w // 2, h // 2, number_of(name), uipictures.WHITE)
     return cv
 
 
@@ -352,8 +245,6 @@ GIRL_TABLE = [
     [0, 82, 0, 83, 0, 0, 0], [0, 84, 0, 85, 86, 0, 0], [0, 0, 0, 0, 0, 87, 0],
     [0, 0, 0, 0, 0, 88, 0], [0, 0, 0, 0, 0, 89, 0],
 ]
-GIRL_SIZE = (240, 720)
-SKIN, HAIR = 0xF0D0B0, 0x603820
 
 
 def girl_of(number):
@@ -364,80 +255,23 @@ def girl_of(number):
     raise KeyError(number)
 
 
-def girl_spans():
-    """The figure row by row: [(y, left, width, part)], part "hair", "skin" or "dress". Edges
-    step by 8 pixels on 8 x 8 blocks, so the archive form stores every block as one colour."""
-    spans = []
-    for y in range(24, 700):
-        block = y // 8 * 8 + 4
-        if block < 136:
-            half = int(max(0, 56 * 56 - (block - 80) ** 2) ** 0.5)
-            part = "hair" if y < 56 else "skin"
-        elif block < 160:
-            half, part = 16, "skin"
-        else:
-            half, part = 44 + (block - 160) * 68 // 540, "dress"
-        half = (half + 4) // 8 * 8
-        if half:
-            spans.append((y, 120 - half, 2 * half, part))
-    return spans
-
-
-def girl_picture(number):
-    """A standing figure on the green key, in the colour of her dress, darker in every other band
-    of 16 rows so that a scroll shows; her picture number large on the dress, and under it her
-    dress and jotai."""
-    dress, jotai = girl_of(number)
-    c = uipictures.colour(3 * dress)
-    shades = {"hair": (HAIR, HAIR), "skin": (SKIN, SKIN),
-              "dress": (c, uipictures.mix(c, uipictures.BLACK, 1, 3))}
-    cv = uipictures.Canvas(*GIRL_SIZE, GREEN_KEY)
-    for y, left, width, part in girl_spans():
-        cv.rect(left, y, width, 1, shades[part][y // 16 % 2])
-    ink = uipictures.ink(c)
-    for text, y in (("%03d" % number, 184), ("D%d" % dress, 240), ("J%d" % jotai, 288)):
-        cv.text(120 - (4 * len(text) - 1) * 8 // 2 // 8 * 8, y, text, 8, ink)
-    return cv
-
-
-def girl_mask():
-    """Black on the figure, white around it; one shape for every picture."""
-    cv = uipictures.Canvas(*GIRL_SIZE, uipictures.WHITE)
-    for y, left, width, _ in girl_spans():
-        cv.rect(left, y, width, 1, uipictures.BLACK)
-    return cv
-
-
-# name: (width, height, colour, shape) of the furniture, each with its mask.
+# The room's furniture by picture name: each drawing with its mask.
 FURNITURE = {
-    "rm1kp1": (560, 150, 0xC03030, "ellipse"),
-    "rm1kp2": (560, 150, 0x3060C0, "ellipse"),
-    "rm1kp3": (560, 150, 0x30A050, "ellipse"),
-    "rm1kt01": (220, 200, 0xE08040, "octagon"),
-    "rm1kt02": (220, 200, 0x8040E0, "octagon"),
-    "rm1kt03": (220, 200, 0x40C0C0, "octagon"),
-    "rm1kg1": (70, 100, 0xD04080, "octagon"),
-    "rm1kg2": (70, 100, 0x4080D0, "octagon"),
-    "rm1kg3": (70, 100, 0x80D040, "octagon"),
-    "rm1kg4": (70, 100, 0xD0A020, "octagon"),
-    "rm1kg5": (70, 100, 0x20A0A0, "octagon"),
-    "rm1hna1": (60, 80, 0x60B020, "ellipse"),
-    "rm1hna2": (50, 70, 0xE05050, "ellipse"),
-    "rm1bd00": (280, 180, 0xF0C8A0, "octagon"),
-    "rm1bd01": (280, 180, 0xA0C8F0, "octagon"),
-    "rm1bd02": (280, 180, 0xC8F0A0, "octagon"),
-    "rm1bd03": (280, 180, 0xF0A0C8, "octagon"),
-    "rm1kma1": (70, 80, 0x906030, "ellipse"),
-    "rm1e1": (120, 90, 0x2040A0, "octagon"),
+    "rm1kp1": lambda: scenes.rug(0xC04848), "rm1kp2": lambda: scenes.rug(0x4868C0),
+    "rm1kp3": lambda: scenes.rug(0x48A060),
+    "rm1kt01": lambda: scenes.curtain(0xE08848), "rm1kt02": lambda: scenes.curtain(0x9058C8),
+    "rm1kt03": lambda: scenes.curtain(0x48B0B0),
+    "rm1kb01": lambda: scenes.wallpaper(0xE8D8A8, 1),
+    "rm1kb02": lambda: scenes.wallpaper(0xB8D8E8, 2),
+    "rm1kb03": lambda: scenes.wallpaper(0xF0C8D8, 3),
+    "rm1kg1": scenes.bookshelf, "rm1kg2": scenes.desk_lamp, "rm1kg3": scenes.drawers,
+    "rm1kg4": scenes.cabinet, "rm1kg5": scenes.floor_lamp,
+    "rm1hna1": scenes.hanging_plant, "rm1hna2": scenes.potted_flower,
+    "rm1bd00": lambda: scenes.bed(0xF0B0A0), "rm1bd01": lambda: scenes.bed(0x90B8E8),
+    "rm1bd02": lambda: scenes.bed(0xB0D890), "rm1bd03": lambda: scenes.bed(0xE8A8D0),
+    "rm1kma1": scenes.bear,
+    "rm1e1": scenes.painting,
 }
-WALLS = {"rm1kb01": 0xD8C890, "rm1kb02": 0x90C8D8, "rm1kb03": 0xD890C8}
-
-
-def number_of(name):
-    digits = ""
-    while name[-1].isdigit() and not name[:-1].endswith("rm"):
-        digits, name = name[-1] + digits, name[:-1]
-    return digits
 
 
 # --- the item board: 480 x 490 boards of each type with their mask, the bag boards'
@@ -556,20 +390,20 @@ def _pair(make, *args):
 
 PICTURES = {
     ("imgfrm", "nowload1"): nowload1,
-    ("imgfrm", "mainbg"): mainbg,
+    ("imgfrm", "mainbg"): scenes.mainbg,
     ("imgfrm", "frmbar1"): lambda: menu_bar(False),
     ("imgfrm", "frmbar2"): lambda: menu_bar(True),
-    ("imgfrm", "bg01"): lambda: named_screen("bg01", 0x204080, 0x80B0F0),
-    ("imgfrm", "tit01"): lambda: named_screen("tit01", 0x802040, 0xF080B0),
+    ("imgfrm", "bg01"): scenes.name_screen,
+    ("imgfrm", "tit01"): scenes.title_screen,
     ("imgfrm", "albm01"): album_screen,
     ("imgfrm", "frmload1"): lambda: save_frame("讀取", 0x284878, 0x90C0F0),
     ("imgfrm", "frmsave1"): lambda: save_frame("存檔", 0x784028, 0xF0B080),
-    ("event", "ev001"): lambda: event_bands("ev001", False, 0),
-    ("event", "ev002"): lambda: event_bands("ev002", True, 2),
-    ("event", "d12"): lambda: event_bands("d12", False, 4),
+    ("event", "ev001"): lambda: story_scene(1, 800, 600),
+    ("event", "ev002"): lambda: scenes.beach(800, 600),
+    ("event", "d12"): lambda: scenes.training(800, 600),
 }
-PICTURES[("event", "vis01")] = lambda: visual_picture("vis01", 640, 480, 0x602010, 0xF0A040)
-PICTURES[("event", "vis02")] = lambda: visual_picture("vis02", 400, 300, 0x103060, 0x50B0F0)
+PICTURES[("event", "vis01")] = lambda: story_scene(1, 640, 480)
+PICTURES[("event", "vis02")] = lambda: scenes.last_picture(400, 300)
 for _i, _name in enumerate(STAFF_ROLL):
     PICTURES[("event", _name)] = lambda i=_i: staff_picture(i)
 PICTURES.update(uipictures.PICTURES)
@@ -579,15 +413,21 @@ PICTURES.update(item_pictures())
 PICTURES.update(evpictures.PICTURES)
 PICTURES.update(keyinpictures.PICTURES)
 PICTURES.update(shoppictures.PICTURES)
+# The story's own pictures: her portraits, the title, the week's event pictures.
+for _n in range(1, 8):
+    PICTURES[("face", "face%d" % _n)] = lambda n=_n: scenes.portrait(n)
+PICTURES[("imgfrm", "tit02")] = scenes.title_picture
+PICTURES[("imgfrm", "tit02b")] = scenes.title_flash
+PICTURES[("event", "ev101")] = lambda: scenes.training(270, 200)
+PICTURES[("event", "ev102")] = lambda: scenes.talk(270, 200)
+PICTURES[("event", "ev201")] = lambda: scenes.beach(400, 300)
+PICTURES[("event", "ev301")] = lambda: scenes.lesson(408, 325, False)
+PICTURES[("event", "ev302")] = lambda: scenes.lesson(408, 325, True)
 for _n in range(1, 90):
-    PICTURES[("girl", "g%03d" % _n)] = lambda n=_n: girl_picture(n)
-    PICTURES[("girl", "g%03dm" % _n)] = girl_mask
-for _name, (_w, _h, _colour, _shape) in FURNITURE.items():
-    PICTURES[("imgfrm", _name)], PICTURES[("imgfrm", _name + "m")] = _pair(
-        furniture, _w, _h, _colour, number_of(_name), _shape)
-for _name, _colour in WALLS.items():
-    PICTURES[("imgfrm", _name)], PICTURES[("imgfrm", _name + "m")] = _pair(
-        wall, number_of(_name), _colour)
+    PICTURES[("girl", "g%03d" % _n)], PICTURES[("girl", "g%03dm" % _n)] = _pair(
+        lambda n: scenes.keyed_pair(scenes.girl_figure(*girl_of(n))), _n)
+for _name, _make in FURNITURE.items():
+    PICTURES[("imgfrm", _name)], PICTURES[("imgfrm", _name + "m")] = _pair(_make)
 
 
 def bmp_bytes(w, h, px):

@@ -2,10 +2,10 @@
 effect stars, save-list parts, face frames, calendar, album and item pictures; and the
 portraits of the face folder.
 
-Every cell of a sheet and every numbered picture shows its index in block digits on a colour of
-its own, so a wrong cell or picture is plain to see in a frame. Pictures are built from whole-row
-spans (Canvas), never pixel by pixel, so the set takes well under a second or two to draw.
-Masks are black where their picture shows; additive pictures have a black ground.
+Every button, label and cell a player reads carries its words (the program's own Traditional
+Chinese face); the cells of test sheets and the numbered pictures show their index, so a wrong
+cell or picture is plain to see in a frame. Masks are black where their picture shows; additive
+pictures have a black ground.
 """
 from PIL import Image, ImageDraw, ImageFont
 
@@ -87,8 +87,17 @@ class Canvas:
         self.draw = ImageDraw.Draw(self.image)
         self.draw.fontmode = "1"
 
+    def __len__(self):
+        return self.h
+
     def __getitem__(self, y):
-        r = self.image.crop((0, y, self.w, y + 1)).tobytes()
+        # Read back only once the picture is finished: the rows are taken once.
+        if not 0 <= y < self.h:
+            raise IndexError(y)
+        if getattr(self, "_rows", None) is None:
+            data, row = self.image.tobytes(), 3 * self.w
+            self._rows = [data[i:i + row] for i in range(0, len(data), row)]
+        r = self._rows[y]
         return [r[3 * x] << 16 | r[3 * x + 1] << 8 | r[3 * x + 2] for x in range(self.w)]
 
     def rect(self, x, y, w, h, colour):
@@ -413,11 +422,6 @@ def face_mask(w=120, h=130, r=14):
     return cv
 
 
-def portrait(n):
-    """Face n: one colour of its own with n written large."""
-    return numbered(120, 130, n, hue=250 + 3 * n)
-
-
 def plain_portrait(c):
     """A portrait of one colour with a thin darker rim, for cross-fades and tints."""
     cv = Canvas(120, 130, c)
@@ -547,17 +551,19 @@ CALENDAR_CORNER = 12
 def calendar_card():
     """The calendar, 140 x 200: a red binding band over a cream card, framed boxes where the
     month digits (24, 32; 40 x 30), the day digits (71, 82; 56 x 44) and the weekday cell
-    (26, 145; 31 x 37) are drawn, and M, D and T marks beside them."""
+    (26, 145; 31 x 37) are drawn, the words for month and date beside them and a flower beside
+    the weekday."""
     cv = Canvas(140, 200, 0xF4ECD8)
     cv.rect(0, 0, 140, 22, 0xC03030)
     for x in (35, 105):
         cv.disc(x, 11, 5, 0xF4ECD8)
     cv.outline(22, 30, 44, 34, 0x3050A0, 2)
-    cv.label(70, 32, 30, 30, "M", 0x3050A0)
+    cv.label(70, 32, 30, 30, "月", 0x3050A0, largest=24)
     cv.outline(69, 80, 60, 48, 0x308040, 2)
-    cv.label(22, 84, 40, 40, "D", 0x308040)
+    cv.label(22, 84, 40, 40, "日期", 0x308040, largest=16)
     cv.outline(24, 143, 35, 41, 0x805020, 2)
-    cv.label(64, 146, 30, 30, "T", 0x805020)
+    cv.disc(79, 161, 8, 0xF0A0B8)
+    cv.disc(79, 161, 3, 0xF8E060)
     cv.outline(0, 0, 140, 200, 0x604030, 2)
     return cv
 
@@ -644,7 +650,7 @@ def build():
         "scbasm02": lambda: mask_shape(170, 64, 2, top=0),
         "scicoa0m": lambda: sheet_mask(141, 282, 47, 47, 3, 6),
         "scikoy1": mark_sheet,
-        "scicont1": lambda: glow(50, 0xF0A040, 17),
+        "scicont1": lambda: glow(50, 0xF0A040, "？"),
         "star1": lambda: star_small(0x80C0FF),
         "star1m": star_small_mask,
         "star2": lambda: star_small(0xFFC0E0),
@@ -655,7 +661,7 @@ def build():
         "star5": lambda: glow(200, 0x40A0C0, 24),
         "frmfacem": face_frame_mask,
         "frmfcbm": face_mask,
-        "clnd1wek": lambda: sheet(217, 37, 31, 37, 7, 1, 7, hue=100),
+        "clnd1wek": weekday_cells,
         "clnd01": calendar_card,
         "clnd01m": calendar_mask,
         "alb1msk": lambda: mask_shape(124, 93, 4),
@@ -708,6 +714,18 @@ def build():
     p.update(choice_and_status_pictures())
     p.update(command_pictures())
     return p
+
+
+def weekday_cells():
+    """The calendar's weekday cells, 31 x 37, Sunday first."""
+    cv = Canvas(217, 37)
+    for i, day in enumerate("日一二三四五六"):
+        c = 0xC03030 if i == 0 else 0x304070
+        cv.rect(31 * i, 0, 31, 37, 0xF4ECD8)
+        cv.outline(31 * i, 0, 31, 37, c)
+        cv.label(31 * i + 1, 2, 29, 16, "週", c, largest=14)
+        cv.label(31 * i + 1, 18, 29, 18, day, c, largest=16)
+    return cv
 
 
 def word_plate(w, h, text, hue):
@@ -864,8 +882,6 @@ def sheet_mask(w, h, cw, ch, cols, rows):
 
 
 PICTURES = {("imgfrm", name): draw for name, draw in build().items()}
-# The portraits of the face folder: seven numbered ones for the girl's states, two plain ones.
-for _n in range(1, 8):
-    PICTURES[("face", "face%d" % _n)] = lambda n=_n: portrait(n)
+# The plain portraits of the face folder (the girl's own are drawn with the story's scenes).
 PICTURES[("face", "facea")] = lambda: plain_portrait(0xE8E8E8)
 PICTURES[("face", "faceb")] = lambda: plain_portrait(0x2050D0)

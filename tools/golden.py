@@ -268,12 +268,14 @@ STORY_GOLDENS = {
 # later, and a screen that moves may pass through other pictures, so the test looks for each
 # picture among all the frames; these are frames that every run showed. The status window has
 # none: the week's random draws, and so its values, shift with the frames on a loaded machine.
+# The title (fully faded in), the message and the schedule are the README's pictures: each is
+# taken where its screen rests.
 PLAY_GOLDENS = {
-    "play_title.png": 62, "play_keyin.png": 230, "play_kanapad.png": 294,
-    "play_room.png": 538, "play_schedule.png": 745, "play_message.png": 825,
-    "play_shop.png": 1102, "play_board.png": 1141,
-    "play_battle.png": 2087, "play_staffroll.png": 2415, "play_visual.png": 2596,
-    "play_album.png": 2728, "play_saveload.png": 2907,
+    "play_title.png": 89, "play_keyin.png": 280, "play_kanapad.png": 350,
+    "play_room.png": 578, "play_schedule.png": 700, "play_message.png": 874,
+    "play_shop.png": 1171, "play_board.png": 1211,
+    "play_battle.png": 2270, "play_staffroll.png": 2600, "play_visual.png": 2767,
+    "play_album.png": 2934, "play_saveload.png": 3086,
 }
 # After "text.hidden.sw 1" the window's area is repainted for three frames: then the room shows
 # again where the window was.

@@ -3,8 +3,10 @@
 scripted input from the title to the staff roll and back, to the album, to the saved week and to
 the end. The trace must show every screen's milestone in order, the save written mid-game must load
 back to the same variables (the resumed game saves them again, and both files hold the same
-variable dump), the program must end with status 0, and one frame of each screen must equal its
-golden picture (golden.PLAY_GOLDENS).
+variable dump), the program must end with status 0, the item bought must hold in the bag and give
+in the parameter report the effects that the shop's board showed, each new week must start on a
+Monday, an empty name must be asked for again, and one frame of each screen must equal its golden
+picture (golden.PLAY_GOLDENS).
 
 Scripted input paces the frame clock, so each event lands on the same frame on any machine.
 A click on an empty spot every few ticks ends the message waits; each step's own input comes
@@ -68,6 +70,7 @@ def week(first):
 # milestone's tick in this build plus a margin; "calibrate" measures them again.
 STEPS = [
     ("title", keys(RIGHT, DECIDE), 0),                       # a new game
+    ("keyin", [(60, "text ")], 0),                           # nothing: asked again
     ("keyin", [(60, "text 林")], 0),
     ("keyin", [(60, "text 明遠")], 0),
     ("kanapad", [(0, "click 30 80"), (4, "click 61 200"), (8, "click 61 110"),
@@ -102,9 +105,9 @@ STEPS = [
     ("end", [], 0),
 ]
 # The steps' ticks in this build, as "calibrate" printed them.
-TICKS = [31, 217, 309, 411, 657, 721, 749, 777, 805, 833, 1065, 1113, 1183, 1221, 1263, 1315,
-         1403, 1461, 1535, 1595, 1681, 1769, 1833, 1861, 1889, 1917, 1945, 2197, 2417, 2725, 2765,
-         2847, 2885, 2949, 3027, 3101, 3159, 3233, 3301, 3385]
+TICKS = [73, 259, 349, 441, 545, 775, 839, 867, 895, 923, 951, 1185, 1233, 1303, 1361, 1407, 1459,
+         1569, 1647, 1741, 1805, 1891, 1979, 2043, 2071, 2101, 2129, 2157, 2391, 2655, 2967, 3007,
+         3087, 3127, 3197, 3275, 3349, 3433, 3531, 3601, 3685]
 STEPS = [(m, e, t) for (m, e, _), t in zip(STEPS, TICKS + [0] * len(STEPS))]
 MARGIN = 20
 # No idle clicks this long before a text entry's milestone: the story asks for no click there.
@@ -269,6 +272,32 @@ def variable_dump(path):
     return [bytes(255 - b for b in line) for line in lines[4:]]
 
 
+def dumped(trace, label):
+    """The values of the first trace line dumped under label, as integers; None when there is
+    none."""
+    for line in trace:
+        if line.startswith(label + " "):
+            return [int(v) for v in line.split()[2::2]]
+    return None
+
+
+def item_effects(trace):
+    """None when the item bought holds in the bag the effects that the shop's board showed, and
+    the parameter report changed the parameters by just those; else what differs."""
+    offer, bagged = dumped(trace, "offer"), dumped(trace, "bagged")
+    before, after = dumped(trace, "before"), dumped(trace, "after")
+    if None in (offer, bagged, before, after):
+        return "the trace lacks the item's effects"
+    shown = [(p, a) for p, a in zip(offer[0::2], offer[1::2]) if p and a]
+    if bagged != offer:
+        return "the board showed %s, the bag holds %s" % (offer, bagged)
+    reported = [(p, after[p - 1] - before[p - 1]) for p in range(1, 10)
+                if after[p - 1] != before[p - 1]]
+    if sorted(reported) != sorted(shown):
+        return "the board showed %s, the report changed %s" % (shown, reported)
+    return None
+
+
 def remove_picture(play_dir):
     os.remove(os.path.join(play_dir, "..", "event", "ev201.bmp"))
 
@@ -346,8 +375,13 @@ def play(program, game_dir, case="play", capture=None):
                  "album album.number 1 s1 tn02 s2 d02"):
         if line not in trace:
             problems.append("no trace line %r" % line)
+    weeks = [line for line in trace if line.startswith("week ")]
+    if len(weeks) != 2 or any(" week 1 " not in line for line in weeks):
+        problems.append("the next week does not start on a Monday: %s" % weeks)
     if not any(line.startswith("used item.number 1 ") for line in trace):
         problems.append("the item bought was not used")
+    else:
+        problems += [p_ for p_ in [item_effects(trace)] if p_]
     if "VELL02_INPUT" in err or ("エラー" in err) != bool(boxes):
         problems.append("error boxes:\n" + err)
     for text in boxes:
