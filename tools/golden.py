@@ -272,9 +272,9 @@ STORY_GOLDENS = {
 # taken where its screen rests.
 PLAY_GOLDENS = {
     "play_title.png": 89, "play_keyin.png": 280, "play_kanapad.png": 350,
-    "play_room.png": 578, "play_schedule.png": 700, "play_message.png": 874,
+    "play_room.png": 578, "play_schedule.png": 660, "play_message.png": 874,
     "play_shop.png": 1171, "play_board.png": 1211,
-    "play_battle.png": 2270, "play_staffroll.png": 2600, "play_visual.png": 2767,
+    "play_battle.png": 2221, "play_staffroll.png": 2600, "play_visual.png": 2767,
     "play_album.png": 2934, "play_saveload.png": 3086,
 }
 # After "text.hidden.sw 1" the window's area is repainted for three frames: then the room shows
