@@ -1,0 +1,194 @@
+// Whole runs of the program on the demo game beside their yardsticks (build/vell02-yardstick):
+// idle CPU on a screen that waits for a click, the first presented frame, start-up until the
+// boot script runs, and peak memory. Each run is a child process, so these lines are slow (a few
+// seconds each); run them alone:
+//   vell02-bench --benchmark_filter='Program|Yardstick' --benchmark_repetitions=5
+// tools/perf_compare.py runs the same figures interleaved and prints their ratios.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/pf_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kSettleS = 2.0;    // start-up and the screen's opening
+constexpr double kIntervalS = 4.0;  // the CPU time is taken over this much wall time
+constexpr double kBoundS = 30.0;
+
+const std::vector<std::string> kUnset = {"VELL02_INPUT",   "VELL02_CAPTURE", "VELL02_TRACE",
+                                         "VELL02_DESKTOP", "VELL02_TICK_MS", "SDL_AUDIODRIVER"};
+
+// A copy of the demo game whose bin/ holds its own boot script (script: a file of bin/ copied
+// over samp1.txt, or text written as it); the other folders are linked.
+struct GameCopy {
+  fs::path root;
+  fs::path bin;
+  GameCopy(const std::string& name, const std::string& script, const std::string& text) {
+    root = fs::temp_directory_path() / ("vell02-bench-" + name);
+    fs::remove_all(root);
+    fs::create_directories(root);
+    for (const auto& entry : fs::directory_iterator(VELL02_BENCH_GAME_DIR)) {
+      const fs::path to = root / entry.path().filename();
+      if (entry.path().filename() == "bin") {
+        fs::copy(entry.path(), to, fs::copy_options::recursive);
+      } else {
+        fs::create_directory_symlink(entry.path(), to);
+      }
+    }
+    bin = root / "bin";
+    if (!script.empty()) {
+      fs::copy_file(bin / script, bin / "samp1.txt", fs::copy_options::overwrite_existing);
+    }
+    if (!text.empty()) std::ofstream(bin / "samp1.txt", std::ios::binary) << text;
+  }
+  ~GameCopy() {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+};
+
+void Sleep(double s) {
+  std::this_thread::sleep_for(std::chrono::duration<double>(s));
+}
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Percent of a core over the interval, once settled.
+void IdleCpu(benchmark::State& state, const std::vector<std::string>& argv, const fs::path& dir,
+             const std::vector<std::string>& env) {
+  double total = 0;
+  for (auto _ : state) {
+    pf::ChildProcess child;
+    if (!child.Start(argv, dir.string(), env, kUnset)) {
+      state.SkipWithError("cannot start");
+      return;
+    }
+    // Settled: kSettleS at least, and until a second of it used under a fifth of a core (a
+    // loaded machine stretches start-up over seconds).
+    Sleep(kSettleS);
+    for (double last = child.CpuSeconds(), waited = 0; waited < kBoundS; waited += 1) {
+      Sleep(1.0);
+      const double now = child.CpuSeconds();
+      if (now - last < 0.2) break;
+      last = now;
+    }
+    const double c0 = child.CpuSeconds();
+    const auto t0 = Clock::now();
+    Sleep(kIntervalS);
+    const double c1 = child.CpuSeconds();
+    const double wall = Seconds(t0);
+    child.Finish();
+    if (c0 < 0 || c1 < 0) {
+      state.SkipWithError("ended early");
+      return;
+    }
+    total += 100.0 * (c1 - c0) / wall;
+    state.SetIterationTime(wall);
+  }
+  state.counters["cpu_pct"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+}
+
+// Seconds from the start until the file exists.
+void UntilFile(benchmark::State& state, const std::vector<std::string>& argv, const fs::path& dir,
+               const std::vector<std::string>& env, const fs::path& file) {
+  for (auto _ : state) {
+    fs::remove(file);
+    pf::ChildProcess child;
+    const auto t0 = Clock::now();
+    if (!child.Start(argv, dir.string(), env, kUnset)) {
+      state.SkipWithError("cannot start");
+      return;
+    }
+    while (!fs::exists(file)) {
+      if (Seconds(t0) > kBoundS || (!child.Running() && !fs::exists(file))) {
+        state.SkipWithError("no file");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    state.SetIterationTime(Seconds(t0));
+    child.Finish();
+  }
+}
+
+const std::string kProgram = VELL02_BENCH_PROGRAM;
+const std::string kYardstick = VELL02_BENCH_YARDSTICK;
+
+// Title: the demo's own boot script; message and schedule: the scripts that wait there.
+void Program_IdleCpu(benchmark::State& state, const char* script, const char* desktop) {
+  GameCopy game("idle", script, "");
+  IdleCpu(state, {kProgram}, game.bin,
+          {"VELL02_HEADLESS=1", std::string("VELL02_DESKTOP=") + desktop});
+}
+void Yardstick_IdleCpu(benchmark::State& state) {
+  IdleCpu(state, {kYardstick, "sleep", "60"}, fs::temp_directory_path(), {});
+}
+BENCHMARK_CAPTURE(Program_IdleCpu, title_flip, "", "800x600x32")->UseManualTime();
+BENCHMARK_CAPTURE(Program_IdleCpu, title_window, "", "1024x768x32")->UseManualTime();
+BENCHMARK_CAPTURE(Program_IdleCpu, message_flip, "story.txt", "800x600x32")->UseManualTime();
+BENCHMARK_CAPTURE(Program_IdleCpu, schedule_flip, "week.txt", "800x600x32")->UseManualTime();
+BENCHMARK(Yardstick_IdleCpu)->UseManualTime();
+
+// Headless: the window is SDL's dummy one in both, so the two differ only in what runs first.
+void Program_FirstFrame(benchmark::State& state) {
+  GameCopy game("first", "", "");
+  const fs::path dir = game.root / "capture";
+  fs::create_directories(dir);
+  UntilFile(state, {kProgram}, game.bin, {"VELL02_HEADLESS=1", "VELL02_CAPTURE=" + dir.string()},
+            dir / "000001.bmp");
+}
+void Yardstick_FirstFrame(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / "vell02-bench-present";
+  fs::create_directories(dir);
+  UntilFile(state, {kYardstick, "present", dir.string()}, dir, {"SDL_VIDEODRIVER=dummy"},
+            dir / "000001.bmp");
+  fs::remove_all(dir);
+}
+BENCHMARK(Program_FirstFrame)->UseManualTime()->Iterations(5);
+BENCHMARK(Yardstick_FirstFrame)->UseManualTime()->Iterations(5);
+
+// Until the boot script's first line has written the trace: every module is loaded by then.
+void Program_StartUp(benchmark::State& state) {
+  GameCopy game("boot", "", "dump \"booted\"\r\nend\r\n");
+  const fs::path trace = game.root / "trace.txt";
+  UntilFile(state, {kProgram}, game.bin, {"VELL02_HEADLESS=1", "VELL02_TRACE=" + trace.string()},
+            trace);
+}
+BENCHMARK(Program_StartUp)->UseManualTime()->Iterations(5);
+
+// The scene script runs to its end by itself through the room, transitions, faces, effects, the
+// girl and a battle (tools/perf_compare.py plays the whole story).
+void Program_PeakMemory(benchmark::State& state, const char* desktop) {
+  GameCopy game("scene", "scene.txt", "");
+  double peak_mb = 0;
+  for (auto _ : state) {
+    pf::ChildProcess child;
+    const auto t0 = Clock::now();
+    if (!child.Start({kProgram}, game.bin.string(),
+                     {"VELL02_HEADLESS=1", "VELL02_TICK_MS=2", "VELL02_SEED=1",
+                      std::string("VELL02_DESKTOP=") + desktop},
+                     kUnset)) {
+      state.SkipWithError("cannot start");
+      return;
+    }
+    while (child.Running() && Seconds(t0) < 120) Sleep(0.01);
+    peak_mb = static_cast<double>(child.Finish()) / 1024.0;
+    state.SetIterationTime(Seconds(t0));
+  }
+  state.counters["peak_mb"] = peak_mb;
+}
+BENCHMARK_CAPTURE(Program_PeakMemory, scene32, "1024x768x32")->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(Program_PeakMemory, scene16, "1024x768x16")->UseManualTime()->Iterations(1);
+
+}  // namespace
