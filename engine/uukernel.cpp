@@ -820,6 +820,14 @@ constexpr bool kWider32<AddOp> = false;
 template <>
 constexpr bool kWider32<LightenOp> = false;
 
+// In 16 bits the same holds for lighten alone: its AVX2 loop measured faster than its AVX-512 one
+// (Kernel_Mode1_Lighten/16 against its /AVX2 line: 59 against 48 us), where every other kernel
+// gains from the width.
+template <class Op>
+constexpr bool kWider16 = true;
+template <>
+constexpr bool kWider16<LightenOp> = false;
+
 template <class Op>
 UU_AVX512_FLATTEN void Rows32Avx512(Plane d, Plane s, Plane t, int32_t w, int32_t h, const Op& op) {
   Rows32<Avx512>(d, s, t, w, h, op);
@@ -851,7 +859,9 @@ void Run(const pf::PixelFormat& f, Plane d, Plane s, Plane t, int32_t w, int32_t
       const Masks16 m = MakeMasks16(f);
       if (!m.ok) return;
 #if UUKERNEL_AVX512
-      if (level >= 3) return Rows16Avx512(d, s, t, w, h, op, m);
+      if constexpr (kWider16<Op>) {
+        if (level >= 3) return Rows16Avx512(d, s, t, w, h, op, m);
+      }
 #endif
 #if UUKERNEL_AVX2
       if (level >= 2) return Rows16Avx2(d, s, t, w, h, op, m);
