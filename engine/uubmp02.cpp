@@ -213,7 +213,12 @@ int uubmp02::CreateBlank(int32_t w, int32_t h, int32_t type) {
 int uubmp02::MakeSurface(bool copy_pixels) {
   ReleaseSurface();
   const uupoint size = Size();
-  std::unique_ptr<pf::Surface> surface = g_uuddraw.CreateSurface02(size.x, size.y, 1);
+  // A picture copied in covers the whole surface, so it need not be cleared first (where the
+  // copy goes through a memory DC or a raster operation other than a copy, it is).
+  const bool covered = copy_pixels && lpDIBBits() != nullptr &&
+                       (GetScreenDepth() == 32 || (rop == pf::kSrcCopy && !flagMemDC));
+  std::unique_ptr<pf::Surface> surface = covered ? g_uuddraw.CreatePictureSurface(size.x, size.y)
+                                                 : g_uuddraw.CreateSurface02(size.x, size.y, 1);
   if (!surface) {
     TraceLog(kSurfaceFailed);
     return 1;

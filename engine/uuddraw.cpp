@@ -284,6 +284,17 @@ std::unique_ptr<pf::Surface> uuddraw::CreateSurface02(int32_t width, int32_t hei
   return surface;
 }
 
+std::unique_ptr<pf::Surface> uuddraw::CreatePictureSurface(int32_t width, int32_t height) {
+  if (!lpDirectDraw2) return nullptr;
+  std::unique_ptr<pf::Surface> surface;
+  if (lpDirectDraw2->CreateSurface(width, height,
+                                   pf::kDdsCapsOffscreenPlain | pf::kDdsCapsSystemMemory, &surface,
+                                   true) != pf::kDdOk) {
+    return nullptr;
+  }
+  return surface;
+}
+
 int32_t uuddraw::BltFast(pf::Surface* dst, int32_t x, int32_t y, pf::Surface* src,
                          const uurect& src_rect, int keyed) {
   if (!dst || !src) return pf::kDdErrInvalidParams;

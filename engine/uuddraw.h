@@ -42,6 +42,8 @@ class uuddraw {
   std::unique_ptr<pf::Surface> CreateSurface02(int32_t width, int32_t height, int system_memory,
                                                int video_memory = 0, int device3d = 0,
                                                uint32_t caps = 0);
+  // A system-memory surface whose pixels start undefined, for a picture copied in at once.
+  std::unique_ptr<pf::Surface> CreatePictureSurface(int32_t width, int32_t height);
   // Fast copies, with the source's colour key when keyed; DirectDraw's result.
   int32_t BltFast(pf::Surface* dst, int32_t x, int32_t y, pf::Surface* src, const uurect& src_rect,
                   int keyed);

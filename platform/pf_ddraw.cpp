@@ -107,10 +107,11 @@ void WriteCaptureFile(const std::string& dir, uint64_t number) {
   if (!ok) std::fprintf(stderr, "vell02: cannot write %s\n", path.c_str());
 }
 
-// Records the src rectangle of locked pixels as shown at (x, y) of the picture.
+// Records the src rectangle of locked pixels as shown at (x, y) of the picture; of it only the
+// part (inside src) changed since the last call, when part is given: the rest is kept already.
 // unchanged: the same pixels as the last call, already kept.
 void KeepShown(const SurfaceDesc& d, const Palette& palette, const Rect& src, int x, int y,
-               bool unchanged) {
+               bool unchanged, const Rect* part = nullptr) {
   if (!Keeping()) return;
   constexpr int32_t w = kPictureWidth, h = kPictureHeight;
   const int bytes = d.format.bits / 8;
@@ -125,14 +126,19 @@ void KeepShown(const SurfaceDesc& d, const Palette& palette, const Rect& src, in
     }
     return;
   }
+  Rect from = src;
   if (g_shown.pixels.empty() || !(g_shown.format == d.format)) {
     g_shown.format = d.format;
     g_shown.pixels.assign(static_cast<size_t>(w) * h * bytes, 0);
+  } else if (part) {
+    from = Intersect(*part, src);
+    x += from.left - src.left;
+    y += from.top - src.top;
   }
   g_shown.palette = palette;
   CopySpan c;
-  if (ClipCopy(src.left, src.top, int64_t{src.right} - src.left, int64_t{src.bottom} - src.top,
-               d.width, d.height, x, y, w, h, &c)) {
+  if (ClipCopy(from.left, from.top, int64_t{from.right} - from.left,
+               int64_t{from.bottom} - from.top, d.width, d.height, x, y, w, h, &c)) {
     for (int32_t row = 0; row < c.h; ++row) {
       std::memcpy(
           &g_shown.pixels[(static_cast<size_t>(c.dy + row) * w + c.dx) * bytes],
@@ -151,43 +157,80 @@ PixelFormat KeptFormat() {
   return g_shown.pixels.empty() ? Format32() : g_shown.format;
 }
 
-// What the last Show put up, so that a still screen is not converted and copied again.
-// Window thread only.
+// Where the last Show put which surface, so that the next one of the same can convert and copy
+// only what changed, and nothing on a still screen. Reset when anything else was drawn over it.
 struct LastShow {
   Hwnd hwnd = nullptr;
-  uint64_t change = 0;
+  const Surface* surface = nullptr;
   Rect src{};
-  int x = 0, y = 0;
-  bool operator==(const LastShow& o) const {
-    return hwnd == o.hwnd && change == o.change && src.left == o.src.left && src.top == o.src.top &&
-           src.right == o.src.right && src.bottom == o.src.bottom && x == o.x && y == o.y;
+  int x = 0, y = 0;  // as asked
+  bool on_screen = false;
+  int px = 0, py = 0;  // in the picture
+  bool SamePlace(const LastShow& o) const {
+    return hwnd == o.hwnd && surface == o.surface && src.left == o.src.left &&
+           src.top == o.src.top && src.right == o.src.right && src.bottom == o.src.bottom &&
+           x == o.x && y == o.y && on_screen == o.on_screen;
   }
 };
-LastShow g_last_show;
+std::mutex g_last_mu;
+LastShow g_last_show;  // guarded by g_last_mu
+
+void ForgetLastShow() {
+  std::lock_guard<std::mutex> lock(g_last_mu);
+  g_last_show = LastShow{};
+}
 
 // Shows and keeps the src rectangle of a surface at (x, y) of the picture, or at (x, y) of the
-// screen when on_screen, on the window thread.
-int32_t Show(Hwnd hwnd, Surface& surface, const Rect& src, int x, int y, bool on_screen) {
+// screen when on_screen, on the window thread. changed: the part of src that differs from what
+// the last Show of this surface in this place put up; the rest is left as it is.
+int32_t Show(Hwnd hwnd, Surface& surface, const Rect& src, int x, int y, bool on_screen,
+             const Rect& changed) {
+  LastShow now{hwnd, &surface, src, x, y, on_screen, x, y};
+  const Rect part = Intersect(changed, src);
+  if (!on_screen && part.Empty() && IsHeadlessVideo()) {
+    // Headless, a flip of unchanged content has no screen to go to: it is only counted, here,
+    // without waking the window thread.
+    std::unique_lock<std::mutex> lock(g_last_mu);
+    if (now.SamePlace(g_last_show)) {
+      lock.unlock();
+      SurfaceDesc d;
+      const int32_t result = surface.LockToRead(&d);
+      if (result != kDdOk) return result;
+      KeepShown(d, surface.GetPalette(), src, x, y, true);
+      surface.Unlock();
+      return kDdOk;
+    }
+  }
   int32_t result = kDdErrGeneric;
   bool ran = RunOnWindowThread(
       hwnd,
       [&] {
         if (on_screen) {
           const WindowRect client = GetClientRectOnScreen(hwnd);
-          x -= client.left;
-          y -= client.top;
+          now.px -= client.left;
+          now.py -= client.top;
         }
         SurfaceDesc d;
         result = surface.LockToRead(&d);
         if (result != kDdOk) return;
-        const LastShow now{hwnd, surface.LastChange(), src, x, y};
-        const bool unchanged = now == g_last_show;
-        const bool shown = ShowPicture(hwnd, d, surface.GetPalette(), src, x, y, unchanged);
-        KeepShown(d, surface.GetPalette(), src, x, y, unchanged);
-        g_last_show = shown ? now : LastShow{};
+        bool same;
+        {
+          std::lock_guard<std::mutex> lock(g_last_mu);
+          same = now.SamePlace(g_last_show) && now.px == g_last_show.px && now.py == g_last_show.py;
+        }
+        const bool unchanged = same && part.Empty();
+        const Rect* only = same ? &part : nullptr;
+        const bool shown =
+            ShowPicture(hwnd, d, surface.GetPalette(), src, now.px, now.py, unchanged, only);
+        KeepShown(d, surface.GetPalette(), src, now.px, now.py, unchanged, only);
+        {
+          std::lock_guard<std::mutex> lock(g_last_mu);
+          g_last_show = shown ? now : LastShow{};
+        }
         surface.Unlock();
       },
       kShowWaitMs);
+  if (!ran) ForgetLastShow();
   return ran ? result : kDdErrGeneric;
 }
 
@@ -206,7 +249,7 @@ bool ShowOverlay(Hwnd hwnd, int x, int y, int w, int h, const std::function<void
   KeepShown(d, s->GetPalette(), src, x, y, false);
   s->Unlock();
   // The screen changed behind the last Show's back.
-  g_last_show = LastShow{};
+  ForgetLastShow();
   return shown;
 }
 
@@ -225,9 +268,25 @@ Surface* PrimarySurface::GetAttachedSurface() {
 
 int32_t PrimarySurface::Flip() {
   if (!front_ || !back_) return kDdErrNoFlipHw;
+  // The new front differs from the shown one (the new back) at most where the back was drawn
+  // on since the last flip, or where the last flip changed the picture; comparing there finds
+  // what really changed, which on a still screen is nothing, at no cost.
+  const Rect drawn = back_->TakeWritten();
+  const Rect stray = front_->TakeWritten();  // drawn on the shown buffer: never shown as it is
   int32_t r = front_->SwapPixels(*back_);
-  if (r != kDdOk) return r;
-  return Show(hwnd_, *front_, Rect{0, 0, kPictureWidth, kPictureHeight}, 0, 0, false);
+  if (r != kDdOk) {
+    shown_once_ = false;  // what was taken above is lost: the next flip shows everything
+    return r;
+  }
+  front_->TakeWritten();
+  back_->TakeWritten();
+  // The first flip of a new pair shows it whole, whatever the screen held before.
+  const Rect changed = shown_once_
+                           ? Union(front_->DiffersFrom(*back_, Union(drawn, flipped_)), stray)
+                           : Rect{0, 0, kPictureWidth, kPictureHeight};
+  flipped_ = changed;
+  shown_once_ = true;
+  return Show(hwnd_, *front_, Rect{0, 0, kPictureWidth, kPictureHeight}, 0, 0, false, changed);
 }
 
 int32_t PrimarySurface::SetClipper(Clipper* clipper) {
@@ -244,7 +303,7 @@ int32_t PrimarySurface::Blt(const Rect& dst, Surface& src, const Rect& src_rect)
                   src_rect.left + std::min(src_rect.right - src_rect.left, dst.right - dst.left),
                   src_rect.top + std::min(src_rect.bottom - src_rect.top, dst.bottom - dst.top)};
   if (from.right <= from.left || from.bottom <= from.top) return kDdOk;
-  return Show(hwnd, src, from, dst.left, dst.top, true);
+  return Show(hwnd, src, from, dst.left, dst.top, true, src.TakeWritten());
 }
 
 std::unique_ptr<DirectDraw> DirectDraw::Create() {
@@ -308,7 +367,7 @@ int32_t DirectDraw::CreatePrimarySurface(int32_t back_buffers,
 }
 
 int32_t DirectDraw::CreateSurface(int32_t width, int32_t height, uint32_t caps,
-                                  std::unique_ptr<Surface>* out) const {
+                                  std::unique_ptr<Surface>* out, bool for_overwrite) const {
   if (!out) return kDdErrInvalidParams;
   out->reset();
   if (Fails("CreateSurface")) return kDdErrOutOfMemory;
@@ -317,7 +376,8 @@ int32_t DirectDraw::CreateSurface(int32_t width, int32_t height, uint32_t caps,
       ((caps & kDdsCapsSystemMemory) && (caps & kDdsCapsVideoMemory))) {
     return kDdErrInvalidCaps;
   }
-  *out = Surface::Create(width, height, DisplayFormat());
+  *out = for_overwrite ? Surface::CreateForOverwrite(width, height, DisplayFormat())
+                       : Surface::Create(width, height, DisplayFormat());
   return *out ? kDdOk : kDdErrInvalidParams;
 }
 

@@ -82,6 +82,9 @@ class PrimarySurface {
   std::unique_ptr<Surface> front_;
   std::unique_ptr<Surface> back_;
   Clipper* clipper_ = nullptr;
+  // What the last flip changed of the picture (the whole of it before the first).
+  Rect flipped_{0, 0, kPictureWidth, kPictureHeight};
+  bool shown_once_ = false;
 };
 
 class DirectDraw {
@@ -101,9 +104,10 @@ class DirectDraw {
   // the desktop (back_buffers 0).
   int32_t CreatePrimarySurface(int32_t back_buffers, std::unique_ptr<PrimarySurface>* out);
   // An off-screen plain surface in the display's format. caps must hold kDdsCapsOffscreenPlain
-  // and at most one of system and video memory.
-  int32_t CreateSurface(int32_t width, int32_t height, uint32_t caps,
-                        std::unique_ptr<Surface>* out) const;
+  // and at most one of system and video memory. for_overwrite: the pixels start undefined, for
+  // a caller that writes every one at once.
+  int32_t CreateSurface(int32_t width, int32_t height, uint32_t caps, std::unique_ptr<Surface>* out,
+                        bool for_overwrite = false) const;
   int32_t CreateClipper(std::unique_ptr<Clipper>* out);
   // The window's own controls are drawn over the picture in every mode: nothing to flip.
   int32_t FlipToGDISurface() { return kDdOk; }

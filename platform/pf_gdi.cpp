@@ -179,7 +179,8 @@ std::unique_ptr<Bitmap> Bitmap::CreateDIBitmap(const Dc& ref, const BitmapInfoHe
   const size_t stride = DibStride(w, 24);
   if (bits_size / stride < static_cast<size_t>(h)) return nullptr;
   std::unique_ptr<Bitmap> bmp(new Bitmap());
-  bmp->pixels_ = Surface::Create(w, h, ref.Format());
+  // Every row is converted in below.
+  bmp->pixels_ = Surface::CreateForOverwrite(w, h, ref.Format());
   if (!bmp->pixels_) return nullptr;
   Surface& s = *bmp->pixels_;
   if (ref.Format().bits == 8) s.SetPalette(ref.GetPalette());

@@ -254,6 +254,19 @@ uint32_t PixelToRgb(const PixelFormat& f, const Palette& palette, uint32_t pixel
   }
 }
 
+Rect Union(const Rect& a, const Rect& b) {
+  if (a.Empty()) return b.Empty() ? Rect{} : b;
+  if (b.Empty()) return a;
+  return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+  return r.Empty() ? Rect{} : r;
+}
+
 bool ClipCopy(int64_t sx, int64_t sy, int64_t w, int64_t h, int32_t src_w, int32_t src_h,
               int64_t dx, int64_t dy, int32_t dst_w, int32_t dst_h, CopySpan* out) {
   // Callers pass 32-bit values; 64 bits keep every sum below exact.
@@ -273,6 +286,16 @@ bool ClipCopy(int64_t sx, int64_t sy, int64_t w, int64_t h, int32_t src_w, int32
 
 std::unique_ptr<Surface> Surface::Create(int32_t width, int32_t height, const PixelFormat& format,
                                          int32_t pitch) {
+  return Make(width, height, format, pitch, true);
+}
+
+std::unique_ptr<Surface> Surface::CreateForOverwrite(int32_t width, int32_t height,
+                                                     const PixelFormat& format) {
+  return Make(width, height, format, 0, false);
+}
+
+std::unique_ptr<Surface> Surface::Make(int32_t width, int32_t height, const PixelFormat& format,
+                                       int32_t pitch, bool cleared) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
   if (!IsValidFormat(format)) return nullptr;
   const int32_t row = width * (format.bits / 8);
@@ -286,8 +309,13 @@ std::unique_ptr<Surface> Surface::Create(int32_t width, int32_t height, const Pi
   s->height_ = height;
   s->pitch_ = pitch;
   s->format_ = format;
-  s->bits_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * height]());
+  const size_t bytes = static_cast<size_t>(pitch) * height;
+  s->bits_.reset(cleared ? new (std::nothrow) uint8_t[bytes]() : new (std::nothrow) uint8_t[bytes]);
   if (!s->bits_) return nullptr;
+  if (!cleared) {
+    // The padding past each row is nobody's to fill; it reads as zero as on any other surface.
+    for (int32_t y = 0; y < height; ++y) std::memset(s->Row(y) + row, 0, pitch - row);
+  }
   s->Touch();
   return s;
 }
@@ -309,9 +337,54 @@ namespace {
 std::atomic<uint64_t> g_change_clock{0};
 }  // namespace
 
-void Surface::Touch() {
+void Surface::Touch(const Rect* area) {
   changed_.store(g_change_clock.fetch_add(1, std::memory_order_relaxed) + 1,
                  std::memory_order_release);
+  std::lock_guard<std::mutex> lock(written_mu_);
+  written_ = Union(written_, area ? *area : Rect{0, 0, width_, height_});
+}
+
+Rect Surface::TakeWritten() {
+  std::lock_guard<std::mutex> lock(written_mu_);
+  const Rect r = written_;
+  written_ = Rect{};
+  return r;
+}
+
+Rect Surface::DiffersFrom(Surface& other, const Rect& area) {
+  const Rect a = Intersect(area, Rect{0, 0, width_, height_});
+  if (a.Empty()) return Rect{};
+  if (other.width_ != width_ || other.height_ != height_ || other.pitch_ != pitch_ ||
+      !(other.format_ == format_) || &other == this || !Acquire(kBlitting, false)) {
+    return a;
+  }
+  if (!other.Acquire(kBlitting, false)) {
+    Release();
+    return a;
+  }
+  const int bpp = BytesPerPixel();
+  const size_t from = static_cast<size_t>(a.left) * bpp;
+  const size_t bytes = static_cast<size_t>(a.right - a.left) * bpp;
+  Rect box{a.right, a.bottom, a.left, a.top};  // inside out until a difference widens it
+  for (int32_t y = a.top; y < a.bottom; ++y) {
+    const uint8_t* p = Row(y) + from;
+    const uint8_t* q = other.Row(y) + from;
+    if (std::memcmp(p, q, bytes) == 0) continue;
+    // Only the bytes outside the columns found so far can widen the box.
+    const size_t left_of = static_cast<size_t>(std::max(box.left - a.left, 0)) * bpp;
+    const size_t right_of = static_cast<size_t>(std::max(box.right - a.left, 0)) * bpp;
+    size_t first = 0;
+    while (first < left_of && p[first] == q[first]) ++first;
+    if (first < left_of) box.left = a.left + static_cast<int32_t>(first / bpp);
+    size_t last = bytes;
+    while (last > right_of && p[last - 1] == q[last - 1]) --last;
+    if (last > right_of) box.right = a.left + static_cast<int32_t>((last - 1) / bpp) + 1;
+    box.top = std::min(box.top, y);
+    box.bottom = y + 1;
+  }
+  other.Release();
+  Release();
+  return box.Empty() ? Rect{} : box;
 }
 
 bool Surface::Acquire(int32_t how, bool writes) {
@@ -348,7 +421,7 @@ int32_t Surface::Unlock() {
 int32_t Surface::BltFast(int32_t x, int32_t y, Surface& src, const Rect& src_rect, bool keyed) {
   if (!(src.format_ == format_)) return kDdErrInvalidParams;
   const bool same = &src == this;
-  if (!Acquire(kBlitting)) return kDdErrSurfaceBusy;
+  if (!Acquire(kBlitting, false)) return kDdErrSurfaceBusy;
   if (!same && !src.Acquire(kBlitting, false)) {
     Release();
     return kDdErrSurfaceBusy;
@@ -357,10 +430,14 @@ int32_t Surface::BltFast(int32_t x, int32_t y, Surface& src, const Rect& src_rec
   if (!ClipCopy(src_rect.left, src_rect.top, int64_t{src_rect.right} - src_rect.left,
                 int64_t{src_rect.bottom} - src_rect.top, src.width_, src.height_, x, y, width_,
                 height_, &c)) {
+    const Rect none;
+    Touch(&none);
     if (!same) src.Release();
     Release();
     return kDdOk;
   }
+  const Rect drawn{c.dx, c.dy, c.dx + c.w, c.dy + c.h};
+  Touch(&drawn);
   const int bpp = BytesPerPixel();
   uint8_t* d = Row(c.dy) + static_cast<size_t>(c.dx) * bpp;
   const uint8_t* s = src.Row(c.sy) + static_cast<size_t>(c.sx) * bpp;
@@ -409,7 +486,8 @@ int32_t Surface::Fill(const Rect* rect, uint32_t pixel) {
     r.right = std::min(rect->right, width_);
     r.bottom = std::min(rect->bottom, height_);
   }
-  if (!Acquire(kBlitting)) return kDdErrSurfaceBusy;
+  if (!Acquire(kBlitting, false)) return kDdErrSurfaceBusy;
+  Touch(&r);
   if (r.right > r.left && r.bottom > r.top) FillUnchecked(r, pixel);
   Release();
   return kDdOk;

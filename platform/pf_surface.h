@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace pf {
 
@@ -23,7 +24,11 @@ struct Rect {
   int32_t top = 0;
   int32_t right = 0;
   int32_t bottom = 0;
+  bool Empty() const { return right <= left || bottom <= top; }
 };
+// The smallest rectangle holding both (an empty one adds nothing), and the common part.
+Rect Union(const Rect& a, const Rect& b);
+Rect Intersect(const Rect& a, const Rect& b);
 
 // 8 bits: palette indices, no masks. 16 bits: any three disjoint contiguous masks (5-6-5,
 // 5-5-5). 24 bits: bytes blue, green, red. 32 bits: bytes blue, green, red, unused.
@@ -137,6 +142,10 @@ class Surface {
   // size, pitch or format cannot be used.
   static std::unique_ptr<Surface> Create(int32_t width, int32_t height, const PixelFormat& format,
                                          int32_t pitch = 0);
+  // As Create, with the pixels left as they come, for a caller that writes every one at once:
+  // clearing megabytes of pictures only to copy over them was most of start-up.
+  static std::unique_ptr<Surface> CreateForOverwrite(int32_t width, int32_t height,
+                                                     const PixelFormat& format);
   ~Surface();
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
@@ -170,6 +179,15 @@ class Surface {
   // kDdErrSurfaceBusy while either is in use.
   int32_t SwapPixels(Surface& other);
 
+  // The union of the areas written since the last call (empty when none), so that showing the
+  // surface can leave the rest alone: a lock, a device context, a swap or a palette counts as
+  // the whole surface.
+  Rect TakeWritten();
+  // The smallest rectangle within area holding every pixel where this surface and other (one
+  // size, pitch and format) differ; empty when they agree there. The whole area while either
+  // is in use.
+  Rect DiffersFrom(Surface& other, const Rect& area);
+
   // 8-bit surfaces start with the system palette.
   void SetPalette(const Palette& palette);
   const Palette& GetPalette() const;
@@ -181,8 +199,11 @@ class Surface {
   enum : int32_t { kIdle = 0, kLocked, kDcOut, kBlitting };
 
   Surface() = default;
+  static std::unique_ptr<Surface> Make(int32_t width, int32_t height, const PixelFormat& format,
+                                       int32_t pitch, bool cleared);
   bool Acquire(int32_t how, bool writes = true);
-  void Touch();
+  // A new change stamp, and area (null: the whole surface) added to what was written.
+  void Touch(const Rect* area = nullptr);
   void Release() { state_.store(kIdle, std::memory_order_release); }
   uint8_t* Row(int32_t y) { return bits_.get() + static_cast<size_t>(y) * pitch_; }
   int BytesPerPixel() const { return format_.bits / 8; }
@@ -198,6 +219,8 @@ class Surface {
   uint32_t key_ = 0;
   std::atomic<int32_t> state_{kIdle};
   std::atomic<uint64_t> changed_{0};
+  std::mutex written_mu_;
+  Rect written_{};    // guarded by written_mu_
   Dc* dc_ = nullptr;  // the device context on this surface, while one is out
 };
 

@@ -646,7 +646,7 @@ Uint32 SdlFormatOf(const PixelFormat& f) {
 }  // namespace
 
 bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, const Rect& src,
-                 int x, int y, bool unchanged) {
+                 int x, int y, bool unchanged, const Rect* part) {
   WindowImpl* w = Live(hwnd);
   if (!w || !IsWindowThread() || !pixels.bits) return false;
   Uint32 format = SdlFormatOf(pixels.format);
@@ -670,8 +670,15 @@ bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, c
   }
   SDL_SetSurfaceBlendMode(pic, SDL_BLENDMODE_NONE);
   if (fresh) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-  SDL_Rect from{src.left, src.top, src.right - src.left, src.bottom - src.top};
-  SDL_Rect to{x + w->origin_x.load(), y + w->origin_y.load(), from.w, from.h};
+  // Only the changed part goes up, unless the screen needs all of it.
+  const Rect only = part && !fresh ? Intersect(*part, src) : src;
+  if (only.Empty()) {
+    SDL_FreeSurface(pic);
+    return true;
+  }
+  SDL_Rect from{only.left, only.top, only.right - only.left, only.bottom - only.top};
+  SDL_Rect to{x + only.left - src.left + w->origin_x.load(),
+              y + only.top - src.top + w->origin_y.load(), from.w, from.h};
   bool ok = from.w > 0 && from.h > 0 && SDL_BlitSurface(pic, &from, screen, &to) == 0;
   SDL_FreeSurface(pic);
   if (fresh) {

@@ -40,9 +40,11 @@ bool PostWindowCall(Hwnd hwnd, std::function<void()> fn);
 // Window thread: puts the src rectangle of locked pixels at (x, y) of the picture and shows it.
 // The window's drawing surface is fetched anew each time (size and mode changes replace it) and
 // cleared black first when it is new. unchanged: the same pixels as the last call, which the
-// window still shows unless its surface was replaced. False when nothing could be shown.
+// window still shows unless its surface was replaced. part: only this part of src changed since
+// the last call, the rest is shown already (unless the surface was replaced). False when
+// nothing could be shown.
 bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, const Rect& src,
-                 int x, int y, bool unchanged = false);
+                 int x, int y, bool unchanged = false, const Rect* part = nullptr);
 
 // Window thread: a w x h picture that draw fills, shown at (x, y) of the picture over what is
 // shown there and kept as a presented picture (headless runs, VELL02_CAPTURE); the window's own

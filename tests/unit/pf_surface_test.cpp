@@ -350,3 +350,74 @@ TEST(Surface, EveryWriteMovesTheChangeStampAndReadsDoNot) {
     EXPECT_EQ(b->LastChange() != before_b, c.b_changes) << c.what;
   }
 }
+
+// What a write covers is what the show path converts next: each way of writing adds its own
+// area (a lock, a device context, a swap or a palette the whole surface), reads add nothing,
+// and taking it starts afresh.
+TEST(Surface, EveryWriteAddsItsAreaToWhatWasWritten) {
+  auto a = pf::Surface::Create(40, 30, pf::Format8());
+  auto b = pf::Surface::Create(40, 30, pf::Format8());
+  ASSERT_TRUE(a && b);
+  const pf::Rect all{0, 0, 40, 30};
+  auto same = [](const pf::Rect& r, const pf::Rect& w) {
+    return r.left == w.left && r.top == w.top && r.right == w.right && r.bottom == w.bottom;
+  };
+  EXPECT_TRUE(same(a->TakeWritten(), all)) << "a new surface is all new";
+  EXPECT_TRUE(a->TakeWritten().Empty());
+  pf::SurfaceDesc d;
+  const pf::Rect part{5, 6, 15, 10};
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    pf::Rect written;
+  } cases[] = {
+      {"lock", [&] { a->Lock(&d), a->Unlock(); }, all},
+      {"lock to read", [&] { a->LockToRead(&d), a->Unlock(); }, {}},
+      {"blit, cut at the edge", [&] { a->BltFast(30, 25, *b, part, false); }, {30, 25, 40, 29}},
+      {"blit outside", [&] { a->BltFast(50, 50, *b, part, false); }, {}},
+      {"fill", [&] { a->Fill(&part, 3); }, part},
+      {"two fills",
+       [&] {
+         const pf::Rect r1{1, 1, 2, 2}, r2{20, 3, 22, 4};
+         a->Fill(&r1, 3), a->Fill(&r2, 3);
+       },
+       {1, 1, 22, 4}},
+      {"swap", [&] { a->SwapPixels(*b); }, all},
+      {"palette", [&] { a->SetPalette(pf::SystemPalette()); }, all},
+      {"device context", [&] { pf::Dc::ForSurface(*a); }, all},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    const pf::Rect w = a->TakeWritten();
+    EXPECT_TRUE(same(w, c.written) || (w.Empty() && c.written.Empty()))
+        << c.what << ": " << w.left << "," << w.top << "," << w.right << "," << w.bottom;
+  }
+}
+
+// A flip shows only where the new picture differs from the shown one, found by comparing there.
+TEST(Surface, DiffersFromBoundsTheDifferingPixels) {
+  for (const pf::PixelFormat& f :
+       {pf::Format8(), pf::Format565(), pf::Format24(), pf::Format32()}) {
+    SCOPED_TRACE(f.bits);
+    auto a = pf::Surface::Create(40, 30, f);
+    auto b = pf::Surface::Create(40, 30, f);
+    ASSERT_TRUE(a && b);
+    const pf::Rect all{0, 0, 40, 30};
+    EXPECT_TRUE(a->DiffersFrom(*b, all).Empty());
+    const pf::Rect p1{3, 4, 4, 5}, p2{30, 20, 32, 21};
+    a->Fill(&p1, 1);
+    a->Fill(&p2, 1);
+    const pf::Rect box = a->DiffersFrom(*b, all);
+    EXPECT_EQ(box.left, 3);
+    EXPECT_EQ(box.top, 4);
+    EXPECT_EQ(box.right, 32);
+    EXPECT_EQ(box.bottom, 21);
+    const pf::Rect within{0, 0, 10, 10};
+    const pf::Rect first = a->DiffersFrom(*b, within);
+    EXPECT_EQ(first.left, 3);
+    EXPECT_EQ(first.right, 4);
+    EXPECT_EQ(first.bottom, 5);
+    const pf::Rect elsewhere{10, 0, 20, 30};
+    EXPECT_TRUE(a->DiffersFrom(*b, elsewhere).Empty());
+  }
+}

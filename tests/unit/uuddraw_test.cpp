@@ -397,3 +397,131 @@ TEST_F(DisplayThreads, ModeSwitchesWhileAnotherThreadDrawsAndPresents) {
   sprite = ReleaseSurface(std::move(sprite));
   EXPECT_FALSE(sprite);
 }
+
+// Only what changed goes to the screen, so what is shown must stay the whole presented picture
+// after every flip or window blit, whatever was drawn before it: nothing, a part, the same
+// pixels again, all of it.
+TEST_F(DisplayTest, EachShownPictureIsTheWholePresentedOne) {
+  const pf::Rect all{0, 0, 800, 600};
+  struct Step {
+    pf::Rect rect;
+    uint32_t colour;
+  } steps[] = {{{}, 0},
+               {{10, 10, 50, 50}, kRed},
+               {{}, 0},
+               {{}, 0},
+               {{10, 10, 50, 50}, kRed},
+               {{700, 500, 800, 600}, kGreen},
+               {all, kBlue},
+               {{}, 0},
+               {{399, 299, 401, 301}, kYellow},
+               {{0, 599, 1, 600}, kRed},
+               {{}, 0},
+               {{}, 0}};
+  for (bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full screen" : "window");
+    OpenWindow("800x600x32");
+    std::unique_ptr<pf::DirectDraw> dd = pf::DirectDraw::Create();
+    ASSERT_NE(dd, nullptr);
+    ASSERT_EQ(dd->SetCooperativeLevel(
+                  hwnd_, full ? pf::kDdsclExclusive | pf::kDdsclFullscreen : pf::kDdsclNormal),
+              pf::kDdOk);
+    if (full) {
+      ASSERT_EQ(dd->SetDisplayMode(800, 600, 32), pf::kDdOk);
+    }
+    std::unique_ptr<pf::PrimarySurface> primary;
+    ASSERT_EQ(dd->CreatePrimarySurface(full ? 1 : 0, &primary), pf::kDdOk);
+    std::unique_ptr<pf::Surface> window_back;
+    pf::Surface* back = primary->GetAttachedSurface();
+    if (!full) {
+      ASSERT_EQ(dd->CreateSurface(800, 600, pf::kDdsCapsOffscreenPlain, &window_back), pf::kDdOk);
+      back = window_back.get();
+    }
+    const pf::WindowRect c = pf::GetClientRectOnScreen(hwnd_);
+    const pf::Rect client{c.left, c.top, c.left + 800, c.top + 600};
+    int n = 0;
+    for (const Step& step : steps) {
+      SCOPED_TRACE(++n);
+      if (!step.rect.Empty()) {
+        back->Fill(&step.rect,
+                   pf::RgbToPixel(back->GetDesc().format, back->GetPalette(), step.colour));
+      }
+      ASSERT_EQ(full ? primary->Flip() : primary->Blt(client, *back, all), pf::kDdOk);
+      pf::Surface& presented = full ? *primary->GetFrontBuffer() : *back;
+      std::vector<uint32_t> rgb;
+      Shown(&rgb);
+      pf::SurfaceDesc d;
+      ASSERT_EQ(presented.LockToRead(&d), pf::kDdOk);
+      int wrong = 0;
+      for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+          const uint32_t want =
+              pf::PixelToRgb(d.format, presented.GetPalette(),
+                             pf::LoadPixel(d.bits + static_cast<size_t>(y) * d.pitch + x * 4, 4));
+          wrong += At(rgb, x, y) != want;
+        }
+      }
+      presented.Unlock();
+      EXPECT_EQ(wrong, 0);
+    }
+    primary.reset();
+    window_back.reset();
+    dd.reset();
+    CloseWindow();
+  }
+}
+
+// Headless, a flip of unchanged content is counted as shown without waiting for the window
+// thread: a still screen costs the game no hand-off (here the window thread stops serving).
+TEST_F(DisplayThreads, AStillFlipNeedsNoWindowThread) {
+  setenv("VELL02_DESKTOP", "800x600x32", 1);
+  ASSERT_TRUE(pf::Init());
+  pf::Event made(false), release(false);
+  std::atomic<bool> serving{true};
+  pf::Hwnd hwnd = nullptr;
+  std::thread window([&] {
+    hwnd = pf::CreateMainWindow("test", pf::DefWindowProc, pf::kWsPopupWindow, 0, 0, 800, 600);
+    made.Set();
+    while (serving) {
+      pf::ServeWindowCalls();
+      pf::SleepMs(1);
+    }
+    release.Wait(pf::kInfinite);
+    if (hwnd) pf::DestroyWindow(hwnd);
+  });
+  made.Wait(pf::kInfinite);
+  std::unique_ptr<pf::DirectDraw> dd = pf::DirectDraw::Create();
+  std::unique_ptr<pf::PrimarySurface> primary;
+  bool set_up = false;
+  if (hwnd && dd) {
+    pf::RunOnWindowThread(
+        hwnd,
+        [&] {
+          set_up = dd->SetCooperativeLevel(hwnd, pf::kDdsclExclusive | pf::kDdsclFullscreen) ==
+                       pf::kDdOk &&
+                   dd->SetDisplayMode(800, 600, 32) == pf::kDdOk &&
+                   dd->CreatePrimarySurface(1, &primary) == pf::kDdOk;
+        },
+        pf::kInfinite);
+  }
+  if (set_up) {
+    pf::Surface* back = primary->GetAttachedSurface();
+    back->Fill(nullptr, 0x123456);
+    // Both buffers get the picture, shown by the window thread.
+    EXPECT_EQ(primary->Flip(), pf::kDdOk);
+    back->Fill(nullptr, 0x123456);
+    EXPECT_EQ(primary->Flip(), pf::kDdOk);
+    serving = false;
+    const uint64_t before = Shown();
+    // Waiting for the window thread would end in its time-out and an error.
+    EXPECT_EQ(primary->Flip(), pf::kDdOk);
+    EXPECT_EQ(primary->Flip(), pf::kDdOk);
+    EXPECT_EQ(Shown(), before + 2);
+  }
+  serving = false;
+  primary.reset();
+  dd.reset();
+  release.Set();
+  window.join();
+  EXPECT_TRUE(set_up);
+}
