@@ -444,7 +444,7 @@ TITLE = "奎爾米爾的春天"
 
 def title_screen():
     """The title's background: the harbour at spring, cherry petals, a plain band where the
-    menu's buttons stand."""
+    menu's buttons stand, in a pink frame."""
     cv = Canvas(800, 600)
     harbour(cv, 0, 0, 800, 600, caption=None)
     for k in range(60):
@@ -453,6 +453,7 @@ def title_screen():
     cv.rect(0, 300, 800, 66, 0x402030)
     cv.rect(0, 300, 800, 2, 0xF0C0D0)
     cv.rect(0, 364, 800, 2, 0xF0C0D0)
+    cv.outline(0, 0, 800, 600, 0xF080B0, 6)
     return cv
 
 
