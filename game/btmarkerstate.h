@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/uurepairframes.h"
+
 struct btmarkerstate {
   enum : int32_t { kHidden = 0, kShown = 1, kOpening = 2, kClosing = 3 };
   // What a marker draws in one frame.
@@ -17,7 +19,7 @@ struct btmarkerstate {
   void Close(int32_t delay) {
     if (state == kHidden) return;
     state = kClosing;
-    countdown = 2;
+    StartRepairFrames(countdown);
     close_delay = delay;
   }
   void SetTag(int b) {
@@ -29,10 +31,10 @@ struct btmarkerstate {
     switch (state) {
       case kClosing:
         if (--close_delay > 0) return kFull;
-        if (--countdown <= 0) state = kHidden;
+        if (CountDownFrame(countdown)) state = kHidden;
         return kNothing;
       case kOpening:
-        if (--countdown <= 0) {
+        if (CountDownFrame(countdown)) {
           state = kShown;
           return kFull;
         }

@@ -1,6 +1,7 @@
 #include "game/btpanelslide.h"
 
 #include "engine/uuddraw.h"
+#include "engine/uurepairframes.h"
 
 bool btpanelslide::Edge(const uusprite& panel, int32_t& x) const {
   if (side == kLeft) {
@@ -16,7 +17,7 @@ bool btpanelslide::Edge(const uusprite& panel, int32_t& x) const {
 
 void btpanelslide::Open(uusprite& panel, int32_t side_, int32_t delay_, int32_t frames_) {
   state = kOpening;
-  countdown = 2;
+  StartRepairFrames(countdown);
   side = side_;
   delay = delay_;
   int32_t x = 0;
@@ -26,7 +27,7 @@ void btpanelslide::Open(uusprite& panel, int32_t side_, int32_t delay_, int32_t 
 void btpanelslide::Close(int32_t delay_, int32_t frames_) {
   if (state == kHidden) return;
   state = kClosing;
-  countdown = 2;
+  StartRepairFrames(countdown);
   delay = delay_;
   frames = frames_;
 }
@@ -43,7 +44,7 @@ bool btpanelslide::Step(uusprite& panel, Event& event) {
         return true;
       }
       if (delay > 0 || !panel.IsMotionDone()) return true;
-      if (--countdown <= 0) {
+      if (CountDownFrame(countdown)) {
         state = kHidden;
         event = kNowHidden;
       }
@@ -52,7 +53,7 @@ bool btpanelslide::Step(uusprite& panel, Event& event) {
     case kOpening:
       delay = delay > INT32_MIN ? delay - 1 : delay;
       if (delay > 0) return false;
-      if (panel.IsMotionDone() && --countdown <= 0) {
+      if (panel.IsMotionDone() && CountDownFrame(countdown)) {
         state = kShown;
         event = kNowShown;
       }

@@ -5,6 +5,7 @@
 
 #include "engine/mypath.h"
 #include "engine/uuini.h"
+#include "engine/uurepairframes.h"
 #include "game/frmcalendar.h"
 #include "platform/pf_gdi.h"
 #include "screens/frmmenubar.h"
@@ -156,7 +157,7 @@ void frmalbum::ReadPageFlags() {
 
 void frmalbum::Open() {
   state_ = kOpening;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   g_mycalculate.SetValue("cancel", 0);
   keyboard_mode_ = 0;
   key_column_ = key_row_ = -1;
@@ -179,7 +180,7 @@ void frmalbum::Open() {
 
 void frmalbum::Close() {
   state_ = kClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   background_.MoveEaseIn(open_x_, open_y_, open_x_, -background_.GetSize().y, kSlideFrames);
   // The album picture leaves the screen background with the mode's own picture.
   g_frmmenubar.ApplyScreenMode();
@@ -188,7 +189,7 @@ void frmalbum::Close() {
 
 void frmalbum::Recover() {
   state_ = kOpening;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   cursor_frame_ = 0;
   background_.MoveEaseOut(open_x_, background_.GetSize().y, open_x_, open_y_, 1);
   disabled_ = 0;
@@ -433,7 +434,7 @@ void frmalbum::DrawCursor(uusprite* target) {
 }
 
 void frmalbum::UpdateSliding(uusprite* target) {
-  if (background_.IsMotionDone() && --countdown_ <= 0) {
+  if (background_.IsMotionDone() && CountDownFrame(countdown_)) {
     if (state_ == kOpening) {
       state_ = kShown;
       // From now on the screen background holds the album picture; only what moves is drawn.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/uurepairframes.h"
 #include "screens/frmmenubar.h"
 
 frmbattle g_frmbattle;
@@ -64,7 +65,7 @@ btunitpanel* frmbattle::Unit(int32_t k) {
 
 void frmbattle::Open() {
   state_ = kOpening;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   view_.SetPosition(kViewAt);
   view_.Open();
   ForEachUnit([](btunitpanel& u) { u.Close(0, 0); });
@@ -74,14 +75,14 @@ void frmbattle::Open() {
 
 void frmbattle::Close() {
   state_ = kClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   view_.Close();
   for (int32_t k = 0; k < kMeters; ++k) CloseMeter(k);
 }
 
 void frmbattle::QuickClose() {
   state_ = kQuickClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   view_.Hide();
   ForEachUnit([](btunitpanel& u) { u.Close(0, 0); });
   enemy_.Close(0, 0);
@@ -155,16 +156,16 @@ bool frmbattle::IsSettled() {
 void frmbattle::Update(uusprite* target) {
   switch (state_) {
     case kQuickClosing:
-      if (--countdown_ <= 0) state_ = kInactive;
+      if (CountDownFrame(countdown_)) state_ = kInactive;
       return;
     case kClosing:
       if (IsSettled()) {
-        if (--countdown_ <= 0) state_ = kInactive;
+        if (CountDownFrame(countdown_)) state_ = kInactive;
         return;
       }
       break;
     case kOpening:
-      if (IsSettled() && --countdown_ <= 0) state_ = kShown;
+      if (IsSettled() && CountDownFrame(countdown_)) state_ = kShown;
       break;
     case kShown:
       break;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/mypath.h"
+#include "engine/uurepairframes.h"
 #include "engine/wrap32.h"
 #include "screens/frmmenubar.h"
 
@@ -214,7 +215,7 @@ void frmbtview::MoveOruMaker(int32_t n, const uupoint& p, int32_t frames) {
 
 void frmbtview::Open() {
   state_ = kOpening;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   cross_fade_ = 0;
   shake_on_ = 0;
   // Not scaled by the animation speed: the battle keeps its own timing.
@@ -223,7 +224,7 @@ void frmbtview::Open() {
 
 void frmbtview::Close() {
   state_ = kClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   close_delay_ = 14;
   close_frames_ = 15;
   // The map drawn into the background goes with the mode's own background.
@@ -232,13 +233,13 @@ void frmbtview::Close() {
 
 void frmbtview::Hide() {
   state_ = kStopped;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   g_frmmenubar.ApplyScreenMode();
 }
 
 void frmbtview::Flash() {
   state_ = kRedraw;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
 }
 
 int frmbtview::IsIdle() {
@@ -344,7 +345,7 @@ void frmbtview::Update(uusprite* target) {
     // Held at 0 from below: a step of 0 or less never ends the fade.
     percent_ = static_cast<int32_t>(std::clamp<int64_t>(int64_t{percent_} + step_, 0, 100));
     state_ = kRedraw;
-    countdown_ = 2;
+    StartRepairFrames(countdown_);
     if (percent_ >= 100) cross_fade_ = 0;
     if (uubmp02* map = map_.CurrentFrame()) {
       const uupoint size = map->Size();
@@ -354,18 +355,18 @@ void frmbtview::Update(uusprite* target) {
   }
   if (alternation_) {
     state_ = kRedraw;
-    countdown_ = 2;
+    StartRepairFrames(countdown_);
   }
   if (shake_on_) {
     shake_.Step();
     state_ = kRedraw;
-    countdown_ = 2;
+    StartRepairFrames(countdown_);
     map_.SetOffset(shake_.x, shake_.y);
     if (shake_.finished) shake_on_ = 0;
   }
   switch (state_) {
     case kStopped:
-      if (--countdown_ <= 0) state_ = kHidden;
+      if (CountDownFrame(countdown_)) state_ = kHidden;
       return;
     case kClosing:
       if (--close_delay_ > 0) {
@@ -374,7 +375,7 @@ void frmbtview::Update(uusprite* target) {
         enemy_.Close(15);
       }
       if (map_.IsMotionDone()) {
-        if (--countdown_ <= 0) state_ = kHidden;
+        if (CountDownFrame(countdown_)) state_ = kHidden;
         return;
       }
       map_.DrawAuto(target);
@@ -383,13 +384,13 @@ void frmbtview::Update(uusprite* target) {
       // A close delay left over from an interrupted close holds the view back.
       if (close_delay_ > 0 && --close_delay_ > 0) return;
       if (map_.IsMotionDone()) {
-        if (--countdown_ <= 0) state_ = kShown;
+        if (CountDownFrame(countdown_)) state_ = kShown;
         g_frmmenubar.DrawOnBackground(&map_);
       }
       map_.DrawAuto(target);
       break;
     case kRedraw:
-      if (--countdown_ <= 0) state_ = kShown;
+      if (CountDownFrame(countdown_)) state_ = kShown;
       if (alternation_) {
         alternation_counter_ = Wrap32(int64_t{alternation_counter_} + 1);
         uusprite& layer = alternation_counter_ % 2 != 0 ? layer_a_ : layer_b_;

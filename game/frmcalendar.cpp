@@ -1,6 +1,7 @@
 #include "game/frmcalendar.h"
 
 #include "engine/mypath.h"
+#include "engine/uurepairframes.h"
 #include "engine/uuwaitscale.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmuiimage.h"
@@ -116,7 +117,7 @@ void frmcalendar::Update(uusprite* target) {
   switch (state_) {
     case kClosing:
       if (!moving) {
-        if (--countdown_ <= 0) state_ = kHidden;
+        if (CountDownFrame(countdown_)) state_ = kHidden;
         return;
       }
       break;

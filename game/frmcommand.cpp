@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/mypath.h"
+#include "engine/uurepairframes.h"
 #include "engine/uuwaitscale.h"
 #include "screens/frmmenubar.h"
 
@@ -78,7 +79,7 @@ void frmcommand::Release() {
 
 void frmcommand::Open() {
   state_ = kOpening;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   buttons_.ForEach([](uubutton* b) { b->state = 0; });
   if (uusprite* panel = Panel()) {
     panel->SetPosition(800 - panel->GetSize().x, 0);
@@ -88,7 +89,7 @@ void frmcommand::Open() {
 
 void frmcommand::Close() {
   state_ = kClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   if (uusprite* panel = Panel()) panel->MoveEaseOut(0, 0, 0, -kSlide, g_uuwaitscale.Scale(8));
 }
 
@@ -134,7 +135,7 @@ void frmcommand::Update(uusprite* target) {
     buttons_.ForEach([&p](uubutton* b) { b->sprite.SetOffset(p.x, p.y); });
     const int moving = PanelMoving();
     if (state_ == kClosing && !moving) {
-      if (--countdown_ <= 0) state_ = kHidden;
+      if (CountDownFrame(countdown_)) state_ = kHidden;
       return;
     }
     if (state_ == kOpening && !moving) state_ = kShown;

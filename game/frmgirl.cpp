@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/mypath.h"
+#include "engine/uurepairframes.h"
 #include "engine/uustring.h"
 #include "engine/uuwaitscale.h"
 #include "engine/wrap32.h"
@@ -116,12 +117,12 @@ int32_t frmgirl::CheckPutOn(int32_t item) const {
 
 void frmgirl::Open() {
   state_ = kDrawing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
 }
 
 void frmgirl::Close() {
   state_ = kClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
 }
 
 void frmgirl::ShowHold(int32_t hold) {
@@ -189,7 +190,7 @@ void frmgirl::Place() {
 void frmgirl::StepTween(uucosmove& tween, int32_t& running, int32_t& offset) {
   if (!running) return;
   state_ = kDrawing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   offset = tween.Step();
   if (tween.finished) running = 0;
 }
@@ -197,7 +198,7 @@ void frmgirl::StepTween(uucosmove& tween, int32_t& running, int32_t& offset) {
 void frmgirl::Update(uusprite* target) {
   previous_ = state_;
   if (state_ == kClosing) {
-    if (--countdown_ <= 0) state_ = kHidden;
+    if (CountDownFrame(countdown_)) state_ = kHidden;
     return;
   }
   if (state_ == kHidden) return;
@@ -206,7 +207,7 @@ void frmgirl::Update(uusprite* target) {
   if (state_ == kDrawing) {
     Place();
     picture_.DrawAuto(target);
-    if (--countdown_ <= 0) state_ = kIdle;
+    if (CountDownFrame(countdown_)) state_ = kIdle;
   } else if (state_ == kHold) {
     Place();
     picture_.DrawAuto(target);

@@ -3,6 +3,7 @@
 // frames so that the surfaces of a flip both get them.
 #include <algorithm>
 
+#include "engine/uurepairframes.h"
 #include "engine/uuwaitscale.h"
 #include "game/frmgirl.h"
 #include "game/frmitem01.h"
@@ -101,7 +102,7 @@ void frmitem01::Open() {
     if (!b->done) b->repeat = -1;
   });
   state_ = kOpening;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   hovered_button_ = -1;
   previous_button_ = -1;
   key_column_ = -1;
@@ -112,7 +113,7 @@ void frmitem01::Open() {
 
 void frmitem01::Close() {
   state_ = kClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   RedrawButtons(-1);
   const int32_t h = board_.GetSize().y;
   board_.MoveEaseOut(kRest.x, kRest.y, kRest.x, -h, g_uuwaitscale.Scale(8));
@@ -126,10 +127,10 @@ void frmitem01::Select() {
     // The opening's end is skipped: without its places the slots could never be repaired.
     PlaceRepairs(kRest);
     state_ = kSettling;
-    countdown_ = 2;
+    StartRepairFrames(countdown_);
   } else if (state_ == kSettling || state_ == kActive) {
     state_ = kSettling;
-    countdown_ = 2;
+    StartRepairFrames(countdown_);
   }
   choice_.selecting = 1;
 }
@@ -419,14 +420,14 @@ void frmitem01::Update() {
 void frmitem01::Update(uusprite* target) {
   if (state_ == kClosed) return;
   const bool moving = !board_.IsMotionDone();
-  if (state_ == kOpening && !moving && --countdown_ <= 0) {
+  if (state_ == kOpening && !moving && CountDownFrame(countdown_)) {
     RedrawButtons(kRedraw);
     PlaceRepairs(DrawPoint());
     state_ = kSettling;
     countdown_ = 3;
   }
   if (state_ == kClosing && !moving) {
-    if (--countdown_ <= 0) state_ = kClosed;
+    if (CountDownFrame(countdown_)) state_ = kClosed;
     return;
   }
   if (state_ == kActive && g_frmgirl.IsDrawing()) {

@@ -5,6 +5,7 @@
 
 #include "engine/mypath.h"
 #include "engine/uufile.h"
+#include "engine/uurepairframes.h"
 #include "engine/uuwaitscale.h"
 #include "platform/pf_file.h"
 #include "screens/frmmenubar.h"
@@ -104,7 +105,7 @@ void frmsaveload::Open() {
 
 void frmsaveload::Close() {
   state_ = kClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   if (uusprite* frame = Frame()) {
     frame->MoveEaseIn(frame_x_, frame_y_, frame_x_, -frame->GetSize().y, g_uuwaitscale.Scale(8));
   }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/uumotion.h"
+#include "engine/uurepairframes.h"
 #include "engine/uuwaitscale.h"
 #include "engine/wrap32.h"
 #include "game/frmgirl.h"
@@ -159,7 +160,7 @@ void frmschedule::Update(uusprite* target) {
     case kClosing:
       if (AnyButtonMoving()) break;
       // One more frame undrawn, so its rectangles are repaired, then closed.
-      if (--countdown_ <= 0) state_ = kClosed;
+      if (CountDownFrame(countdown_)) state_ = kClosed;
       return;
     case kOpening:
       if (AnyButtonMoving()) break;
@@ -172,7 +173,7 @@ void frmschedule::Update(uusprite* target) {
       state_ = kSwapOut;
       LayoutButtons(5, home_y_ + StripHeight(), 0, 0, kColumns);
       FlyButtons(kSwapX, kSwapY, S(5), 0);
-      countdown_ = 2;
+      StartRepairFrames(countdown_);
       break;
     case kSwapOut:
       if (AnyButtonMoving()) break;
@@ -182,7 +183,7 @@ void frmschedule::Update(uusprite* target) {
       break;
     case kResultsOpening:
     case kResultsClosing:
-      if (bar_.GetSprite()->IsMotionDone() && --countdown_ <= 0) {
+      if (bar_.GetSprite()->IsMotionDone() && CountDownFrame(countdown_)) {
         state_ = state_ == kResultsOpening ? kResults : kIdle;
       }
       break;
@@ -297,7 +298,7 @@ void frmschedule::FlyButtons(int32_t x, int32_t y, int32_t n, int inward) {
 void frmschedule::StartSwap() {
   state_ = kSwapIn;
   FlyButtons(kSwapX, kSwapY, S(5), 1);
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   previous_day_type_ = day_type_;
 }
 
@@ -315,7 +316,7 @@ void frmschedule::StartBobbing() {
 
 void frmschedule::Open() {
   state_ = kOpening;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   max_days_ = frmschedulebar::kCells;
   Clear();
   BuildPanel();
@@ -340,18 +341,18 @@ void frmschedule::Close() {
     orbit.Step();
     b->sprite.MoveEaseIn(p.x, p.y, orbit.x, orbit.y, S(15));
   });
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
 }
 
 void frmschedule::KekkaOpen() {
   state_ = kResultsOpening;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   bar_.MoveEaseInOut(home_x_, home_y_, home_x_, home_y_ + 128, S(10));
 }
 
 void frmschedule::KekkaClose() {
   state_ = kResultsClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   bar_.MoveEaseInOut(home_x_, home_y_ + 128, home_x_, home_y_, S(8));
 }
 

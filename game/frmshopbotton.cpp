@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/mypath.h"
+#include "engine/uurepairframes.h"
 #include "engine/uuwaitscale.h"
 #include "game/frmcommand.h"
 #include "game/frmgirl.h"
@@ -127,7 +128,7 @@ void frmshopbotton::SetComic(int32_t enabled) {
 
 void frmshopbotton::Open() {
   state_ = kOpening;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   const int32_t n = g_uuwaitscale.Scale(6);
   for (int32_t i = 0; i < buttons_.Count(); ++i) {
     const uupoint slot = Slot(i);
@@ -138,7 +139,7 @@ void frmshopbotton::Open() {
 
 void frmshopbotton::Close() {
   state_ = kClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   const int32_t n = g_uuwaitscale.Scale(6);
   for (int32_t i = 0; i < buttons_.Count(); ++i) {
     uuanimpic& b = *buttons_.ElementAt(i);
@@ -213,10 +214,10 @@ void frmshopbotton::Update(uusprite* target) {
   const uuanimpic* first = buttons_.ElementAt(0);
   const bool arrived = !first || first->sprite.IsMotionDone();
   if (state_ == kClosing && arrived) {
-    if (--countdown_ <= 0) state_ = kHidden;
+    if (CountDownFrame(countdown_)) state_ = kHidden;
     return;
   }
-  if (state_ == kOpening && arrived && --countdown_ <= 0) {
+  if (state_ == kOpening && arrived && CountDownFrame(countdown_)) {
     RedrawEnabled(kRedraw);
     state_ = kShown;
   } else if (state_ == kShown) {

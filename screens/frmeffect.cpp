@@ -1,5 +1,6 @@
 #include "screens/frmeffect.h"
 
+#include "engine/uurepairframes.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmuiimage.h"
 #include "script/myrandom.h"
@@ -104,12 +105,12 @@ void frmeffect::Release() {
 
 void frmeffect::Open() {
   state_ = kOn;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
 }
 
 void frmeffect::Close() {
   state_ = kClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
 }
 
 int frmeffect::IsOpen() {
@@ -122,7 +123,7 @@ void frmeffect::AddOldRects() {
 
 void frmeffect::Update(uusprite* target) {
   if (state_ == kClosing) {
-    if (--countdown_ <= 0) state_ = kOff;
+    if (CountDownFrame(countdown_)) state_ = kOff;
     return;
   }
   if (state_ != kOn) return;

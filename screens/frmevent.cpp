@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/mypath.h"
+#include "engine/uurepairframes.h"
 
 frmevent g_frmevent1, g_frmevent2, g_frmevent1e, g_frmevent3;
 
@@ -80,7 +81,7 @@ void frmevent::Open() {
 void frmevent::Close() {
   hidden_ = 1;
   state_ = kClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
 }
 
 void frmevent::Locate(int32_t x, int32_t y) {
@@ -284,7 +285,7 @@ uurect frmevent::GetDrawnRect() {
 
 void frmevent::Update(uusprite* target) {
   if (state_ == kClosing) {
-    if (window_.IsMotionDone() && --countdown_ <= 0) state_ = kClosed;
+    if (window_.IsMotionDone() && CountDownFrame(countdown_)) state_ = kClosed;
     return;
   }
   if (state_ == kClosed || hidden_) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/mypath.h"
+#include "engine/uurepairframes.h"
 #include "engine/wrap32.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmuiimage.h"
@@ -52,7 +53,7 @@ int frmface::Open(int32_t i) {
   facewindow* w = Window(i);
   if (!w) return 1;
   w->state = kOpening;
-  w->countdown = 2;
+  StartRepairFrames(w->countdown);
   return 0;
 }
 
@@ -128,13 +129,13 @@ void frmface::Close(int32_t i) {
   facewindow* w = Window(i);
   if (!w) return;
   w->state = kClosing;
-  w->countdown = 2;
+  StartRepairFrames(w->countdown);
 }
 
 void frmface::CloseAll() {
   windows_.ForEach([](facewindow* w) {
     w->state = kClosing;
-    w->countdown = 2;
+    StartRepairFrames(w->countdown);
   });
 }
 
@@ -209,10 +210,10 @@ void frmface::Update(uusprite* target) {
   windows_.ForEach([target](facewindow* w) {
     if (w->state == kClosed) return;
     if (w->state == kClosing) {
-      if (--w->countdown <= 0) w->state = kClosed;
+      if (CountDownFrame(w->countdown)) w->state = kClosed;
       return;
     }
-    if (w->state == kOpening && --w->countdown <= 0) w->state = kShown;
+    if (w->state == kOpening && CountDownFrame(w->countdown)) w->state = kShown;
     if (w->overlay_on) CrossFadeStep(*w);
     w->frame.SetPosition(w->x, w->y);
     w->frame.DrawAuto(target);

@@ -5,6 +5,7 @@
 
 #include "engine/mypath.h"
 #include "engine/uuini.h"
+#include "engine/uurepairframes.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmmes01.h"
 #include "script/mycalculate.h"
@@ -207,13 +208,13 @@ void frmkanapad01::Open(int32_t layout) {
   SetCancel(0);
   selecting_ = 0;
   state_ = kOpening;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
 }
 
 void frmkanapad01::Close() {
   selecting_ = 0;
   state_ = kClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
 }
 
 void frmkanapad01::BeginSelect() {
@@ -346,10 +347,10 @@ void frmkanapad01::AddNewRects() {
 
 void frmkanapad01::Update() {
   if (state_ == kClosing) {
-    if (--countdown_ <= 0) state_ = kClosed;
+    if (CountDownFrame(countdown_)) state_ = kClosed;
     return;
   }
-  if (state_ == kOpening && --countdown_ <= 0) state_ = kShown;
+  if (state_ == kOpening && CountDownFrame(countdown_)) state_ = kShown;
   if (state_ == kClosed) return;
   uusprite* back = g_frmmenubar.GetBackBuffer();
   parts_.ForEach([back](uusprite* s) { s->Draw(back); });

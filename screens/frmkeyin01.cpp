@@ -2,6 +2,7 @@
 
 #include "engine/mypath.h"
 #include "engine/shell.h"
+#include "engine/uurepairframes.h"
 #include "screens/frmmenubar.h"
 
 frmkeyin01 g_frmkeyin01;
@@ -28,7 +29,7 @@ void frmkeyin01::Release() {
 
 void frmkeyin01::Open() {
   state_ = kOpening;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   KeyinMove(uupoint{x_ + kEditX, y_ + kEditY});
 }
 
@@ -57,10 +58,10 @@ void frmkeyin01::AddNewRects() {
 void frmkeyin01::Update() {
   const int32_t s = state_.load();
   if (s == kClosing) {
-    if (--countdown_ <= 0) state_ = kClosed;
+    if (CountDownFrame(countdown_)) state_ = kClosed;
     return;
   }
-  if (s == kOpening && --countdown_ <= 0) state_ = kShown;
+  if (s == kOpening && CountDownFrame(countdown_)) state_ = kShown;
   if (s == kClosed) return;
   frame_.SetPosition(x_, y_);
   frame_.Draw(g_frmmenubar.GetBackBuffer());

@@ -4,6 +4,7 @@
 
 #include "engine/mypath.h"
 #include "engine/shell.h"
+#include "engine/uurepairframes.h"
 #include "engine/uutimer.h"
 #include "game/frmgirl.h"
 #include "game/frmroom.h"
@@ -47,7 +48,7 @@ int frmmenubar::ApplyScreenMode() {
     case 0:
       // A room that failed part-way is still shown as far as it was composed.
       failed = g_frmroom.Make();
-      full_redraw_ = 2;
+      StartRepairFrames(full_redraw_);
       background->Draw(&back_);
       break;
     case 1:
@@ -59,7 +60,7 @@ int frmmenubar::ApplyScreenMode() {
       } else {
         background->Clear();
       }
-      full_redraw_ = 2;
+      StartRepairFrames(full_redraw_);
       background->Draw(&back_);
       break;
     case 2:
@@ -223,7 +224,7 @@ void frmmenubar::FadeStep() {
   if (fade_level_ <= 0) {
     fade_level_ = 0;
     fade_ = 0;
-    full_redraw_ = 2;
+    StartRepairFrames(full_redraw_);
     background->DrawTint(&back_, 0, 0);
     if (girl_layer_) {
       g_frmgirl.Redraw();
@@ -239,7 +240,7 @@ void frmmenubar::FadeStep() {
   }
   fade_level_ = 100;
   fade_ = 0;
-  full_redraw_ = 2;
+  StartRepairFrames(full_redraw_);
   background->Draw(&back_);
   if (girl_layer_) {
     g_frmgirl.Redraw();
@@ -253,7 +254,7 @@ void frmmenubar::ColourFadeStep() {
   if (fade_level_ <= 0) {
     fade_level_ = 0;
     colour_fade_ = 0;
-    full_redraw_ = 2;
+    StartRepairFrames(full_redraw_);
     background->DrawTint(&back_, fade_colour_, 0);
     mode_ = 6;
     return;
@@ -264,7 +265,7 @@ void frmmenubar::ColourFadeStep() {
   }
   fade_level_ = 100;
   colour_fade_ = 0;
-  full_redraw_ = 2;
+  StartRepairFrames(full_redraw_);
   background->Draw(&back_);
 }
 
@@ -273,7 +274,7 @@ void frmmenubar::DissolveStep() {
   if (dissolve_progress_ >= 100) {
     background->Draw(&back_);
     dissolve_ = 0;
-    full_redraw_ = 2;
+    StartRepairFrames(full_redraw_);
     return;
   }
   const int32_t weight = std::max(7, dissolve_progress_ / 4);

@@ -7,6 +7,7 @@
 
 #include "engine/mypath.h"
 #include "engine/uuini.h"
+#include "engine/uurepairframes.h"
 #include "platform/pf_surface.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmuiimage.h"
@@ -165,7 +166,7 @@ void frmmes01::Close() {
     }
   }
   state_ = kClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
 }
 
 void frmmes01::Move(int32_t dx, int32_t dy, int32_t steps) {
@@ -176,7 +177,7 @@ void frmmes01::Move(int32_t dx, int32_t dy, int32_t steps) {
   }
   moved_pos_ = to;
   state_ = kMoving;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
 }
 
 void frmmes01::SetWaitCursor(int on) {
@@ -484,12 +485,12 @@ void frmmes01::Update() {
       // Gone from view: the countdown keeps the last image queued for erasing until both
       // flipping surfaces have lost it.
       if (style_ == kCrystal || window_.IsMotionDone()) {
-        if (--countdown_ <= 0) state_ = kClosed;
+        if (CountDownFrame(countdown_)) state_ = kClosed;
         return;
       }
       break;
     case kMoving:
-      if (window_.IsMotionDone() && --countdown_ <= 0) state_ = kShown;
+      if (window_.IsMotionDone() && CountDownFrame(countdown_)) state_ = kShown;
       break;
     default:
       return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/uurepairframes.h"
 #include "engine/wrap32.h"
 #include "screens/frmmenubar.h"
 
@@ -91,7 +92,7 @@ void frmselect::Open() {
 
 void frmselect::Close() {
   state_ = kClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
 }
 
 void frmselect::Locate(int32_t x, int32_t y) {
@@ -142,7 +143,7 @@ void frmselect::CutOpaqueArea() {
 
 void frmselect::Update() {
   if (state_ == kClosing) {
-    if (--countdown_ <= 0) state_ = kClosed;
+    if (CountDownFrame(countdown_)) state_ = kClosed;
     return;
   }
   uusprite* back = g_frmmenubar.GetBackBuffer();

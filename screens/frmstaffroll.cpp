@@ -1,6 +1,7 @@
 #include "screens/frmstaffroll.h"
 
 #include "engine/mypath.h"
+#include "engine/uurepairframes.h"
 #include "screens/frmmenubar.h"
 
 frmstaffroll g_frmstaffroll;
@@ -11,9 +12,6 @@ constexpr const char* kTestPictures[] = {
     "stafcast", "stafpict", "stafscrt", "stafsund", "stafprnt", "stafpdct", "stafprog",
     "staftnks", "stafknsy", "stafjoka", "stafprdc", "stafdrct", "stafqk",
 };
-
-// A full-screen display shows each of its two surfaces every other frame.
-constexpr int32_t kRepairFrames = 2;
 
 constexpr uurect kScreen{0, 0, 800, 600};
 
@@ -85,13 +83,13 @@ void frmstaffroll::Test01() {
 
 void frmstaffroll::Open() {
   state_ = kOpening;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
 }
 
 void frmstaffroll::Close() {
   Clear();
   state_ = kClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
 }
 
 int frmstaffroll::IsOpen() {
@@ -122,10 +120,10 @@ void frmstaffroll::CutOpaqueArea() {
 void frmstaffroll::Update() {
   switch (state_) {
     case kOpening:
-      if (--countdown_ <= 0) state_ = kShown;
+      if (CountDownFrame(countdown_)) state_ = kShown;
       return;
     case kClosing:
-      if (--countdown_ <= 0) state_ = kClosed;
+      if (CountDownFrame(countdown_)) state_ = kClosed;
       return;
     case kShown:
       pictures_.ForEach([](uusprite* s) { s->DrawToScreen(); });

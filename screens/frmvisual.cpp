@@ -1,5 +1,7 @@
 #include "screens/frmvisual.h"
 
+#include "engine/uurepairframes.h"
+
 frmvisual g_frmvisual;
 
 void frmvisual::Release() {
@@ -22,7 +24,7 @@ int frmvisual::Load(const char* file) {
 int frmvisual::Open(const char* file) {
   if (Load(file) != 0) return 1;
   state_ = kOpening;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
   return 0;
 }
 
@@ -34,7 +36,7 @@ void frmvisual::Centre() {
 
 void frmvisual::Close() {
   state_ = kClosing;
-  countdown_ = 2;
+  StartRepairFrames(countdown_);
 }
 
 int frmvisual::GetState() {
@@ -44,13 +46,13 @@ int frmvisual::GetState() {
 int frmvisual::Step(uusprite* target) {
   switch (state_) {
     case kClosing:
-      if (--countdown_ <= 0) {
+      if (CountDownFrame(countdown_)) {
         sprite_.Release();
         state_ = kClosed;
       }
       return 0;
     case kOpening:
-      if (--countdown_ <= 0) state_ = kShown;
+      if (CountDownFrame(countdown_)) state_ = kShown;
       break;
     case kShown:
       break;

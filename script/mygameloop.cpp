@@ -4,6 +4,7 @@
 #include "engine/uuddraw.h"
 #include "engine/uuini.h"
 #include "engine/uuinput.h"
+#include "engine/uurepairframes.h"
 #include "game/frmalbum.h"
 #include "game/frmbattle.h"
 #include "game/frmcalendar.h"
@@ -226,7 +227,7 @@ int mygameloop::Frame(int& mode_clicked) {
   g_frmmenubar.BeginFrame();
   if (full_redraw_request_) {
     full_redraw_request_ = 0;
-    full_redraw_countdown_ = 2;
+    StartRepairFrames(full_redraw_countdown_);
   }
   if (full_redraw_countdown_ > 0) {
     --full_redraw_countdown_;

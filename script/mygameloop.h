@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/uuinputreader.h"
+#include "engine/uurepairframes.h"
 
 // Result codes of the script commands.
 enum : int {
@@ -97,7 +98,7 @@ class mygameloop {
   int waitex_flag_ = 0;
   int userwait_flag_ = 0;
   int full_redraw_request_ = 0;
-  int full_redraw_countdown_ = 2;
+  int32_t full_redraw_countdown_ = kRepairFrames;
   int wait_for_text_flag_ = 0;
   std::atomic<int> abort_flag_{0};
   int (*stub_frames_)() = nullptr;
