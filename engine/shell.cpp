@@ -10,6 +10,7 @@
 #include "engine/uuini.h"
 #include "engine/uuinput.h"
 #include "engine/uuinputdlg.h"
+#include "engine/uulogicalkey.h"
 #include "engine/uuthread.h"
 #include "engine/uutimer.h"
 #include "engine/uuwaitscale.h"
@@ -513,19 +514,19 @@ int LogicalKeyOf(pf::WParam vk) {
   switch (vk) {
     case pf::kVkReturn:
     case pf::kVkSpace:
-      return 5;
+      return kKeyDecide;
     case pf::kVkEscape:
-      return 6;
+      return kKeyCancel;
     case pf::kVkPrior:
     case pf::kVkUp:
-      return 3;
+      return kKeyUp;
     case pf::kVkNext:
     case pf::kVkDown:
-      return 4;
+      return kKeyDown;
     case pf::kVkLeft:
-      return 1;
+      return kKeyLeft;
     case pf::kVkRight:
-      return 2;
+      return kKeyRight;
     default:
       return 0;
   }

@@ -76,5 +76,5 @@ void ToggleScreenMode();
 int IsFullScreenMode();
 intptr_t DiscDlgProc(pf::Hdlg dlg, uint32_t msg, pf::WParam wparam, pf::LParam lparam);
 
-// The logical key (1 left, 2 right, 3 up, 4 down, 5 decide, 6 cancel) of a virtual key, or 0.
+// The logical key (uulogicalkey) of a virtual key, or 0.
 int LogicalKeyOf(pf::WParam vk);

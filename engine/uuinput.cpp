@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/shell.h"
+#include "engine/uulogicalkey.h"
 #include "platform/pf_window.h"
 #include "script/myrandom.h"
 
@@ -54,27 +55,27 @@ void uuinput::Tick() {
 }
 
 void uuinput::KeyDown(int code) {
-  if (code == 3 || code == 4) {
+  if (code == kKeyUp || code == kKeyDown) {
     if (released_vertical_.load()) again_vertical_ = 1;
     released_vertical_ = 0;
     vertical_.Push(code);
-  } else if (code == 1 || code == 2) {
+  } else if (code == kKeyLeft || code == kKeyRight) {
     if (released_horizontal_.load()) again_horizontal_ = 1;
     released_horizontal_ = 0;
     horizontal_.Push(code);
-  } else if (code == 5 || code == 6) {
+  } else if (code == kKeyDecide || code == kKeyCancel) {
     decide_.Push(code);
   }
 }
 
 void uuinput::KeyUp(int code) {
-  if (code == 1 || code == 2) {
+  if (code == kKeyLeft || code == kKeyRight) {
     released_horizontal_ = 1;
     repeat_horizontal_ = 0;
-  } else if (code == 3 || code == 4) {
+  } else if (code == kKeyUp || code == kKeyDown) {
     released_vertical_ = 1;
     repeat_vertical_ = 0;
-  } else if (code == 5 || code == 6) {
+  } else if (code == kKeyDecide || code == kKeyCancel) {
     repeat_decide_ = 0;
   }
 }
@@ -161,8 +162,8 @@ void uuinput::ReadKeys() {
   snapshot_.cancel = 0;
   if (!RepeatGate(Group::kDecide)) return;
   const int32_t key = decide_.Pop();
-  if (key == 5) snapshot_.decide = 1;
-  if (key == 6) snapshot_.cancel = 1;
+  if (key == kKeyDecide) snapshot_.decide = 1;
+  if (key == kKeyCancel) snapshot_.cancel = 1;
 }
 
 void uuinput::RandomKeys() {
@@ -172,9 +173,9 @@ void uuinput::RandomKeys() {
   if (r % 5 == 0 || r % 5 == 1) {
     if (Random() % 3 == 0) g_direction_sign = -g_direction_sign;
     if (r % 5 == 0) {
-      snapshot_.leftright = g_direction_sign > 0 ? 1 : 2;
+      snapshot_.leftright = g_direction_sign > 0 ? kKeyLeft : kKeyRight;
     } else {
-      snapshot_.updown = g_direction_sign > 0 ? 3 : 4;
+      snapshot_.updown = g_direction_sign > 0 ? kKeyUp : kKeyDown;
     }
     if (auto_moves_ < INT32_MAX) ++auto_moves_;
   }
@@ -182,9 +183,9 @@ void uuinput::RandomKeys() {
   snapshot_.cancel = 0;
   if (auto_moves_ <= 9) return;
   if (Random() % 10 == 0) {
-    snapshot_.decide = 5;
+    snapshot_.decide = kKeyDecide;
   } else if (Random() % 30 == 0) {
-    snapshot_.cancel = 6;
+    snapshot_.cancel = kKeyCancel;
   }
 }
 

@@ -18,8 +18,8 @@ class uuinput {
     int32_t wheel = 0;
     int32_t x = 0;
     int32_t y = 0;
-    int32_t updown = 0;     // 0, 3 up or 4 down
-    int32_t leftright = 0;  // 0, 1 left or 2 right
+    int32_t updown = 0;     // 0, kKeyUp or kKeyDown
+    int32_t leftright = 0;  // 0, kKeyLeft or kKeyRight
     int32_t decide = 0;
     int32_t cancel = 0;
   };
@@ -29,7 +29,7 @@ class uuinput {
   // Timer thread, every tick: repeat counters and the mouse position.
   void Tick();
 
-  // Window thread. Logical keys: 1 left, 2 right, 3 up, 4 down, 5 decide, 6 cancel.
+  // Window thread. The logical keys of uulogicalkey.
   void KeyDown(int code);
   void KeyUp(int code);
   // Client coordinates.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/uulogicalkey.h"
 #include "engine/uurect.h"
 
 class uuinputreader {
@@ -16,9 +17,9 @@ class uuinputreader {
   int32_t GetMClick() const;
   // The wheel message's whole wParam: positive turned forward, negative backward; 0 for none.
   int32_t GetWheel() const;
-  // 0, 3 up or 4 down.
+  // 0, kKeyUp or kKeyDown.
   int32_t GetUpDown() const;
-  // 0, 1 left or 2 right.
+  // 0, kKeyLeft or kKeyRight.
   int32_t GetLeftRight() const;
   // Not 0 when the decide or cancel key was taken in this frame.
   int32_t GetDecide() const;

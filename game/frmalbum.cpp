@@ -5,6 +5,7 @@
 
 #include "engine/mypath.h"
 #include "engine/uuini.h"
+#include "engine/uulogicalkey.h"
 #include "engine/uurepairframes.h"
 #include "game/frmcalendar.h"
 #include "platform/pf_gdi.h"
@@ -238,22 +239,14 @@ void frmalbum::MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizo
   if (!select_mode_) return;
   if (vertical == 0 && horizontal == 0) {
     if (confirming_) return;
-    if (const int32_t b = buttons_.HitTestButtons(mouse); b != -1) {
-      hovered_button_ = b;
-      keyboard_mode_ = 0;
-      select_view_ = -1;
-    } else if (const int32_t t = thumbnails_.HitTestSprites(mouse); t != -1) {
-      select_view_ = t;
-      keyboard_mode_ = 0;
-      hovered_button_ = -1;
-    } else if (!keyboard_mode_) {
-      // A pointer that rests off the album leaves the keyboard's choice alone.
-      hovered_button_ = -1;
-      select_view_ = -1;
-    }
+    const int32_t b = buttons_.HitTestButtons(mouse);
+    const int32_t t = b != -1 ? -1 : thumbnails_.HitTestSprites(mouse);
+    if (!PointerLeads(keyboard_mode_, b != -1 || t != -1)) return;
+    hovered_button_ = b;
+    select_view_ = t;
     return;
   }
-  keyboard_mode_ = 1;
+  TakeKeyLead(keyboard_mode_);
   if (key_column_ == -1 && key_row_ == -1) {
     key_column_ = key_row_ = 0;
     hovered_button_ = -1;
@@ -262,7 +255,7 @@ void frmalbum::MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizo
   }
   if (key_column_ == kButtonColumn && key_row_ == kButtonRow) {
     select_view_ = -1;
-    if (horizontal == 1) {
+    if (horizontal == kKeyLeft) {
       if (hovered_button_ == kReturn) {
         hovered_button_ = remembered_button_;
       } else {
@@ -270,9 +263,9 @@ void frmalbum::MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizo
         hovered_button_ = -1;
         select_view_ = key_column_ + kColumns * key_row_;
       }
-    } else if (horizontal == 2) {
+    } else if (horizontal == kKeyRight) {
       if (!confirming_) hovered_button_ = kReturn;
-    } else if (vertical == 3) {
+    } else if (vertical == kKeyUp) {
       if (hovered_button_ == kReturn) {
         key_row_ = kButtonRow - 1;
         hovered_button_ = -1;
@@ -280,18 +273,18 @@ void frmalbum::MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizo
       } else {
         KeyPage(kPageUp);
       }
-    } else if (vertical == 4 && hovered_button_ != kReturn) {
+    } else if (vertical == kKeyDown && hovered_button_ != kReturn) {
       KeyPage(kPageDown);
     }
     return;
   }
   hovered_button_ = -1;
-  if (horizontal == 1 && key_column_ > 0) --key_column_;
-  if (horizontal == 2 && key_column_ < kColumns - 1) ++key_column_;
-  if (vertical == 3 && key_row_ > 0) --key_row_;
-  if (vertical == 4 && key_row_ < kRows - 1) ++key_row_;
+  if (horizontal == kKeyLeft && key_column_ > 0) --key_column_;
+  if (horizontal == kKeyRight && key_column_ < kColumns - 1) ++key_column_;
+  if (vertical == kKeyUp && key_row_ > 0) --key_row_;
+  if (vertical == kKeyDown && key_row_ < kRows - 1) ++key_row_;
   if (key_column_ == kButtonColumn && key_row_ == kButtonRow) {
-    hovered_button_ = vertical == 4 ? kReturn : remembered_button_;
+    hovered_button_ = vertical == kKeyDown ? kReturn : remembered_button_;
     select_view_ = -1;
     previous_button_ = -1;
   } else {

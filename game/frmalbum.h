@@ -60,7 +60,7 @@ class frmalbum {
 
   int IsActive() const;
   int IsSelecting() const;
-  // vertical 3 up, 4 down or 0; horizontal 1 left, 2 right or 0.
+  // vertical kKeyUp, kKeyDown or 0; horizontal kKeyLeft, kKeyRight or 0.
   void MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizontal);
   // 1 when a picture or the return button is chosen and its blink has ended.
   int Confirm(int32_t lclick, int32_t rclick, int32_t decide, int32_t cancel);

@@ -5,27 +5,25 @@
 
 #include <cstdint>
 
+#include "engine/uulogicalkey.h"
+
 struct frmbuttonchoice {
   int IsSelecting() const { return selecting || confirming ? 1 : 0; }
 
-  // vertical: 3 up, 4 down, through step(cursor, -1 or 1), which gives the new cursor. Without a
+  // vertical: up or down, through step(cursor, -1 or 1), which gives the new cursor. Without a
   // key, the button hit() finds under the mouse (-1 for none); after a key the cursor stays
   // until the mouse is over a button again.
   template <typename Step, typename Hit>
   void MoveCursor(int32_t vertical, Step step, Hit hit) {
     if (!selecting) return;
     if (vertical != 0) {
-      key_mode = 1;
-      if (vertical == 3) cursor = step(cursor, -1);
-      if (vertical == 4) cursor = step(cursor, 1);
+      TakeKeyLead(key_mode);
+      if (vertical == kKeyUp) cursor = step(cursor, -1);
+      if (vertical == kKeyDown) cursor = step(cursor, 1);
       return;
     }
     const int32_t over = hit();
-    if (key_mode) {
-      if (over == -1) return;
-      key_mode = 0;
-    }
-    cursor = over;
+    if (PointerLeads(key_mode, over != -1)) cursor = over;
   }
 
   // A choice of the cursor's button (its number from 1 into parameter, where that exists) starts

@@ -35,7 +35,7 @@ class frmcommand {
   int IsOpen() const { return state_ != kHidden ? 1 : 0; }
   int IsVisible() const { return state_ != kHidden && state_ != kClosing ? 1 : 0; }
   int IsSelecting() const { return state_ != kHidden ? choice_.IsSelecting() : 0; }
-  // The cursor by the vertical key (3 up, 4 down) or, without one, by the mouse's hover.
+  // The cursor by the vertical key (up or down) or, without one, by the mouse's hover.
   void MoveCursor(const uupoint& mouse, int32_t vertical);
   // confirm: a click or decide in this frame. 1 once the chosen button's blink is over.
   int Confirm(int confirm);

@@ -87,7 +87,7 @@ class frmitem01 {
   int IsSelecting() const {
     return (state_ == kSettling || state_ == kActive) && choice_.IsSelecting() ? 1 : 0;
   }
-  // The cursor by the keys (3 up, 4 down; 1 left, 2 right) or, without one, by the mouse.
+  // The cursor by the keys (up, down, left, right) or, without one, by the mouse.
   void MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizontal);
   // Zeros published, no blink.
   void Cancel();

@@ -3,6 +3,7 @@
 // frames so that the surfaces of a flip both get them.
 #include <algorithm>
 
+#include "engine/uulogicalkey.h"
 #include "engine/uurepairframes.h"
 #include "engine/uuwaitscale.h"
 #include "game/frmgirl.h"
@@ -169,24 +170,20 @@ void frmitem01::MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horiz
     }
   }
   const int32_t hit_slot = HitTestSlots(mouse);
-  if (choice_.key_mode) {
-    if (hit_button != -1) {
-      hovered_button_ = hit_button;
-      choice_.key_mode = 0;
-    }
-    if (hit_slot != -1) {
-      hovered_slot_ = hit_slot;
-      choice_.key_mode = 0;
-    }
+  const bool keys_led = choice_.key_mode != 0;
+  if (!PointerLeads(choice_.key_mode, hit_button != -1 || hit_slot != -1)) return;
+  if (keys_led) {
+    // Taking the lead back moves only what the pointer is on.
+    if (hit_button != -1) hovered_button_ = hit_button;
+    if (hit_slot != -1) hovered_slot_ = hit_slot;
     return;
   }
-  hovered_slot_ = -1;
+  hovered_slot_ = hit_slot;
   hovered_button_ = hit_button;
-  if (hit_slot != -1) hovered_slot_ = hit_slot;
 }
 
 void frmitem01::KeyMove(int32_t vertical, int32_t horizontal) {
-  choice_.key_mode = 1;
+  TakeKeyLead(choice_.key_mode);
   int32_t& col = key_column_;
   int32_t& row = key_row_;
   if (col == -1 && row == -1) {
@@ -195,9 +192,9 @@ void frmitem01::KeyMove(int32_t vertical, int32_t horizontal) {
     hovered_slot_ = 0;
   } else {
     hovered_slot_ = -1;
-    if (horizontal == 1 && hovered_button_ == -1 && col > 0) --col;
-    if (horizontal == 2 && hovered_button_ == -1 && col < 2) ++col;
-    if (vertical == 3) {
+    if (horizontal == kKeyLeft && hovered_button_ == -1 && col > 0) --col;
+    if (horizontal == kKeyRight && hovered_button_ == -1 && col < 2) ++col;
+    if (vertical == kKeyUp) {
       if (row == 0) {
         row = -1;
         hovered_button_ = kCloseButton;
@@ -217,7 +214,7 @@ void frmitem01::KeyMove(int32_t vertical, int32_t horizontal) {
           row = 0;
         }
       }
-    } else if (vertical == 4) {
+    } else if (vertical == kKeyDown) {
       ++row;
       hovered_button_ = -1;
       if (!SlotFilled(col, row)) hovered_button_ = col == 2 ? kPageForward : kPageBack;
@@ -225,10 +222,10 @@ void frmitem01::KeyMove(int32_t vertical, int32_t horizontal) {
   }
   if (!SlotFilled(col, row)) {
     row = 5;
-    if (horizontal == 1) {
+    if (horizontal == kKeyLeft) {
       col = 0;
       hovered_button_ = kPageBack;
-    } else if (horizontal == 2) {
+    } else if (horizontal == kKeyRight) {
       col = 2;
       hovered_button_ = kPageForward;
     } else {

@@ -1,5 +1,6 @@
 #include "game/frmsavelist.h"
 
+#include "engine/uulogicalkey.h"
 #include "game/frmcalendar.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmuiimage.h"
@@ -241,18 +242,19 @@ void frmsavelist::MoveRight() {
 
 void frmsavelist::MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizontal) {
   if (!selecting_) return;
-  const bool key = vertical == 3 || vertical == 4 || horizontal == 1 || horizontal == 2;
+  const bool key = vertical == kKeyUp || vertical == kKeyDown || horizontal == kKeyLeft ||
+                   horizontal == kKeyRight;
   if (key) {
-    key_mode_ = 1;
+    TakeKeyLead(key_mode_);
     if (current_row_ == -1 && drawn_row_ == -1 && !cancel_focus_) {
       current_row_ = 0;
       return;
     }
-    if (vertical == 3) {
+    if (vertical == kKeyUp) {
       MoveUp();
-    } else if (vertical == 4) {
+    } else if (vertical == kKeyDown) {
       MoveDown();
-    } else if (horizontal == 1) {
+    } else if (horizontal == kKeyLeft) {
       MoveLeft();
     } else {
       MoveRight();
@@ -260,14 +262,11 @@ void frmsavelist::MoveCursor(const uupoint& mouse, int32_t vertical, int32_t hor
     return;
   }
   const int32_t under = save_mode_ ? HitTestAll(mouse) : HitTestUsed(mouse);
-  if (key_mode_) {
-    if (under != -1) {
-      key_mode_ = 0;
-      current_row_ = under;
-    }
-    return;
-  }
+  const bool keys_led = key_mode_ != 0;
+  if (!PointerLeads(key_mode_, under != -1)) return;
   current_row_ = under;
+  // Taking the lead back moves only the row the pointer is on.
+  if (keys_led) return;
   if (IsOverCancel(mouse)) {
     button_frame_ = 1;
     cancel_focus_ = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/uulogicalkey.h"
 #include "engine/uumotion.h"
 #include "engine/uurepairframes.h"
 #include "engine/uuwaitscale.h"
@@ -117,22 +118,13 @@ int frmschedule::AnyButtonMoving() {
 
 void frmschedule::MoveCursor(const uupoint& pointer, int32_t key) {
   if (!selecting_) return;
-  if (key == 3) {
-    keyboard_ = 1;
-    selected_ = std::max(selected_ - 1, 0);
-  } else if (key == 4) {
-    keyboard_ = 1;
-    selected_ = std::min(selected_ + 1, CountVisible() - 1);
-  } else if (key != 0) {
-    keyboard_ = 1;
+  if (key != 0) {
+    TakeKeyLead(keyboard_);
+    if (key == kKeyUp) selected_ = std::max(selected_ - 1, 0);
+    if (key == kKeyDown) selected_ = std::min(selected_ + 1, CountVisible() - 1);
   } else {
     const int32_t h = HitTestButtons(pointer);
-    if (!keyboard_) {
-      selected_ = h;
-    } else if (h != -1) {
-      keyboard_ = 0;
-      selected_ = h;
-    }
+    if (PointerLeads(keyboard_, h != -1)) selected_ = h;
   }
   DropHiddenSelection();
 }

@@ -50,7 +50,7 @@ class frmschedule {
 
   int IsOpen() const { return state_ != kClosed ? 1 : 0; }
   int IsVisible() const { return state_ != kClosed && state_ != kClosing ? 1 : 0; }
-  // key: 3 up, 4 down, 0 none.
+  // key: kKeyUp, kKeyDown, 0 none.
   void MoveCursor(const uupoint& pointer, int32_t key);
   void AddOldRects();
   void CutOpaqueArea();

@@ -41,7 +41,7 @@ class frmshopbotton {
   int IsOpen() const { return state_ != kHidden ? 1 : 0; }
   int IsVisible() const { return state_ == kShown || state_ == kOpening ? 1 : 0; }
   int IsSelecting() const { return state_ != kHidden ? choice_.IsSelecting() : 0; }
-  // The cursor by the vertical key (3 up, 4 down) or, without one, by the mouse's hover.
+  // The cursor by the vertical key (up or down) or, without one, by the mouse's hover.
   void MoveCursor(const uupoint& mouse, int32_t vertical);
   // "shop.number" := 0; the panel stays.
   void Cancel();

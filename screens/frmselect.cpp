@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/uulogicalkey.h"
 #include "engine/uurepairframes.h"
 #include "engine/wrap32.h"
 #include "screens/frmmenubar.h"
@@ -118,20 +119,16 @@ int32_t frmselect::HitTest(const uupoint& p) {
 }
 
 void frmselect::Input(const uupoint& mouse, int32_t vertical) {
-  if (vertical == 3 || vertical == 4) {
-    key_mode_ = 1;
+  if (vertical == kKeyUp || vertical == kKeyDown) {
+    TakeKeyLead(key_mode_);
     if (count_ < 1) return;
     // From -1 both keys reach the first item.
-    selected_ = vertical == 3 ? std::max(selected_ - 1, 0) : std::min(selected_ + 1, count_ - 1);
+    selected_ =
+        vertical == kKeyUp ? std::max(selected_ - 1, 0) : std::min(selected_ + 1, count_ - 1);
     return;
   }
   const int32_t hit = HitTest(mouse);
-  if (!key_mode_) {
-    selected_ = hit;
-  } else if (hit != -1) {
-    selected_ = hit;
-    key_mode_ = 0;
-  }
+  if (PointerLeads(key_mode_, hit != -1)) selected_ = hit;
 }
 
 void frmselect::CutOpaqueArea() {

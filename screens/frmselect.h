@@ -39,7 +39,7 @@ class frmselect {
   // The selected item from 0, or -1; after a choice the chosen one until the next Open.
   int32_t GetIndex() { return selected_; }
   int32_t GetCount() const { return count_; }
-  // The pointer and this frame's vertical key (3 up, 4 down, 0 none).
+  // The pointer and this frame's vertical key (kKeyUp, kKeyDown, 0 none).
   void Input(const uupoint& mouse, int32_t vertical);
   // The first used line whose whole picture holds the point, or -1.
   int32_t HitTest(const uupoint& p);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/mypath.h"
+#include "engine/uulogicalkey.h"
 #include "screens/frmmenubar.h"
 #include "script/mycalculate.h"
 
@@ -89,19 +90,14 @@ int32_t frmtitle::ButtonState(int32_t i) const {
 void frmtitle::Input(const uupoint& mouse, int32_t horizontal) {
   if (!selecting_) return;
   const int32_t last = buttons_.Count() - 1;
-  if (horizontal == 1 || horizontal == 2) {
-    key_mode_ = 1;
+  if (horizontal == kKeyLeft || horizontal == kKeyRight) {
+    TakeKeyLead(key_mode_);
     if (last < 0) return;
-    index_ = horizontal == 1 ? std::max(index_ - 1, 0) : std::min(index_ + 1, last);
+    index_ = horizontal == kKeyLeft ? std::max(index_ - 1, 0) : std::min(index_ + 1, last);
     return;
   }
   const int32_t hit = buttons_.HitTestButtons(mouse);
-  if (!key_mode_) {
-    index_ = hit;
-  } else if (hit != -1) {
-    index_ = hit;
-    key_mode_ = 0;
-  }
+  if (PointerLeads(key_mode_, hit != -1)) index_ = hit;
 }
 
 int frmtitle::Confirm(int pressed) {

@@ -26,7 +26,7 @@ class frmtitle {
   int IsOpen();
   int IsVisible();
   int IsSelecting();
-  // The pointer and this frame's horizontal key (1 left, 2 right, 0 none).
+  // The pointer and this frame's horizontal key (kKeyLeft, kKeyRight, 0 none).
   void Input(const uupoint& mouse, int32_t horizontal);
   // pressed: a left click or the decide key. 1 once the chosen button's blink has run out.
   int Confirm(int pressed);
