@@ -21,6 +21,8 @@ int uutimer::Start() {
   stalled_ = false;
   started_ = false;
   lock_.Set();  // free again after an earlier Stop
+  // Paced, the first frame waits for the first tick and its input like every other frame.
+  if (paced_) tick_.Reset();
   if (!timer_.Start(period_ms_, [this] { OnTick(); })) {
     ErrorBox(
         "\x83}\x83\x8b\x83`\x83\x81\x83"
@@ -61,9 +63,11 @@ void uutimer::OnTick() {
     stalled_ = stalled_ ? !taken_.Poll() : !WaitTaken();
     pf::FeedScriptedTick();
   }
+  // The frame that takes this tick reads its input next: the tick's repeat count goes first.
+  if (lock_.Poll()) {
+    TriggerTickThread();
+    g_uuinput.Tick();
+    lock_.Set();
+  }
   tick_.Set();
-  if (!lock_.Poll()) return;
-  TriggerTickThread();
-  g_uuinput.Tick();
-  lock_.Set();
 }

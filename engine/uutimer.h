@@ -18,10 +18,10 @@ class uutimer {
   // True once per tick that passed since the last poll; missed ticks collapse into one.
   bool PollTick() { return tick_.Poll(); }
   // Like PollTick, but sleeps up to timeout_ms for the tick instead of spinning.
-  bool WaitTick(int timeout_ms) {
-    if (!tick_.WaitMs(timeout_ms)) return false;
+  bool WaitTick(int timeout_ms) { return tick_.WaitMs(timeout_ms); }
+  // The frame loop, once a frame, right after it has read the input: the next tick may come.
+  void InputTaken() {
     if (paced_) taken_.Set();
-    return true;
   }
   int PeriodMs() const { return period_ms_; }
   // The game thread, once the modules are loaded: from here on a frame loop that takes no tick
@@ -32,7 +32,8 @@ class uutimer {
   uuevent lock_;  // set = free
   uuevent tick_;
   // Scripted input keeps the clock in step with the frames: a tick waits until the frame loop
-  // has taken the one before, so input lands on the same frame however slow the build.
+  // has read its input, and is given only once its own input is in place, so a tick's input
+  // lands on the frame after the one that takes the tick, however slow the build or the thread.
   std::atomic<bool> paced_{false};
   std::atomic<bool> stopping_{false};
   std::atomic<bool> started_{false};

@@ -5,6 +5,7 @@
 #include "engine/uuini.h"
 #include "engine/uuinput.h"
 #include "engine/uurepairframes.h"
+#include "engine/uutimer.h"
 #include "game/frmalbum.h"
 #include "game/frmbattle.h"
 #include "game/frmcalendar.h"
@@ -212,6 +213,7 @@ int mygameloop::Frame(int& mode_clicked) {
   g_frmmes01.Step();
   if (g_text_flash) g_frmmes01.ShowAll();
   g_uuinput.Poll();
+  g_uutimer.InputTaken();
   // Both are taken, so a switch and a repaint in one frame are served by one repaint.
   const int switched = g_uuddraw.PollReady();
   const bool repaint = evRepaint.Poll();
