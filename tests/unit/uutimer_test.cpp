@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/uuinput.h"
 #include "engine/uuwaitscale.h"
+#include "platform/pf_sync.h"
+#include "platform/pf_window_internal.h"
 
 TEST(WaitScale, ModesScaleFrameCounts) {
   struct Case {
@@ -79,4 +84,45 @@ TEST(Timer, EachTickDrivesTheInputRepeat) {
   g_uuinput.KeyUp(2);
   for (int i = 0; i < 8; ++i) g_uuinput.Poll();
   EXPECT_EQ(steps, (std::vector<int32_t>{2, 0, 0, 0, 0, 0, 2, 0, 0, 2}));
+}
+
+TEST(TimerThreads, PacedTicksReachTheSameFramesWhenAFrameLags) {
+  // A scripted input file paces the clock; its one line never feeds, there is no window.
+  const std::string path = ::testing::TempDir() + "uutimer_test_input.txt";
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("100000 key 13\n", f);
+  std::fclose(f);
+  setenv("VELL02_INPUT", path.c_str(), 1);
+  setenv("VELL02_TICK_MS", "5", 1);
+  pf::StartInputFeeder(nullptr);
+  // Right held as in the test above, on the frame loop's own thread: a frame reads its input,
+  // then waits for its tick; the lagging frame works a while after its tick, as a slow step of
+  // the script would.
+  auto play = [](int lagging) {
+    g_uuinput.KeyUp(2);
+    for (int i = 0; i < 8; ++i) g_uuinput.Poll();
+    uutimer t;
+    std::vector<int32_t> steps;
+    if (t.Start() != 0) return steps;
+    for (int frame = 0; frame < 10; ++frame) {
+      g_uuinput.KeyDown(2);
+      g_uuinput.Poll();
+      t.InputTaken();
+      steps.push_back(g_uuinput.GetSnapshot().leftright);
+      if (!t.WaitTick(2000)) steps.push_back(-1);
+      if (frame == lagging) pf::SleepMs(40);
+    }
+    t.Stop();
+    g_uuinput.KeyUp(2);
+    for (int i = 0; i < 8; ++i) g_uuinput.Poll();
+    return steps;
+  };
+  const std::vector<int32_t> expected{2, 0, 0, 0, 0, 0, 2, 0, 0, 2};
+  EXPECT_EQ(play(-1), expected);
+  EXPECT_EQ(play(3), expected) << "the frame after the lag got a tick early";
+  pf::StopInputFeeder();
+  unsetenv("VELL02_TICK_MS");
+  unsetenv("VELL02_INPUT");
+  std::remove(path.c_str());
 }
