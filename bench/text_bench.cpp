@@ -133,7 +133,7 @@ void BM_TextScroll(benchmark::State& state) {
     state.PauseTiming();
     Queue(WindowLine(i++ % 5));
     state.ResumeTiming();
-    g_frmmes01.ShowSegments(1);  // the line's first character scrolls
+    g_frmmes01.Step();  // the line's first character scrolls
     state.PauseTiming();
     g_frmmes01.ShowAll();
     state.ResumeTiming();

@@ -102,7 +102,11 @@ class frmmes01 {
   uubmp02& ColourLayer() { return colour_layer_; }
   uubmp02& MaskLayer() { return mask_layer_; }
 
-  // Internal operations, public for the tests.
+ private:
+  // The tests' way to counts of segments that no word asks for.
+  friend struct frmmes01testaccess;
+
+  // Types n segments, -1 all; any other count types nothing.
   void ShowSegments(int32_t n);
   void WrapLine(int32_t bytes, const char* character);
   void PutChar(const char* character, int32_t bytes);
@@ -111,8 +115,6 @@ class frmmes01 {
   void ClearLayers();
   void EraseCells(int32_t column, int32_t line, int32_t cells);
   void DrawGlyphs(const char* text, int32_t bytes);
-
- private:
   void Handle(const frmmessegment& seg);
   void LineAdvance();
   int IsKinsoku(const char* character) const;

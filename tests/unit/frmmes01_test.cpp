@@ -16,6 +16,10 @@
 #include "tests/unit/room_fixture.h"
 #include "tests/unit/uiimage_fixture.h"
 
+struct frmmes01testaccess {
+  static void ShowSegments(frmmes01& mes, int32_t n) { mes.ShowSegments(n); }
+};
+
 namespace {
 
 using spritetest::Pixel;
@@ -208,8 +212,8 @@ TEST_F(MesTest, OneStepTypesOneSegmentAndTheRingKeeps249) {
   EXPECT_EQ(mes_->ReadIndex(), 4);
   for (int i = 0; i < 300; ++i) mes_->AddText("q");
   EXPECT_EQ((mes_->WriteIndex() + frmmes01::kSlots - mes_->ReadIndex()) % frmmes01::kSlots, 249);
-  mes_->ShowSegments(0);
-  mes_->ShowSegments(-2);
+  frmmes01testaccess::ShowSegments(*mes_, 0);
+  frmmes01testaccess::ShowSegments(*mes_, -2);
   EXPECT_EQ(mes_->ReadIndex(), 4);
 }
 
