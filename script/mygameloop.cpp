@@ -32,6 +32,20 @@
 
 mygameloop g_mygameloop;
 int g_text_flash = 0;
+
+namespace {
+
+mygameloop::PassTrace g_pass_trace = nullptr;
+
+void Visit(const char* pass, const char* screen) {
+  if (g_pass_trace) g_pass_trace(pass, screen);
+}
+
+}  // namespace
+
+void mygameloop::SetPassTrace(PassTrace trace) {
+  g_pass_trace = trace;
+}
 int g_keyin_pending = 0;
 
 int mygameloop::Run() {
@@ -253,58 +267,102 @@ void mygameloop::RouteInput() {
   const uupoint mouse = input_.GetMousePos();
   const int32_t vertical = input_.GetUpDown();
   const int32_t horizontal = input_.GetLeftRight();
+  Visit("RouteInput", "frmalbum");
   if (g_frmalbum.IsActive()) g_frmalbum.MoveCursor(mouse, vertical, horizontal);
+  Visit("RouteInput", "frmschedule");
   if (g_frmschedule.IsOpen()) g_frmschedule.MoveCursor(mouse, vertical);
+  Visit("RouteInput", "frmsaveload");
   if (g_frmsaveload.IsOpen()) g_frmsaveload.MoveCursor(mouse, vertical, horizontal);
+  Visit("RouteInput", "frmtitle");
   if (g_frmtitle.IsOpen()) g_frmtitle.Input(mouse, horizontal);
+  Visit("RouteInput", "frmcommand");
   if (g_frmcommand.IsOpen()) g_frmcommand.MoveCursor(mouse, vertical);
+  Visit("RouteInput", "frmitem01");
   if (g_frmitem01.IsOpen()) g_frmitem01.MoveCursor(mouse, vertical, horizontal);
+  Visit("RouteInput", "frmshopbotton");
   if (g_frmshopbotton.IsOpen()) g_frmshopbotton.MoveCursor(mouse, vertical);
+  Visit("RouteInput", "frmselect");
   if (g_frmselect.GetState() != 0) g_frmselect.Input(mouse, vertical);
+  Visit("RouteInput", "frmkanapad01");
   if (g_frmkanapad01.IsOpen()) g_frmkanapad01.HitTest(mouse, vertical, horizontal);
 }
 
 void mygameloop::AddOldRects() {
   frmmenubar& table = g_frmmenubar;
   for (frmevent* ev : {&g_frmevent1, &g_frmevent2, &g_frmevent1e, &g_frmevent3}) {
+    Visit("AddOldRects", ev == &g_frmevent1    ? "frmevent1"
+                         : ev == &g_frmevent2  ? "frmevent2"
+                         : ev == &g_frmevent1e ? "frmevent1e"
+                                               : "frmevent3");
     if (ev->GetState() != 0) table.InsertRectToTable(ev->GetDirtyRect());
   }
+  Visit("AddOldRects", "frmbattle");
   if (g_frmbattle.IsActive()) g_frmbattle.AddOldRects();
+  Visit("AddOldRects", "frmstatus");
   if (g_frmstatus.IsOpen()) g_frmstatus.AddOldRects();
+  Visit("AddOldRects", "frmmes01");
   if (g_frmmes01.GetState() != 0) g_frmmes01.AddOldRects();
+  Visit("AddOldRects", "frmface");
   if (g_frmface.IsAnyOpen()) g_frmface.AddOldRects();
+  Visit("AddOldRects", "frmselect");
   if (g_frmselect.GetState() != 0) table.InsertRectToTable(g_frmselect.GetDirtyBounds());
+  Visit("AddOldRects", "frmschedule");
   if (g_frmschedule.IsOpen()) g_frmschedule.AddOldRects();
+  Visit("AddOldRects", "frmsaveload");
   if (g_frmsaveload.IsOpen()) g_frmsaveload.AddOldRects();
+  Visit("AddOldRects", "frmgirl");
   if (g_frmgirl.GetState() != 0) g_frmgirl.AddOldRects();
   for (frmeffect* fx :
        {&g_frmeffect_snow, &g_frmeffect_fireball, &g_frmeffect_nebula, &g_frmeffect_matsuri}) {
+    Visit("AddOldRects", fx == &g_frmeffect_snow       ? "frmeffect_snow"
+                         : fx == &g_frmeffect_fireball ? "frmeffect_fireball"
+                         : fx == &g_frmeffect_nebula   ? "frmeffect_nebula"
+                                                       : "frmeffect_matsuri");
     if (fx->IsOpen()) fx->AddOldRects();
   }
+  Visit("AddOldRects", "frmkeyin01");
   if (g_frmkeyin01.IsOpen()) g_frmkeyin01.AddOldRects();
+  Visit("AddOldRects", "frmkanapad01");
   if (g_frmkanapad01.IsOpen()) g_frmkanapad01.AddOldRects();
+  Visit("AddOldRects", "frmcommand");
   if (g_frmcommand.IsOpen()) g_frmcommand.AddOldRects();
+  Visit("AddOldRects", "frmshopbotton");
   if (g_frmshopbotton.IsOpen()) g_frmshopbotton.AddOldRects();
+  Visit("AddOldRects", "frmcalendar");
   if (g_frmcalendar.IsOpen()) g_frmcalendar.AddOldRects();
+  Visit("AddOldRects", "frmtitle");
   if (g_frmtitle.IsOpen()) g_frmtitle.AddOldRects();
+  Visit("AddOldRects", "frmitem01");
   if (g_frmitem01.IsOpen()) g_frmitem01.AddOldRects();
+  Visit("AddOldRects", "frmalbum");
   if (g_frmalbum.IsActive()) g_frmalbum.AddOldRects();
   // A closing picture is erased as well.
+  Visit("AddOldRects", "frmvisual");
   if (g_frmvisual.GetState() != 0) table.InsertRectToTable(g_frmvisual.GetDirtyRect());
+  Visit("AddOldRects", "frmstaffroll");
   if (g_frmstaffroll.IsOpen()) g_frmstaffroll.AddOldRects();
 }
 
 void mygameloop::CutOpaqueAreas() {
+  Visit("CutOpaqueAreas", "frmbattle");
   if (g_frmbattle.IsActive()) g_frmbattle.CutOpaqueArea();
+  Visit("CutOpaqueAreas", "frmmes01");
   const int mes = g_frmmes01.GetState();
   if (mes != 0 && mes != 3) g_frmmes01.CutOpaqueArea();
+  Visit("CutOpaqueAreas", "frmselect");
   const int select = g_frmselect.GetState();
   if (select != 0 && select != 3) g_frmselect.CutOpaqueArea();
+  Visit("CutOpaqueAreas", "frmschedule");
   if (g_frmschedule.IsVisible()) g_frmschedule.CutOpaqueArea();
+  Visit("CutOpaqueAreas", "frmsaveload");
   if (g_frmsaveload.IsOpen()) g_frmsaveload.CutOpaqueArea();
+  Visit("CutOpaqueAreas", "frmshopbotton");
   if (g_frmshopbotton.IsVisible()) g_frmshopbotton.CutOpaqueArea();
+  Visit("CutOpaqueAreas", "frmalbum");
   if (g_frmalbum.IsActive()) g_frmalbum.CutOpaqueArea();
+  Visit("CutOpaqueAreas", "frmvisual");
   if (g_frmvisual.GetState() == 1) g_frmmenubar.CutRectFromTable(g_frmvisual.GetMotionRect());
+  Visit("CutOpaqueAreas", "frmstaffroll");
   if (g_frmstaffroll.IsOpen()) g_frmstaffroll.CutOpaqueArea();
 }
 
@@ -321,52 +379,67 @@ void UpdateEvent(frmevent& ev) {
 void mygameloop::UpdateDrawAll() {
   frmmenubar& table = g_frmmenubar;
   uusprite* back = table.GetBackBuffer();
+  Visit("UpdateDrawAll", "frmalbum");
   if (g_frmalbum.IsActive()) {
     g_frmalbum.Update();
     g_frmalbum.AddNewRects();
   }
+  Visit("UpdateDrawAll", "frmvisual");
   if (g_frmvisual.GetState() != 0 && g_frmvisual.Step(back)) {
     table.InsertRectToTable(g_frmvisual.GetDrawnRect());
   }
+  Visit("UpdateDrawAll", "frmstaffroll");
   if (g_frmstaffroll.IsOpen()) {
     g_frmstaffroll.Update();
     g_frmstaffroll.AddNewRects();
   }
+  Visit("UpdateDrawAll", "frmeffect_matsuri");
   if (g_frmeffect_matsuri.IsOpen()) {
     g_frmeffect_matsuri.Update(back);
     g_frmeffect_matsuri.AddNewRects();
   }
+  Visit("UpdateDrawAll", "frmbattle");
   if (g_frmbattle.IsActive()) {
     g_frmbattle.Update(back);
     g_frmbattle.AddNewRects();
   }
+  Visit("UpdateDrawAll", "frmgirl");
   if (g_frmgirl.GetState() != 0) {
     g_frmgirl.Update(back);
     g_frmgirl.AddNewRects();
   }
+  Visit("UpdateDrawAll", "frmschedule");
   if (g_frmschedule.IsOpen()) {
     g_frmschedule.Update(back);
     g_frmschedule.AddNewRects();
   }
+  Visit("UpdateDrawAll", "frmsaveload");
   if (g_frmsaveload.IsOpen()) {
     g_frmsaveload.Update();
     g_frmsaveload.AddNewRects();
   }
+  Visit("UpdateDrawAll", "frmevent3");
   UpdateEvent(g_frmevent3);
+  Visit("UpdateDrawAll", "frmevent2");
   UpdateEvent(g_frmevent2);
+  Visit("UpdateDrawAll", "frmevent1");
   UpdateEvent(g_frmevent1);
+  Visit("UpdateDrawAll", "frmtitle");
   if (g_frmtitle.IsOpen()) {
     g_frmtitle.Update();
     g_frmtitle.AddNewRects();
   }
+  Visit("UpdateDrawAll", "frmcommand");
   if (g_frmcommand.IsOpen()) {
     g_frmcommand.Update();
     g_frmcommand.AddNewRects();
   }
+  Visit("UpdateDrawAll", "frmcalendar");
   if (g_frmcalendar.IsOpen()) {
     g_frmcalendar.Update(back);
     g_frmcalendar.AddNewRects();
   }
+  Visit("UpdateDrawAll", "frmitem01");
   if (g_frmitem01.IsOpen()) {
     // The board repairs itself under the face windows of this frame.
     if (g_frmface.IsAnyOpen()) {
@@ -379,42 +452,53 @@ void mygameloop::UpdateDrawAll() {
     g_frmitem01.ResetRepaintList();
   }
   for (frmeffect* fx : {&g_frmeffect_snow, &g_frmeffect_fireball, &g_frmeffect_nebula}) {
+    Visit("UpdateDrawAll", fx == &g_frmeffect_snow       ? "frmeffect_snow"
+                           : fx == &g_frmeffect_fireball ? "frmeffect_fireball"
+                                                         : "frmeffect_nebula");
     if (!fx->IsOpen()) continue;
     fx->Update(back);
     fx->AddNewRects();
   }
+  Visit("UpdateDrawAll", "frmface");
   if (g_frmface.IsAnyOpen()) {
     g_frmface.Update(back);
     g_frmface.AddNewRects();
   }
+  Visit("UpdateDrawAll", "frmkeyin01");
   if (g_frmkeyin01.IsOpen()) {
     g_frmkeyin01.Update();
     g_frmkeyin01.AddNewRects();
   }
   // The status, message and choice windows reach the board's repaint list for the next frame.
+  Visit("UpdateDrawAll", "frmstatus");
   if (g_frmstatus.IsOpen()) {
     g_frmstatus.Update();
     g_frmstatus.AddNewRects();
     g_frmitem01.AddRepaintRect(g_frmstatus.GetRect());
   }
+  Visit("UpdateDrawAll", "frmshopbotton");
   if (g_frmshopbotton.IsOpen()) {
     g_frmshopbotton.Update();
     g_frmshopbotton.AddNewRects();
   }
+  Visit("UpdateDrawAll", "frmmes01");
   if (g_frmmes01.GetState() != 0) {
     g_frmmes01.Update();
     g_frmmes01.AddNewRects();
     g_frmitem01.AddRepaintRect(g_frmmes01.GetDirtyRect());
   }
+  Visit("UpdateDrawAll", "frmkanapad01");
   if (g_frmkanapad01.IsOpen()) {
     g_frmkanapad01.Update();
     g_frmkanapad01.AddNewRects();
   }
+  Visit("UpdateDrawAll", "frmselect");
   if (g_frmselect.GetState() != 0) {
     g_frmselect.Update();
     table.InsertRectToTable(g_frmselect.GetDrawnBounds());
     g_frmitem01.AddRepaintRect(g_frmselect.GetDirtyBounds());
   }
+  Visit("UpdateDrawAll", "frmevent1e");
   UpdateEvent(g_frmevent1e);
 }
 

@@ -69,6 +69,10 @@ class mygameloop {
   void CutOpaqueAreas();
   // Bottom to top: each screen draws into the back buffer and queues what it drew.
   void UpdateDrawAll();
+  // For tests: trace is told each pass's name and the name of every screen it considers, in
+  // the pass's order, shown or not. Null for none.
+  using PassTrace = void (*)(const char* pass, const char* screen);
+  static void SetPassTrace(PassTrace trace);
 
   // What the loop does for one result code: 0 go on with the current line, 1 Run ends.
   int ActOn(int code);
