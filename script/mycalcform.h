@@ -42,9 +42,24 @@ struct mycalcform {
 
   const char* Text(uint32_t at) const { return texts.c_str() + at; }
 
+  // The usual form, one or two operands (each a number or a plain variable) and at most a store
+  // into a plain variable, bound to the values themselves so it runs without the operation loop.
+  // Valid while the store's generation is the form's.
+  struct Pair {
+    bool on = false;
+    int32_t opcode = -1;            // the operator between the two operands; -1 for one operand
+    const int32_t* left = nullptr;  // the variable's value, or null for left_number
+    const int32_t* right = nullptr;
+    int32_t left_number = 0;
+    int32_t right_number = 0;
+    int32_t* target = nullptr;  // the stored variable's value; null without a store
+    int32_t selected = -1;      // the slot the store's cursor is left on, as the loop leaves it
+  };
+
   State state = kEmpty;
   uint32_t generation = 0;
   std::vector<Op> ops;
   std::vector<Operand> operands;
   std::string texts;  // the operands' texts and index texts, each ended by a NUL
+  Pair pair;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/wrap32.h"
 #include "script/mycalcparser.h"
@@ -184,12 +185,65 @@ void mycalculate::Bind(mycalcform& form) {
     op.kind = o.kind;
     op.value = o.value;
   }
+  BindPair(form);
   form.generation = g_myparameter.Generation();
+}
+
+void mycalculate::BindPair(mycalcform& form) {
+  mycalcform::Pair& pair = form.pair;
+  pair = {};
+  const std::vector<mycalcform::Op>& ops = form.ops;
+  // A read of a number or a plain variable: its value, or null with the number.
+  const auto read = [](const mycalcform::Op& op, const int32_t*& value, int32_t& number) {
+    if (op.opcode == mycalcparser::kStore || op.opcode == mycalcparser::kReset) return false;
+    if (op.kind == mycalcform::kNumber) {
+      value = nullptr;
+      number = op.value;
+      return true;
+    }
+    if (op.kind != mycalcform::kVariable) return false;
+    value = g_myparameter.PlainValue(op.value);
+    return value != nullptr;
+  };
+  // Reset, then the first operand added to 0: the operand itself.
+  if (ops.size() < 2 || ops.size() > 4 || ops[0].kind != mycalcform::kNone ||
+      ops[1].opcode != mycalcparser::kAdd || !read(ops[1], pair.left, pair.left_number)) {
+    return;
+  }
+  pair.selected = ops[1].kind == mycalcform::kVariable ? ops[1].value : -1;
+  size_t next = 2;
+  if (next < ops.size() && ops[next].opcode != mycalcparser::kStore) {
+    if (!read(ops[next], pair.right, pair.right_number)) return;
+    pair.opcode = ops[next].opcode;
+    pair.selected = ops[next].kind == mycalcform::kVariable ? ops[next].value : -1;
+    ++next;
+  }
+  if (next < ops.size()) {
+    const mycalcform::Op& store = ops[next];
+    if (store.opcode != mycalcparser::kStore || store.kind != mycalcform::kVariable ||
+        next + 1 != ops.size()) {
+      return;
+    }
+    pair.target = g_myparameter.PlainValue(store.value);
+    if (!pair.target) return;
+    pair.selected = store.value;
+  }
+  pair.on = true;
 }
 
 int32_t mycalculate::Run(mycalcform& form) {
   if (form.generation != g_myparameter.Generation()) Bind(form);
   storage_shown_ = 0;
+  if (const mycalcform::Pair& pair = form.pair; pair.on) {
+    // What the loop below does for these operations, and where it leaves the store's cursor.
+    error_ = 0;
+    int32_t acc = pair.left ? *pair.left : pair.left_number;
+    if (pair.opcode >= 0)
+      acc = Apply(pair.opcode, acc, pair.right ? *pair.right : pair.right_number);
+    if (pair.target) *pair.target = acc;
+    g_myparameter.Select(pair.selected);
+    return acc;
+  }
   int32_t acc = 0;
   for (const mycalcform::Op& op : form.ops) {
     const bool store = op.opcode == mycalcparser::kStore;

@@ -58,6 +58,8 @@ class mycalculate {
   static void Take(mycalcform& form);
   // What each operand names in the store's current generation.
   static void Bind(mycalcform& form);
+  // The form's pair, when its operations make one.
+  static void BindPair(mycalcform& form);
   int32_t Run(mycalcform& form);
   // Evaluate and Execute of a form not ready to run.
   int32_t EvaluateFirst(const char* text, mycalcform& form);

@@ -43,7 +43,7 @@ int mygameloop::Run() {
   // loop checks for itself once per line.
   while (abort_flag_.load() == 0 && !IsShuttingDown()) {
     waitex_flag_ = 0;
-    code = g_myscript.ExecLine();
+    code = g_myscript.Step();
     if (ActOn(code) != 0) return code == kResultEnd ? code : 0;
   }
   return code;

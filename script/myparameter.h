@@ -70,6 +70,9 @@ class myparameter {
       d.value = v;
     }
   }
+  // The value field of the plain variable in slot (GetIntAt and SetIntAt read and write it); null
+  // for an array. It stays that variable's for the generation.
+  int32_t* PlainValue(int32_t slot) { return vars_[slot].is_array ? nullptr : &vars_[slot].value; }
   // The text of a string (element i of a string array); the empty text for anything else.
   const char* GetString(int32_t i);
   // Integer 0; integer array element i; string (array element) its capacity.

@@ -160,17 +160,36 @@ int32_t myscript::MatchWord(const char* word) {
   return kWordOther;
 }
 
+int32_t myscript::FetchWord() {
+  const int32_t kept = g_mytext01.FetchLineWord();
+  if (kept == mytext01::kNoLine) return kWordNoLine;
+  if (kept != mytext01::kWordUnmatched) return kept;
+  // The word is matched once per load: the line's tokens, and so its word, stay as they are.
+  const int32_t word =
+      g_mytext01.GetTokenCount() == 0 ? kWordPassive : MatchWord(g_mytext01.GetToken(0)->Data());
+  g_mytext01.SetLineWord(word);
+  return word;
+}
+
 int myscript::ExecLine() {
   if (g_frmstatus02.IsBusy()) return g_frmstatus02.Command();
-  if (!g_mytext01.FetchLine()) return kResultNoLine;
-  if (g_mytext01.GetTokenCount() == 0) return kResultNext;
-  // The word is matched once per load: the line's tokens, and so its word, stay as they are.
-  int32_t word = g_mytext01.GetLineWord();
-  if (word == mytext01::kWordUnmatched) {
-    word = MatchWord(g_mytext01.GetToken(0)->Data());
-    g_mytext01.SetLineWord(word);
-  }
+  const int32_t word = FetchWord();
+  if (word == kWordNoLine) return kResultNoLine;
   if (word == kWordPassive) return kResultNext;
+  return ExecWord(word);
+}
+
+int myscript::Step() {
+  if (g_frmstatus02.IsBusy()) return g_frmstatus02.Command();
+  for (;;) {
+    const int32_t word = FetchWord();
+    if (word == kWordNoLine) return kResultNoLine;
+    if (word != kWordPassive) return ExecWord(word);
+    if (g_mytext01.NextLine() == 0) return kResultNoLine;
+  }
+}
+
+int myscript::ExecWord(int32_t word) {
   if (g_mytext01.IsBlockEnded()) {
     if (g_mytext01.PopBlocks() == 1 && word == kWordElse) {
       g_mytext01.SkipBlock();

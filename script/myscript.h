@@ -20,6 +20,10 @@ class myscript {
   int NextLine() { return g_mytext01.NextLine(); }
   // Executes the current line; its result code.
   int ExecLine();
+  // The same for the run loop: comment, label, declaration and empty lines, which do nothing,
+  // are passed over here and the first line after them is executed; kResultNoLine when no line
+  // is left.
+  int Step();
   // A label call or an assignment statement.
   int ExecOther();
   int ExecStatement();
@@ -74,8 +78,13 @@ class myscript {
     kWordOther = -1,      // a label call or an assignment
     kWordPassive = -2,    // a comment, label or declaration, or no word
     kWordStatement = -3,  // an assignment found to be one: no label has its name, no quote
+    kWordNoLine = -4,     // no current line (never kept with a line)
   };
   static int32_t MatchWord(const char* word);
+  // The current line fetched and its word matched: a row of kWords or one of the above.
+  static int32_t FetchWord();
+  // Executes the fetched line of that word (not passive).
+  int ExecWord(int32_t word);
 
   int ExecElse();
   int ExecFlash();

@@ -281,7 +281,7 @@ int32_t mytext01::ExecuteLine() {
   uustring* line = GetLine(pc_);
   if (!line || pc_ != current_line_) return g_mycalculate.Execute(GetCurrentLine()->Data());
   LineRecord& record = line_records_[static_cast<size_t>(pc_)];
-  return g_mycalculate.Execute(line->Data(), Form(record.form));
+  return g_mycalculate.Execute(line->Data(), record.form ? *record.form : NewForm(record.form));
 }
 
 const char* mytext01::GetString(int32_t n, int32_t* length) {
@@ -296,45 +296,52 @@ const char* mytext01::GetString(int32_t n, int32_t* length) {
 
 const char* mytext01::GetLabelName(int32_t n) {
   TokenRecord* t = Token(n);
-  if (!t) return "";
+  return t ? LabelNameOf(n, *t) : "";
+}
+
+const char* mytext01::LabelNameOf(int32_t n, TokenRecord& t) {
   // Only arguments: a command word that is a string variable's name starts an assignment.
   if (n > 0) {
-    const int32_t slot = GetVariableSlot(n);
+    const int32_t slot = SlotOf(t);
     if (slot >= 0) {
       g_myparameter.Select(slot);
       if (g_myparameter.IsString()) return g_myparameter.GetString(0);
     }
   }
-  return t->text.Data();
+  return t.text.Data();
 }
 
 int32_t mytext01::GetLabelLine(int32_t n) {
   TokenRecord* t = Token(n);
   if (!t) return -1;
   // A variable's text may change between two runs of the line: looked up every time.
-  const char* name = GetLabelName(n);
+  const char* name = LabelNameOf(n, *t);
   if (name != t->text.Data()) return g_myjump.Find(name);
   if (t->label == kLabelUnknown) t->label = g_myjump.Find(name);
   return t->label;
 }
 
-mycalcform& mytext01::NewForm(int32_t& index) {
-  index = static_cast<int32_t>(forms_.size());
+mycalcform& mytext01::NewForm(mycalcform*& form) {
   forms_.push_back(std::make_unique<mycalcform>());
-  return *forms_.back();
+  form = forms_.back().get();
+  return *form;
 }
 
 int32_t mytext01::GetVariableSlot(int32_t n) {
   TokenRecord* t = Token(n);
-  if (!t || t->kind != kTokenWord) return -1;
+  return t ? SlotOf(*t) : -1;
+}
+
+int32_t mytext01::SlotOf(TokenRecord& t) {
+  if (t.kind != kTokenWord) return -1;
   const uint32_t generation = g_myparameter.Generation();
-  if (t->slot_generation != generation) {
+  if (t.slot_generation != generation) {
     // No variable's name holds a "[": such a word names an element or nothing.
-    const char* name = t->text.Data();
-    t->slot = std::strchr(name, '[') ? kElementSlot : g_myparameter.Slot(name);
-    t->slot_generation = generation;
+    const char* name = t.text.Data();
+    t.slot = std::strchr(name, '[') ? kElementSlot : g_myparameter.Slot(name);
+    t.slot_generation = generation;
   }
-  return t->slot;
+  return t.slot;
 }
 
 void mytext01::CopyScriptName(char* out, int32_t size) const {

@@ -72,6 +72,22 @@ class mytext01 {
     }
     return FetchNewLine();
   }
+  // FetchLine, then the fetched line's word as GetLineWord gives it; kNoLine when there is no
+  // such line.
+  static constexpr int32_t kNoLine = INT32_MIN + 1;
+  int32_t FetchLineWord() {
+    // The usual case inline, as in FetchLine.
+    if (pc_ >= 0 && pc_ < GetLineCount() && pc_ < kLineRecords) {
+      const LineRecord& record = line_records_[static_cast<size_t>(pc_)];
+      if (record.tokenized) {
+        current_line_ = pc_;
+        current_first_ = record.first;
+        current_count_ = record.count;
+        return record.word;
+      }
+    }
+    return FetchNewLine() ? GetLineWord() : kNoLine;
+  }
   // The current line from its first byte to the end of its first token (its end when that
   // token is an expression); the empty string without a current line.
   uustring* GetCurrentLine();
@@ -89,7 +105,8 @@ class mytext01 {
   // The value of token n as an expression, compiled once per load.
   int32_t GetNumber(int32_t n) {
     TokenRecord* t = Token(n);
-    return t ? g_mycalculate.Evaluate(t->text.Data(), Form(t->form)) : 0;
+    if (!t) return 0;
+    return g_mycalculate.Evaluate(t->text.Data(), t->form ? *t->form : NewForm(t->form));
   }
   // Runs the current line as an assignment statement (the calculator's Execute), compiled once
   // per load.
@@ -140,7 +157,7 @@ class mytext01 {
     int32_t first = 0;
     int32_t count = 0;
     int32_t word = kWordUnmatched;
-    int32_t form = -1;  // the statement's compiled form in forms_
+    mycalcform* form = nullptr;  // the statement's compiled form, one of forms_
     // The indentation table changes only with a load: the block ends found from this line.
     int32_t block_start = kNotFound;
     int32_t block_end = kNotFound;
@@ -158,26 +175,23 @@ class mytext01 {
     uustring text;
     int32_t kind = 0;
     int32_t label = kLabelUnknown;
-    int32_t form = -1;  // the expression's compiled form in forms_
-    int32_t slot = -1;  // GetVariableSlot's answer in generation slot_generation
+    mycalcform* form = nullptr;  // the expression's compiled form, one of forms_
+    int32_t slot = -1;           // GetVariableSlot's answer in generation slot_generation
     uint32_t slot_generation = 0;
   };
 
   int32_t Cut(int32_t line) const;
+  // GetVariableSlot and GetLabelName of a token of the current line, n its number.
+  int32_t SlotOf(TokenRecord& t);
+  const char* LabelNameOf(int32_t n, TokenRecord& t);
   TokenRecord* Token(int32_t n) {
     if (n < 0 || n >= current_count_) return nullptr;
     return &token_records_[static_cast<size_t>(current_first_ + n)];
   }
   // FetchLine for a line not tokenized yet (or one whose record is broken).
   int FetchNewLine();
-  // The form at index, made first when index is -1; the usual case, a form made before, inline.
-  mycalcform& Form(int32_t& index) {
-    if (index >= 0 && index < static_cast<int32_t>(forms_.size())) {
-      return *forms_[static_cast<size_t>(index)];
-    }
-    return NewForm(index);
-  }
-  mycalcform& NewForm(int32_t& index);
+  // A new form in forms_, kept in form: forms live as long as the records that point to them.
+  mycalcform& NewForm(mycalcform*& form);
 
   uustring empty_;
   uustrlist lines_;
@@ -190,7 +204,7 @@ class mytext01 {
   std::vector<LineRecord> line_records_;
   std::vector<TokenRecord> token_records_;  // grows on demand: every line caches its tokens
   std::vector<uustring*> line_index_;
-  // Each form on its own: it stays where it is while others are added.
+  // Each form on its own: it stays where it is while others are added, until the next load.
   std::vector<std::unique_ptr<mycalcform>> forms_;
   int32_t pc_ = 0;
   // The fetched line and where its tokens are among the records.

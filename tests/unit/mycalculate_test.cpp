@@ -421,3 +421,53 @@ TEST_F(Calculator, KeptFormsRunAsTheirTextsWould) {
     }
   }
 }
+
+TEST_F(Calculator, ShortFormsLeaveTheStoreAsTheOperationsDo) {
+  // One or two operands and at most a store run without the operation loop: the value, the
+  // stores, the variable the store's cursor is left on (read back through it) and the error
+  // state are those the operations give one by one.
+  const struct {
+    const char* text;
+    bool statement;
+    int32_t value;
+    int32_t cursor;  // GetInt(0) after the run: the last operand's variable, 0 after a number
+    int is_string;
+    int32_t x;
+  } cases[] = {
+      {"x - 1", false, 4, 0, 0, 5},    {"1 + x", false, 6, 5, 0, 5},
+      {"x * y", false, 15, 3, 0, 5},   {"x < y", false, 0, 3, 0, 5},
+      {"x", false, 5, 5, 0, 5},        {"X % 3", false, 2, 0, 0, 5},
+      {"x / 0", false, 5, 0, 0, 5},    {"2147483647 + 1", false, INT32_MIN, 0, 0, 5},
+      {"s + 1", false, 1, 0, 0, 5},    {"1 + s", false, 1, 0, 1, 5},
+      {"x = x + 1", true, 6, 6, 0, 6}, {"x = 4", true, 4, 4, 0, 4},
+      {"x = y * i", true, 6, 6, 0, 6}, {"s = 2 + 1", true, 3, 3, 1, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Fresh();
+    mycalcform form;
+    g_mycalculate.GetValue("zz");  // an error the run clears
+    recorder_.Take();
+    const int32_t value =
+        c.statement ? g_mycalculate.Execute(c.text, form) : g_mycalculate.Evaluate(c.text, form);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(g_mycalculate.Error(), 0);
+    EXPECT_EQ(g_myparameter.GetInt(0), c.cursor);
+    EXPECT_EQ(g_myparameter.IsString(), c.is_string);
+    EXPECT_EQ(Int("x"), c.x);
+    EXPECT_EQ(recorder_.TakeHeads(), std::vector<std::string>());
+  }
+
+  // A kept form follows its variable from a plain one to an array's first element and back.
+  mycalcform form;
+  g_mycalculate.Execute("x = x + 1", form);
+  EXPECT_EQ(Int("x"), 6);
+  Load({".x[2] = 7, 9"});
+  g_mycalculate.Execute("x = x + 1", form);
+  EXPECT_EQ(Int("x", 0), 8);
+  EXPECT_EQ(Int("x", 1), 9);
+  Load({".y = 1", ".x = 2"});
+  g_mycalculate.Execute("x = x + 1", form);
+  EXPECT_EQ(Int("x"), 3);
+  EXPECT_EQ(Int("y"), 1);
+}

@@ -385,3 +385,15 @@ TEST_F(GameLoopThreads, AUserWaitEndsOnAClickTheDecideKeyOrCancel) {
     g_mygameloop.RunFrames();
   });
 }
+
+TEST_F(Dispatcher, TheRunLoopsStepPassesOverLinesThatDoNothing) {
+  Load({"; a comment", "#label", "", ".x = 0", "  x = 5", "#end", "; the last line"});
+  // The lines before the statement pass in the same step, and so do those after it to the end.
+  EXPECT_EQ(g_myscript.Step(), kResultNext);
+  EXPECT_EQ(g_mytext01.GetProgramCounter(), 4);
+  EXPECT_EQ(Int("x"), 5);
+  ASSERT_EQ(g_myscript.NextLine(), 1);
+  EXPECT_EQ(g_myscript.Step(), kResultNoLine);
+  EXPECT_EQ(g_mytext01.GetProgramCounter(), g_mytext01.GetLineCount());
+  EXPECT_EQ(g_myscript.NextLine(), 0);
+}
