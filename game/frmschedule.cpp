@@ -117,7 +117,7 @@ int frmschedule::AnyButtonMoving() {
 // --- the frame passes
 
 void frmschedule::MoveCursor(const uupoint& pointer, int32_t key) {
-  if (!selecting_) return;
+  if (!IsSelecting()) return;
   if (key != 0) {
     TakeKeyLead(keyboard_);
     if (key == kKeyUp) selected_ = std::max(selected_ - 1, 0);
@@ -189,12 +189,13 @@ void frmschedule::Update(uusprite* target) {
 }
 
 void frmschedule::DrawAll(uusprite* target) {
-  if (confirm_running_) {
+  if (IsConfirmRunning()) {
     if (confirm_button_ == -1) {
+      // Without a button only the day blinks; the decide step waits for it.
       confirm_counter_ = 0;
-      confirm_running_ = 0;
+      pick_ = Pick::kNone;
     } else if (confirm_counter_ == 0) {
-      confirm_done_ = 1;
+      pick_ = Pick::kConfirmed;
     } else {
       --confirm_counter_;
       if (frmschedulebutton* b = ButtonAt(confirm_button_)) {
@@ -419,14 +420,25 @@ void frmschedule::Clear() {
 
 void frmschedule::ClearAndBlink() {
   Clear();
-  erase_pending_ = 1;
-  erase_ready_ = 0;
+  pick_ = Pick::kErasing;
   bar_.BlinkAll(kBlinkConfirm);
 }
 
 void frmschedule::Select() {
   if (GetDayType() != previous_day_type_) StartSwap();
   selecting_ = 1;
+}
+
+int frmschedule::IsConfirmRunning() const {
+  return pick_ == Pick::kConfirming || pick_ == Pick::kConfirmed ? 1 : 0;
+}
+
+int frmschedule::IsErasePending() const {
+  return pick_ == Pick::kErasing || pick_ == Pick::kErased ? 1 : 0;
+}
+
+int frmschedule::IsEraseReady() const {
+  return pick_ == Pick::kErased ? 1 : 0;
 }
 
 int frmschedule::ModeChange() {
@@ -439,74 +451,98 @@ int frmschedule::ModeChange() {
 void frmschedule::StartConfirmBlink() {
   confirm_button_ = selected_;
   confirm_counter_ = kBlinkConfirm;
-  confirm_done_ = 0;
-  confirm_running_ = 1;
+  pick_ = Pick::kConfirming;
   bar_.BlinkDay(kBlinkConfirm);
 }
 
 void frmschedule::StartEraseBlink() {
-  erase_pending_ = 1;
-  erase_ready_ = 0;
+  pick_ = Pick::kErasing;
   // With the first button selected the erase goes through in the same frame.
   if (selected_ != 0) bar_.BlinkDay(kBlinkErase);
 }
 
+int frmschedule::IsNextDayKept() {
+  return days_filled_ < max_days_ && EntryAt(days_filled_)->set ? 1 : 0;
+}
+
 int frmschedule::CancelStep() {
   if (!selecting_) return 0;
-  if (erase_pending_) {
-    if (!bar_.IsAnyBlinking()) erase_ready_ = 1;
-    return 0;
+  switch (pick_) {
+    case Pick::kNone:
+      if (bar_.IsAnyBlinking()) return 0;
+      if (days_filled_ == 0) {
+        EndSelect();
+        return 1;
+      }
+      StartEraseBlink();
+      return 0;
+    case Pick::kErasing:
+      if (!bar_.IsAnyBlinking()) pick_ = Pick::kErased;
+      return 0;
+    default:
+      // A blink runs out first.
+      return 0;
   }
-  if (bar_.IsAnyBlinking() || confirm_running_) return 0;
-  if (days_filled_ == 0) {
-    EndSelect();
-    return 1;
-  }
-  StartEraseBlink();
-  return 0;
 }
 
 int frmschedule::DecideStep(int confirm) {
   const int blinking = bar_.IsAnyBlinking();
-  if (!selecting_ && !blinking && !confirm_running_ && !erase_pending_) return kGoOn;
-  if (erase_pending_) {
-    if (!blinking) erase_ready_ = 1;
-    if (!bar_.IsBlinkDone() && !erase_ready_) return kStop;
-    erase_pending_ = 0;
-    erase_ready_ = 0;
-    bar_.StopBlinkAll();
-    UndoDay();
-    // A kept day goes with the day after it, back to the last day the player chose.
-    if (days_filled_ < max_days_ && EntryAt(days_filled_)->set) {
-      if (days_filled_ == 0) {
-        EndSelect();
-        return kEndFrames;
-      }
-      StartEraseBlink();
-    }
-    return kStop;
+  switch (pick_) {
+    case Pick::kNone:
+      // A day set without a button may still be blinking.
+      if (blinking) return EndConfirm(0);
+      return selecting_ ? Choose(confirm) : kGoOn;
+    case Pick::kConfirming:
+      return EndConfirm(0);
+    case Pick::kConfirmed:
+      return EndConfirm(1);
+    case Pick::kErasing:
+    case Pick::kErased:
+      return EraseDay(blinking);
   }
-  if (blinking || confirm_running_) {
-    if (!bar_.IsBlinkDone() && !confirm_done_) return kStop;
-    confirm_counter_ = 0;
-    confirm_running_ = 0;
-    if (frmschedulebutton* b = ButtonAt(confirm_button_)) b->variant = frmschedulebutton::kNormal;
-    bar_.StopBlink();
-    if (days_filled_ >= max_days_ || !EntryAt(days_filled_)->set) return kEndFrames;
-    // The kept day after the one just set comes back by itself.
+  return kStop;
+}
+
+int frmschedule::Choose(int confirm) {
+  if (IsNextDayKept()) {
     SetDayFromEntry();
-    EndSelect();
-    StartConfirmBlink();
-    return kStop;
-  }
-  if (days_filled_ < max_days_ && EntryAt(days_filled_)->set) {
-    SetDayFromEntry();
-    EndSelect();
-    StartConfirmBlink();
   } else if (confirm && state_ == kIdle && selected_ != -1) {
     SetDayFromButton();
-    EndSelect();
-    StartConfirmBlink();
+  } else {
+    return kStop;
+  }
+  EndSelect();
+  StartConfirmBlink();
+  return kStop;
+}
+
+int frmschedule::EndConfirm(int done) {
+  if (!bar_.IsBlinkDone() && !done) return kStop;
+  confirm_counter_ = 0;
+  pick_ = Pick::kNone;
+  if (frmschedulebutton* b = ButtonAt(confirm_button_)) b->variant = frmschedulebutton::kNormal;
+  bar_.StopBlink();
+  if (!IsNextDayKept()) return kEndFrames;
+  // The kept day after the one just set comes back by itself.
+  SetDayFromEntry();
+  EndSelect();
+  StartConfirmBlink();
+  return kStop;
+}
+
+int frmschedule::EraseDay(int blinking) {
+  if (!blinking) pick_ = Pick::kErased;
+  if (!bar_.IsBlinkDone() && pick_ != Pick::kErased) return kStop;
+  pick_ = Pick::kNone;
+  bar_.StopBlinkAll();
+  UndoDay();
+  // A kept day goes with the day after it, back to the last day the player chose.
+  if (IsNextDayKept()) {
+    if (days_filled_ == 0) {
+      EndSelect();
+      return kEndFrames;
+    }
+    StartEraseBlink();
   }
   return kStop;
 }

@@ -36,6 +36,15 @@ class frmschedule {
   enum : int32_t { kDayOff = 1, kSchoolDay = 2 };
   // What the decide part of the selection step tells the frame loop.
   enum : int { kGoOn = 0, kStop = 1, kEndFrames = 2 };
+  // The selection step's sub-states: which blink runs before the next day is set or the last
+  // one goes. Choosing is the script's mode beside them (it outlasts a close and an open).
+  enum class Pick : int32_t {
+    kNone,        // without choosing, decide goes on to the other screens
+    kConfirming,  // the day just set (and its button) blinks
+    kConfirmed,   // the button's blink has run out: the next step ends it
+    kErasing,     // the last day blinks before it goes
+    kErased,      // its blink is over: the next step takes the day back
+  };
 
   frmschedule();
   frmschedule(const frmschedule&) = delete;
@@ -115,13 +124,14 @@ class frmschedule {
   int32_t GetDaysFilled() const { return days_filled_; }
   int32_t GetStoredDayType() const { return day_type_; }
   int32_t GetPreviousDayType() const { return previous_day_type_; }
+  Pick GetPick() const { return pick_; }
   int IsSelecting() const { return selecting_; }
-  int IsConfirmRunning() const { return confirm_running_; }
-  int IsConfirmDone() const { return confirm_done_; }
+  int IsConfirmRunning() const;
+  int IsConfirmDone() const { return pick_ == Pick::kConfirmed ? 1 : 0; }
   int32_t GetConfirmCounter() const { return confirm_counter_; }
   int32_t GetConfirmButton() const { return confirm_button_; }
-  int IsErasePending() const { return erase_pending_; }
-  int IsEraseReady() const { return erase_ready_; }
+  int IsErasePending() const;
+  int IsEraseReady() const;
 
  private:
   // The button that an index addresses: the first one for -1 or past the end.
@@ -136,6 +146,13 @@ class frmschedule {
   // A selection that the visible buttons no longer reach is dropped.
   void DropHiddenSelection();
   void StartSwap();
+  // 1 when the next day to plan was kept from a preset.
+  int IsNextDayKept();
+  // The decide step's parts: the player's choice, the end of a confirm blink (done: the
+  // button's blink ran out), the end of an erase.
+  int Choose(int confirm);
+  int EndConfirm(int done);
+  int EraseDay(int blinking);
   void StartBobbing();
   void DrawAll(uusprite* target);
   int32_t StripHeight() const { return bar_.GetSize().y; }
@@ -153,12 +170,9 @@ class frmschedule {
   int32_t day_type_ = 0;
   int32_t previous_day_type_ = 0;
   int selecting_ = 0;
-  int confirm_running_ = 0;
-  int confirm_done_ = 0;
+  Pick pick_ = Pick::kNone;
   int32_t confirm_counter_ = 0;
   int32_t confirm_button_ = -1;
-  int erase_pending_ = 0;
-  int erase_ready_ = 0;
   uulist<frmscheduleentry> entries_;
 };
 

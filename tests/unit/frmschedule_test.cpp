@@ -44,6 +44,14 @@ class ScheduleTest : public spritetest::SpriteTest {
     SpriteTest::TearDown();
   }
 
+  // A fresh screen and variables, opened on April 10.
+  void Reopen() {
+    s_->Release();
+    s_ = std::make_unique<frmschedule>();
+    ASSERT_EQ(s_->Load(), 0);
+    ASSERT_EQ(g_myparameter.LoadBuiltins(), 0);
+    Open(4, 10);
+  }
   // Opened on that top date and run until the buttons rest.
   void Open(int32_t month, int32_t day) {
     s_->SetTopDay(month, day);
@@ -60,14 +68,20 @@ class ScheduleTest : public spritetest::SpriteTest {
     std::string out;
     for (char in : inputs) {
       s_->Update(&target_);
-      if (in == 'c' && s_->IsOpen() && s_->CancelStep()) {
-        out += 'E';
-        continue;
-      }
-      const int step = s_->IsOpen() ? s_->DecideStep(in == 'd') : frmschedule::kGoOn;
-      out += step == frmschedule::kEndFrames ? 'E' : step == frmschedule::kStop ? 'S' : 'G';
+      out += Step(in);
     }
     return out;
+  }
+  // The selection step alone, on one input.
+  char Step(char in) {
+    if (in == 'c' && s_->IsOpen() && s_->CancelStep()) return 'E';
+    const int step = s_->IsOpen() ? s_->DecideStep(in == 'd') : frmschedule::kGoOn;
+    return step == frmschedule::kEndFrames ? 'E' : step == frmschedule::kStop ? 'S' : 'G';
+  }
+  // Frames drawn without the selection step until the current day's blink is done.
+  void UntilBlinkDone() {
+    for (int i = 0; i < 60 && !s_->GetBar().IsBlinkDone(); ++i) s_->Update(&target_);
+    ASSERT_EQ(s_->GetBar().IsBlinkDone(), 1);
   }
   // Frames without input until the selection step ends them; how many ran.
   int UntilEnd() {
@@ -536,11 +550,7 @@ TEST_F(ScheduleTest, SelectionStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    s_->Release();
-    s_ = std::make_unique<frmschedule>();
-    ASSERT_EQ(s_->Load(), 0);
-    ASSERT_EQ(g_myparameter.LoadBuiltins(), 0);
-    Open(4, 10);
+    Reopen();
     c.setup();
     EXPECT_EQ(Frames(c.inputs), c.outcomes);
     EXPECT_EQ(s_->GetDaysFilled(), c.filled);
@@ -719,4 +729,120 @@ TEST_F(ScheduleTest, DemoLabelsAndTheLargestPanelFit) {
   EXPECT_GE(last->layout_y, 80 + 170);
   EXPECT_LE(last->layout_y + 64, 600);
   EXPECT_LE(s_->GetButton(3)->layout_x + 170, 800);
+}
+
+// The selection step's sub-states, one step each: from a sub-state (and whether the player
+// chooses) reached through the screen's own words and frames, one input ('.' none, 'c' cancel,
+// 'd' decide) gives the next and what the frame loop is told ('G' go on, 'S' stop, 'E' the
+// frames end).
+TEST_F(ScheduleTest, EachSubStateStepsByItsInput) {
+  using P = frmschedule::Pick;
+  struct Case {
+    const char* name;
+    std::function<void()> setup;
+    P from;
+    int choosing;
+    char input;
+    P to;
+    int choosing_after;
+    char outcome;
+  };
+  auto confirm_button = [this] {
+    s_->Select();
+    s_->MoveCursor(Centre(1), 0);
+    Frames("d");
+  };
+  auto cancel_day = [this] {
+    UserSet(4);
+    s_->Select();
+    Frames("c");
+  };
+  // The player's day from that button, then choosing again with the pointer on it.
+  auto chosen = [this](int32_t button) {
+    s_->Select();
+    s_->MoveCursor(Centre(button), 0);
+    Frames("d.......");
+    s_->Select();
+    s_->MoveCursor(Centre(button), 0);
+  };
+  const std::vector<Case> cases = {
+      {"nothing to choose", [] {}, P::kNone, 0, 'd', P::kNone, 0, 'G'},
+      {"a day set without a button blinks on",
+       [this] {
+         s_->SetDay(4);
+         s_->EndSelect();
+         s_->StartConfirmBlink();
+         s_->Update(&target_);
+       },
+       P::kNone, 0, '.', P::kNone, 0, 'S'},
+      {"cancel with no day planned ends the choice", [this] { s_->Select(); }, P::kNone, 1, 'c',
+       P::kNone, 0, 'E'},
+      {"cancel erases the last day",
+       [this] {
+         UserSet(4);
+         s_->Select();
+       },
+       P::kNone, 1, 'c', P::kErasing, 1, 'S'},
+      {"decide with no button waits", [this] { s_->Select(); }, P::kNone, 1, 'd', P::kNone, 1, 'S'},
+      {"decide on a button sets the day",
+       [this] {
+         s_->Select();
+         s_->MoveCursor(Centre(1), 0);
+       },
+       P::kNone, 1, 'd', P::kConfirming, 0, 'S'},
+      {"the confirm blink runs on", confirm_button, P::kConfirming, 0, 'c', P::kConfirming, 0, 'S'},
+      {"a confirm blink run out ends the frames",
+       [&] {
+         confirm_button();
+         for (int i = 0; i < 20 && s_->GetPick() == P::kConfirming; ++i) {
+           s_->Update(&target_);
+           if (s_->GetPick() == P::kConfirming) Step('.');
+         }
+       },
+       P::kConfirmed, 0, '.', P::kNone, 0, 'E'},
+      {"the erase blink runs on", cancel_day, P::kErasing, 1, 'd', P::kErasing, 1, 'S'},
+      {"an erase blink done takes the kept day back and ends",
+       [&] {
+         cancel_day();
+         UntilBlinkDone();
+       },
+       P::kErasing, 1, 'c', P::kNone, 0, 'E'},
+      {"an erase of the player's day goes back to choosing",
+       [&] {
+         chosen(1);
+         Frames("c");
+         UntilBlinkDone();
+       },
+       P::kErasing, 1, '.', P::kNone, 1, 'S'},
+      {"with the first button selected the erase goes through at once",
+       [&] {
+         chosen(0);
+         s_->CancelStep();
+       },
+       P::kErasing, 1, 'c', P::kNone, 1, 'S'},
+      {"the script's erase blinks on",
+       [this] {
+         s_->SetDay(4);
+         s_->SetDay(5);
+         s_->EraseStep();
+       },
+       P::kErasing, 0, '.', P::kErasing, 0, 'S'},
+      {"the script's erase of the last kept day ends the frames",
+       [this] {
+         s_->SetDay(4);
+         s_->EraseStep();
+         UntilBlinkDone();
+       },
+       P::kErasing, 0, '.', P::kNone, 0, 'E'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reopen();
+    c.setup();
+    ASSERT_EQ(s_->GetPick(), c.from);
+    ASSERT_EQ(s_->IsSelecting(), c.choosing);
+    EXPECT_EQ(Step(c.input), c.outcome);
+    EXPECT_EQ(s_->GetPick(), c.to);
+    EXPECT_EQ(s_->IsSelecting(), c.choosing_after);
+  }
 }
