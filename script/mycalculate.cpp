@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/wrap32.h"
 #include "script/mycalcparser.h"
 #include "script/myerror.h"
 #include "script/myparameter.h"
@@ -23,40 +22,6 @@ int32_t LeadingDigits(const char* text) {
   int64_t v = 0;
   for (; IsDigit(*text); ++text) v = std::min<int64_t>(v * 10 + (*text - '0'), INT32_MAX);
   return static_cast<int32_t>(v);
-}
-
-inline int32_t Apply(int32_t opcode, int32_t acc, int32_t v) {
-  const int64_t a = acc;
-  switch (opcode) {
-    case mycalcparser::kAdd:
-      return Wrap32(a + v);
-    case mycalcparser::kSubtract:
-      return Wrap32(a - v);
-    case mycalcparser::kMultiply:
-      return Wrap32(a * v);
-    case mycalcparser::kDivide:
-      return v == 0 ? acc : Wrap32(a / v);
-    case mycalcparser::kRemainder:
-      return v == 0 ? acc : Wrap32(a % v);
-    case mycalcparser::kLessEqual:
-      return acc <= v ? 1 : 0;
-    case mycalcparser::kGreaterEqual:
-      return acc >= v ? 1 : 0;
-    case mycalcparser::kEqual:
-      return acc == v ? 1 : 0;
-    case mycalcparser::kNotEqual:
-      return acc != v ? 1 : 0;
-    case mycalcparser::kLess:
-      return acc < v ? 1 : 0;
-    case mycalcparser::kGreater:
-      return acc > v ? 1 : 0;
-    case mycalcparser::kAnd:
-      return acc != 0 && v != 0 ? 1 : 0;
-    case mycalcparser::kOr:
-      return acc != 0 || v != 0 ? 1 : 0;
-    default:
-      return acc;
-  }
 }
 
 // Copies n bytes of text without blanks and control bytes, cut to the buffer.
@@ -231,19 +196,10 @@ void mycalculate::BindPair(mycalcform& form) {
   pair.on = true;
 }
 
-int32_t mycalculate::Run(mycalcform& form) {
+int32_t mycalculate::RunBound(mycalcform& form) {
   if (form.generation != g_myparameter.Generation()) Bind(form);
+  if (form.pair.on) return RunPair(form.pair);
   storage_shown_ = 0;
-  if (const mycalcform::Pair& pair = form.pair; pair.on) {
-    // What the loop below does for these operations, and where it leaves the store's cursor.
-    error_ = 0;
-    int32_t acc = pair.left ? *pair.left : pair.left_number;
-    if (pair.opcode >= 0)
-      acc = Apply(pair.opcode, acc, pair.right ? *pair.right : pair.right_number);
-    if (pair.target) *pair.target = acc;
-    g_myparameter.Select(pair.selected);
-    return acc;
-  }
   int32_t acc = 0;
   for (const mycalcform::Op& op : form.ops) {
     const bool store = op.opcode == mycalcparser::kStore;

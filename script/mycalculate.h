@@ -6,7 +6,10 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/wrap32.h"
 #include "script/mycalcform.h"
+#include "script/mycalcparser.h"
+#include "script/myparameter.h"
 
 class mycalculate {
  public:
@@ -60,7 +63,59 @@ class mycalculate {
   static void Bind(mycalcform& form);
   // The form's pair, when its operations make one.
   static void BindPair(mycalcform& form);
-  int32_t Run(mycalcform& form);
+  // Runs a form: its pair inline (the usual case, called for every expression a script line
+  // has), anything else and a form to bind first out of line.
+  int32_t Run(mycalcform& form) {
+    if (form.pair.on && form.generation == g_myparameter.Generation()) return RunPair(form.pair);
+    return RunBound(form);
+  }
+  int32_t RunBound(mycalcform& form);
+  // What the operation loop does for a pair's operations, and where it leaves the store's cursor.
+  int32_t RunPair(const mycalcform::Pair& pair) {
+    storage_shown_ = 0;
+    error_ = 0;
+    int32_t acc = pair.left ? *pair.left : pair.left_number;
+    if (pair.opcode >= 0) {
+      acc = Apply(pair.opcode, acc, pair.right ? *pair.right : pair.right_number);
+    }
+    if (pair.target) *pair.target = acc;
+    g_myparameter.Select(pair.selected);
+    return acc;
+  }
+  // One operation on the accumulator.
+  static int32_t Apply(int32_t opcode, int32_t acc, int32_t v) {
+    const int64_t a = acc;
+    switch (opcode) {
+      case mycalcparser::kAdd:
+        return Wrap32(a + v);
+      case mycalcparser::kSubtract:
+        return Wrap32(a - v);
+      case mycalcparser::kMultiply:
+        return Wrap32(a * v);
+      case mycalcparser::kDivide:
+        return v == 0 ? acc : Wrap32(a / v);
+      case mycalcparser::kRemainder:
+        return v == 0 ? acc : Wrap32(a % v);
+      case mycalcparser::kLessEqual:
+        return acc <= v ? 1 : 0;
+      case mycalcparser::kGreaterEqual:
+        return acc >= v ? 1 : 0;
+      case mycalcparser::kEqual:
+        return acc == v ? 1 : 0;
+      case mycalcparser::kNotEqual:
+        return acc != v ? 1 : 0;
+      case mycalcparser::kLess:
+        return acc < v ? 1 : 0;
+      case mycalcparser::kGreater:
+        return acc > v ? 1 : 0;
+      case mycalcparser::kAnd:
+        return acc != 0 && v != 0 ? 1 : 0;
+      case mycalcparser::kOr:
+        return acc != 0 || v != 0 ? 1 : 0;
+      default:
+        return acc;
+    }
+  }
   // Evaluate and Execute of a form not ready to run.
   int32_t EvaluateFirst(const char* text, mycalcform& form);
   int32_t ExecuteFirst(const char* text, mycalcform& form);
