@@ -1,8 +1,12 @@
 #include "engine/uubmp01.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <vector>
 
 #include "engine/errorbox.h"
+#include "engine/uuddraw.h"
 
 namespace {
 
@@ -15,6 +19,9 @@ constexpr char kNoMemory[] =
     "\x83\x81\x83\x82\x83\x8a\x81[\x95s\x91\xab\x82\xcc\x82\xbd\x82\xdf\x83r\x83"
     "b\x83g\x83}\x83"
     "b\x83v\x82\xaa\x8d\xec\x90\xac\x95s\x94\\";
+// CreateSurface02( Size().x, Size().y, FALSE )はエラー
+constexpr char kSurfaceFailed[] =
+    "CreateSurface02( Size().x, Size().y, FALSE )\x82\xcd\x83G\x83\x89\x81[";
 
 // Bitmaps are used by one thread at a time; the atomics only make the hand-over from the
 // window thread's start-up to the game thread plain.
@@ -80,6 +87,7 @@ const uint8_t* uubmp01::lpDIBBits() const {
 }
 
 void uubmp01::ReleaseSurface() {
+  packed_.reset();
   owned_surface_.reset();
   lpDDSurface = nullptr;
   flagSurface = 0;
@@ -176,6 +184,11 @@ void uubmp01::DrawDib(pf::Dc* hdc, int32_t x, int32_t y, int32_t w, int32_t h, b
   }
   const uint8_t* bits = lpDIBBits();
   if (!bits) return;
+  DrawBits(hdc, bits, x, y, w, h, stretch);
+}
+
+void uubmp01::DrawBits(pf::Dc* hdc, const uint8_t* bits, int32_t x, int32_t y, int32_t w, int32_t h,
+                       bool stretch) {
   gdiHeader = bmih;
   std::unique_ptr<pf::Bitmap> bitmap =
       pf::Bitmap::CreateDIBitmap(*hdc, gdiHeader, bits, DibBytes());
@@ -223,10 +236,11 @@ int uubmp01::DrawToSurface(uubmp01* target, int32_t x, int32_t y) {
 
 int uubmp01::DrawRectToSurface(uubmp01* target, int32_t sx, int32_t sy, int32_t w, int32_t h,
                                int32_t dx, int32_t dy) {
-  if (!target || !flagHeader || !target->lpDDSurface || flagSurface || !flagMemDC || !hMemDC) {
+  if (!target || !flagHeader || !target->HasSurface() || flagSurface || !flagMemDC || !hMemDC ||
+      !target->DDSurface()) {
     return 1;
   }
-  std::unique_ptr<pf::Dc> dc = pf::Dc::ForSurface(*target->lpDDSurface);
+  std::unique_ptr<pf::Dc> dc = pf::Dc::ForSurface(*target->DDSurface());
   if (!dc) return 1;
   pf::BitBlt(*dc, dx, dy, w, h, *hMemDC, sx, sy, rop);
   return 0;
@@ -235,4 +249,94 @@ int uubmp01::DrawRectToSurface(uubmp01* target, int32_t sx, int32_t sy, int32_t 
 void uubmp01::BltFromBmp(uubmp01* other, int32_t x, int32_t y, int32_t w, int32_t h) {
   if (!other || !flagMemDC || !hMemDC || !other->flagMemDC || !other->hMemDC) return;
   pf::BitBlt(*hMemDC, x, y, w, h, *other->hMemDC, 0, 0, rop);
+}
+
+// --- surfaces put off
+
+struct uubmp01::Packed {
+  pf::PixelFormat format;
+  // Each stored row's pixels, the bottom row first, as runs of one colour: count - 1, blue,
+  // green, red.
+  std::vector<uint8_t> runs;
+};
+
+bool uubmp01::PutOffSurface(const uint8_t* bits, const pf::PixelFormat& format) {
+  if (!flagHeader || !bits || bmih.width <= 0 || bmih.height <= 0) return false;
+  const int32_t w = bmih.width, h = bmih.height;
+  const size_t stride = DibStride();
+  const size_t budget = static_cast<size_t>(w) * static_cast<size_t>(h) * (format.bits / 8) / 8;
+  // Packed into a buffer of the largest size that pays, then kept at its own size.
+  thread_local std::vector<uint8_t> scratch;
+  if (scratch.size() < budget) scratch.resize(budget);
+  size_t n = 0;
+  for (int32_t r = 0; r < h; ++r) {
+    const uint8_t* p = bits + static_cast<size_t>(r) * stride;
+    const uint8_t* const end = p + 3 * static_cast<size_t>(w);
+    while (p < end) {
+      const uint8_t b = p[0], g = p[1], red = p[2];
+      const uint8_t* const stop = std::min(end, p + 3 * 256);
+      const uint8_t* q = p + 3;
+      while (q < stop && q[0] == b && q[1] == g && q[2] == red) q += 3;
+      if (n + 4 > budget) return false;
+      scratch[n] = static_cast<uint8_t>((q - p) / 3 - 1);
+      scratch[n + 1] = b;
+      scratch[n + 2] = g;
+      scratch[n + 3] = red;
+      n += 4;
+      p = q;
+    }
+  }
+  ReleaseSurface();
+  auto packed = std::make_unique<Packed>();
+  packed->format = format;
+  packed->runs.assign(scratch.begin(), scratch.begin() + static_cast<ptrdiff_t>(n));
+  if (format.bits != 32) gdiHeader = bmih;
+  packed_ = std::move(packed);
+  return true;
+}
+
+void uubmp01::Unpack() {
+  const std::unique_ptr<Packed> packed = std::move(packed_);
+  const int32_t w = bmih.width, h = bmih.height;
+  std::unique_ptr<pf::Surface> surface = pf::Surface::CreateForOverwrite(w, h, packed->format);
+  if (!surface) {
+    TraceLog(kSurfaceFailed);
+    flagSurface = 0;
+    return;
+  }
+  AdoptSurface(std::move(surface));
+  flagSurface = 1;
+  const uint8_t* run = packed->runs.data();
+  if (packed->format.bits == 32) {
+    // As a picture is copied in: blue, green, red and a zero byte, the bottom row last.
+    pf::SurfaceDesc d;
+    if (lpDDSurface->Lock(&d) == pf::kDdOk) {
+      for (int32_t r = 0; r < h; ++r) {
+        uint8_t* out = d.bits + static_cast<size_t>(h - 1 - r) * d.pitch;
+        for (int32_t x = 0; x < w; run += 4) {
+          const uint32_t pixel = uint32_t{run[1]} | uint32_t{run[2]} << 8 | uint32_t{run[3]} << 16;
+          for (int32_t k = 0; k <= run[0]; ++k, ++x, out += 4) std::memcpy(out, &pixel, 4);
+        }
+      }
+      lpDDSurface->Unlock();
+    }
+  } else {
+    // Other depths take the DIB through a device context, as the picture's own load does.
+    const size_t stride = DibStride();
+    std::vector<uint8_t> dib(DibBytes());
+    for (int32_t r = 0; r < h; ++r) {
+      uint8_t* out = dib.data() + static_cast<size_t>(r) * stride;
+      for (int32_t x = 0; x < w; run += 4) {
+        for (int32_t k = 0; k <= run[0]; ++k, ++x, out += 3) std::memcpy(out, run + 1, 3);
+      }
+    }
+    std::unique_ptr<pf::Dc> dc = pf::Dc::ForSurface(*lpDDSurface);
+    if (!dc) {
+      ReleaseSurface();
+      TraceLog(kSurfaceFailed);
+      return;
+    }
+    DrawBits(dc.get(), dib.data(), 0, 0, 0, 0, false);
+  }
+  if (flagColorKey) g_uuddraw.SetColorKey(lpDDSurface, colorKey);
 }

@@ -41,7 +41,10 @@ class uubmp01 {
   // w x h from (0, 0) of other's memory bitmap to (x, y) of this one.
   void BltFromBmp(uubmp01* other, int32_t x, int32_t y, int32_t w, int32_t h);
 
-  pf::Surface* GetSurface() const { return lpDDSurface; }
+  // The surface; one put off at load (uubmp02::CreateDirectXsurface) is made now.
+  pf::Surface* GetSurface() { return DDSurface(); }
+  // Whether there is a surface, made or put off.
+  bool HasSurface() const { return lpDDSurface != nullptr || packed_ != nullptr; }
   pf::Dc* GetMemoryDc() const { return hMemDC; }
 
   // The work buffer every load and blank goes through. It only grows, and may move when it
@@ -62,7 +65,16 @@ class uubmp01 {
   const uint8_t* lpDIBBits() const;
   size_t DibStride() const;
   size_t DibBytes() const;
-  // An alias's handles are only forgotten.
+  pf::Surface* DDSurface() {
+    if (packed_) Unpack();
+    return lpDDSurface;
+  }
+  // Puts the making of the surface off until it is first needed, keeping the DIB at bits (this
+  // bitmap's size) run-length packed instead: when that is far smaller than the surface in
+  // format. Pictures are mostly flat colour, and many are loaded for screens a story may never
+  // open. False when it does not pay; then nothing is kept.
+  bool PutOffSurface(const uint8_t* bits, const pf::PixelFormat& format);
+  // An alias's handles are only forgotten; a surface put off is dropped.
   void ReleaseSurface();
   void AdoptSurface(std::unique_ptr<pf::Surface> surface);
   void ReleaseMemoryDc();
@@ -92,6 +104,10 @@ class uubmp01 {
 
  private:
   void DrawDib(pf::Dc* hdc, int32_t x, int32_t y, int32_t w, int32_t h, bool stretch);
+  void DrawBits(pf::Dc* hdc, const uint8_t* bits, int32_t x, int32_t y, int32_t w, int32_t h,
+                bool stretch);
+  // Makes the surface that was put off; traced, and none, when it cannot be made.
+  void Unpack();
   void MakeMemoryDc(pf::Dc* hdc, const uint8_t* bits, size_t size);
   void Fill(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t raster);
 
@@ -99,4 +115,6 @@ class uubmp01 {
   std::unique_ptr<pf::Dc> owned_mem_dc_;
   std::unique_ptr<pf::Bitmap> owned_bitmap_;
   std::unique_ptr<pf::Surface> owned_surface_;
+  struct Packed;
+  std::unique_ptr<Packed> packed_;
 };

@@ -217,6 +217,20 @@ int uubmp02::MakeSurface(bool copy_pixels) {
   // copy goes through a memory DC or a raster operation other than a copy, it is).
   const bool covered = copy_pixels && lpDIBBits() != nullptr &&
                        (GetScreenDepth() == 32 || (rop == pf::kSrcCopy && !flagMemDC));
+  // Such a surface can wait for its first use, unless its colours depend on a palette that may
+  // change by then. Whether it can be made is settled now, as if it were.
+  pf::PixelFormat format;
+  if (covered && GetScreenDepth() != 8) {
+    if (!g_uuddraw.CheckPictureSurface(size.x, size.y, &format)) {
+      TraceLog(kSurfaceFailed);
+      return 1;
+    }
+    if (PutOffSurface(lpDIBBits(), format)) {
+      flagSurface = 1;
+      SetPending(0);
+      return 0;
+    }
+  }
   std::unique_ptr<pf::Surface> surface = covered ? g_uuddraw.CreatePictureSurface(size.x, size.y)
                                                  : g_uuddraw.CreateSurface02(size.x, size.y, 1);
   if (!surface) {
@@ -228,7 +242,7 @@ int uubmp02::MakeSurface(bool copy_pixels) {
     if (GetScreenDepth() == 32) {
       MoveImage(0, 0, 0, 0, size.x, size.y);
     } else {
-      std::unique_ptr<pf::Dc> dc = pf::Dc::ForSurface(*lpDDSurface);
+      std::unique_ptr<pf::Dc> dc = pf::Dc::ForSurface(*DDSurface());
       if (!dc) {
         ReleaseSurface();
         return 1;
@@ -252,7 +266,7 @@ int uubmp02::CreateEmptySurface() {
 
 int uubmp02::Share(uubmp02* other) {
   if (!other) return 1;
-  if (!other->flagSurface || !other->lpDDSurface) return 2;
+  if (!other->flagSurface || !other->DDSurface()) return 2;
   if (other == this) return 0;
   // Aliases are made of fresh bitmaps; anything this one still owns would otherwise leak.
   ReleaseSurface();
@@ -281,6 +295,7 @@ uint32_t uubmp02::GetPoint(int32_t x, int32_t y) const {
 void uubmp02::SetColorKey(uint32_t colour) {
   colorKey = colour;
   flagColorKey = 1;
+  // A surface put off takes the key when it is made.
   if (flagSurface && lpDDSurface) g_uuddraw.SetColorKey(lpDDSurface, colour);
 }
 
@@ -306,7 +321,7 @@ void uubmp02::ClearClip() {
 }
 
 void uubmp02::Put(int32_t x, int32_t y) {
-  if (!lpDDSurface || !g_uuddraw.IsReady()) return;
+  if (!HasSurface() || !g_uuddraw.IsReady() || !DDSurface()) return;
   const uupoint size = Size();
   int32_t sx = 0, sy = 0, w = size.x, h = size.y;
   if (uurect::ClipBlitSrc(sx, sy, w, h, x, y, flagClip ? clip : uuddraw::WindowVramRect)) return;
@@ -314,7 +329,7 @@ void uubmp02::Put(int32_t x, int32_t y) {
 }
 
 void uubmp02::MoveImage(int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t w, int32_t h) {
-  if (!lpDDSurface || !flagHeader) return;
+  if (!DDSurface() || !flagHeader) return;
   const uint8_t* bits = lpDIBBits();
   if (!bits) {
     ErrorBox(kMoveImageNoBits);
@@ -401,7 +416,7 @@ int32_t WhiteIndex(const pf::SurfaceDesc& d) {
 
 void uubmp02::BltFastFrom(uubmp02* src, int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t w,
                           int32_t h) {
-  if (!lpDDSurface || !src || !src->lpDDSurface) return;
+  if (!DDSurface() || !src || !src->DDSurface()) return;
   if (!lpDIBBits()) {
     ErrorBox(kMoveImageNoBits);
     return;
@@ -413,7 +428,7 @@ void uubmp02::BltFastFrom(uubmp02* src, int32_t sx, int32_t sy, int32_t dx, int3
 }
 
 void uubmp02::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
-  if (!lpDDSurface) return;
+  if (!DDSurface()) return;
   if (!lpDIBBits()) {
     ErrorBox(kMoveImageNoBits);
     return;
@@ -423,7 +438,7 @@ void uubmp02::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colo
 }
 
 void uubmp02::Fill(uint32_t colour) {
-  if (!lpDDSurface) return;
+  if (!DDSurface()) return;
   SurfaceLocks locks;
   pf::SurfaceDesc d;
   if (!locks.Take(lpDDSurface, 1, &d)) return;
@@ -433,7 +448,7 @@ void uubmp02::Fill(uint32_t colour) {
 
 void uubmp02::CrossFade(uubmp02* a, uubmp02* b, int32_t p, int32_t x, int32_t y, int32_t w,
                         int32_t h) {
-  if (!lpDDSurface || !a || !a->lpDDSurface || !b || !b->lpDDSurface) return;
+  if (!DDSurface() || !a || !a->DDSurface() || !b || !b->DDSurface()) return;
   // One rectangle in all three: it must lie inside each of them.
   for (pf::Surface* s : {a->lpDDSurface, b->lpDDSurface, lpDDSurface}) {
     if (uurect::ClipBlitDst(w, h, x, y, Bounds(s))) return;
@@ -464,7 +479,7 @@ bool ClipMasked(pf::Surface* dst, pf::Surface* src, pf::Surface* mask, int32_t& 
 void uubmp02::MaskedBlit(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, int32_t sx,
                          int32_t sy, int32_t mx, int32_t my, int32_t w, int32_t h, bool bright,
                          int32_t p) {
-  if (!lpDDSurface || !src || !src->lpDDSurface || !mask || !mask->lpDDSurface) return;
+  if (!DDSurface() || !src || !src->DDSurface() || !mask || !mask->DDSurface()) return;
   if (ClipMasked(lpDDSurface, src->lpDDSurface, mask->lpDDSurface, dx, dy, sx, sy, mx, my, w, h))
     return;
   SurfaceLocks locks;
@@ -505,7 +520,7 @@ void uubmp02::TintBlt(uubmp02* src, uint32_t colour, int32_t level, int32_t dx, 
 
 void uubmp02::EffectBlt(uubmp02* src, int32_t dx, int32_t dy, int32_t sx, int32_t sy, int32_t w,
                         int32_t h, int32_t mode, int32_t param, int32_t param2, int32_t colour) {
-  if (!flagHeader || !src || !lpDDSurface || !src->lpDDSurface) return;
+  if (!flagHeader || !src || !DDSurface() || !src->DDSurface()) return;
   if (uurect::ClipBlitBoth(Bounds(src->lpDDSurface), sx, sy, w, h, dx, dy, Bounds(lpDDSurface)))
     return;
   SurfaceLocks locks;

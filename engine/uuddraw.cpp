@@ -295,6 +295,12 @@ std::unique_ptr<pf::Surface> uuddraw::CreatePictureSurface(int32_t width, int32_
   return surface;
 }
 
+bool uuddraw::CheckPictureSurface(int32_t width, int32_t height, pf::PixelFormat* format) const {
+  return lpDirectDraw2 && lpDirectDraw2->CheckSurface(
+                              width, height, pf::kDdsCapsOffscreenPlain | pf::kDdsCapsSystemMemory,
+                              format) == pf::kDdOk;
+}
+
 int32_t uuddraw::BltFast(pf::Surface* dst, int32_t x, int32_t y, pf::Surface* src,
                          const uurect& src_rect, int keyed) {
   if (!dst || !src) return pf::kDdErrInvalidParams;

@@ -44,6 +44,9 @@ class uuddraw {
                                                uint32_t caps = 0);
   // A system-memory surface whose pixels start undefined, for a picture copied in at once.
   std::unique_ptr<pf::Surface> CreatePictureSurface(int32_t width, int32_t height);
+  // Whether CreatePictureSurface would make that surface (counted as a call of it), without
+  // making it: the format it would have, for pf::Surface::CreateForOverwrite later.
+  bool CheckPictureSurface(int32_t width, int32_t height, pf::PixelFormat* format) const;
   // Fast copies, with the source's colour key when keyed; DirectDraw's result.
   int32_t BltFast(pf::Surface* dst, int32_t x, int32_t y, pf::Surface* src, const uurect& src_rect,
                   int keyed);

@@ -40,7 +40,7 @@ void uusprite::MakeSurfaces(uulist<uubmp02>& list) {
   // Only one picture may wait for its surface, so the new one is taken over before any
   // further load. Bitmaps that never got a picture stay without a surface.
   for (uubmp02* bmp = list.Top(); bmp; bmp = list.Next()) {
-    if (!bmp->GetSurface() && bmp->Size().x > 0) bmp->CreateDirectXsurface();
+    if (!bmp->HasSurface() && bmp->Size().x > 0) bmp->CreateDirectXsurface();
   }
   list.Top();
 }

@@ -366,18 +366,29 @@ int32_t DirectDraw::CreatePrimarySurface(int32_t back_buffers,
   return kDdOk;
 }
 
-int32_t DirectDraw::CreateSurface(int32_t width, int32_t height, uint32_t caps,
-                                  std::unique_ptr<Surface>* out, bool for_overwrite) const {
-  if (!out) return kDdErrInvalidParams;
-  out->reset();
+int32_t DirectDraw::CheckSurface(int32_t width, int32_t height, uint32_t caps,
+                                 PixelFormat* format) const {
   if (Fails("CreateSurface")) return kDdErrOutOfMemory;
   if ((caps & kDdsCapsOffscreenPlain) == 0 ||
       (caps & (kDdsCapsPrimarySurface | kDdsCapsFlip | kDdsCapsBackBuffer)) != 0 ||
       ((caps & kDdsCapsSystemMemory) && (caps & kDdsCapsVideoMemory))) {
     return kDdErrInvalidCaps;
   }
-  *out = for_overwrite ? Surface::CreateForOverwrite(width, height, DisplayFormat())
-                       : Surface::Create(width, height, DisplayFormat());
+  const PixelFormat f = DisplayFormat();
+  if (!Surface::Fits(width, height, f)) return kDdErrInvalidParams;
+  if (format) *format = f;
+  return kDdOk;
+}
+
+int32_t DirectDraw::CreateSurface(int32_t width, int32_t height, uint32_t caps,
+                                  std::unique_ptr<Surface>* out, bool for_overwrite) const {
+  if (!out) return kDdErrInvalidParams;
+  out->reset();
+  PixelFormat f;
+  const int32_t checked = CheckSurface(width, height, caps, &f);
+  if (checked != kDdOk) return checked;
+  *out = for_overwrite ? Surface::CreateForOverwrite(width, height, f)
+                       : Surface::Create(width, height, f);
   return *out ? kDdOk : kDdErrInvalidParams;
 }
 

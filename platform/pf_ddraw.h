@@ -108,6 +108,9 @@ class DirectDraw {
   // a caller that writes every one at once.
   int32_t CreateSurface(int32_t width, int32_t height, uint32_t caps, std::unique_ptr<Surface>* out,
                         bool for_overwrite = false) const;
+  // What CreateSurface would answer, counted as a call of it, without making the surface: with
+  // kDdOk, *format is the one the surface would have (Surface::CreateForOverwrite makes it).
+  int32_t CheckSurface(int32_t width, int32_t height, uint32_t caps, PixelFormat* format) const;
   int32_t CreateClipper(std::unique_ptr<Clipper>* out);
   // The window's own controls are drawn over the picture in every mode: nothing to flip.
   int32_t FlipToGDISurface() { return kDdOk; }

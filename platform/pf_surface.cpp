@@ -294,10 +294,14 @@ std::unique_ptr<Surface> Surface::CreateForOverwrite(int32_t width, int32_t heig
   return Make(width, height, format, 0, false);
 }
 
+bool Surface::Fits(int32_t width, int32_t height, const PixelFormat& format) {
+  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+         IsValidFormat(format);
+}
+
 std::unique_ptr<Surface> Surface::Make(int32_t width, int32_t height, const PixelFormat& format,
                                        int32_t pitch, bool cleared) {
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
-  if (!IsValidFormat(format)) return nullptr;
+  if (!Fits(width, height, format)) return nullptr;
   const int32_t row = width * (format.bits / 8);
   if (pitch == 0) {
     pitch = (row + 15) / 16 * 16 + 16;

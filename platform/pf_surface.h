@@ -146,6 +146,8 @@ class Surface {
   // clearing megabytes of pictures only to copy over them was most of start-up.
   static std::unique_ptr<Surface> CreateForOverwrite(int32_t width, int32_t height,
                                                      const PixelFormat& format);
+  // Whether Create would take this size and format (it may still run out of memory).
+  static bool Fits(int32_t width, int32_t height, const PixelFormat& format);
   ~Surface();
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;

@@ -429,6 +429,57 @@ TEST_F(BitmapDisplayTest, SurfacesHoldThePictureUprightAndKeyedGreenMatches) {
   }
 }
 
+// Flat colour, the common picture, is kept packed until first used: it must come out as the
+// file has it, in every format, after other loads have replaced the work buffer, keyed when the
+// key was set before the first use, and shared by an alias.
+TEST_F(BitmapDisplayTest, AFlatPictureMadeAtItsFirstUseHoldsThePicture) {
+  // Runs longer than 256 pixels, a row width that needs filler bytes, the key and single pixels.
+  Picture p{301, 6, {}};
+  for (int32_t y = 0; y < p.h; ++y) {
+    for (int32_t x = 0; x < p.w; ++x) {
+      const uint32_t band = y % 2 ? 0x123456 : 0xABCDEF;
+      p.rgb.push_back(x == y ? 0x800000u : x < 260 ? band : x < 300 ? kGreen : 0x07F8F0u);
+    }
+  }
+  for (const char* desktop :
+       {"1024x768x32", "1024x768x24", "1024x768x16", "1024x768x15", "800x600x8"}) {
+    SCOPED_TRACE(desktop);
+    OpenDisplay(desktop);
+    uubmp02 flat, other, alias;
+    Load(flat, p, "flat.bmp");
+    flat.SetColorKey(kGreen);
+    Load(other, Pattern(7, 5), "other.bmp");
+    ASSERT_EQ(alias.Share(&flat), 0);
+    pf::Surface& s = *flat.GetSurface();
+    EXPECT_EQ(alias.GetSurface(), &s);
+    ASSERT_EQ(s.GetDesc().width, p.w);
+    ASSERT_EQ(s.GetDesc().height, p.h);
+    for (int32_t y = 0; y < p.h; ++y) {
+      for (int32_t x = 0; x < p.w; ++x) {
+        ASSERT_EQ(ReadPixel(s, x, y), g_uuddraw.ColorToSurfacePixel(&s, p.At(x, y)))
+            << x << "," << y;
+      }
+    }
+    g_uuddraw.FillBack(uuddraw::WindowVramRect, kBlue);
+    alias.Put(10, 20);
+    const std::vector<uint32_t> shown = Shown();
+    const pf::PixelFormat f = s.GetDesc().format;
+    for (int32_t y = 0; y < p.h; ++y) {
+      for (int32_t x = 0; x < p.w; ++x) {
+        const uint32_t c = p.At(x, y);
+        const uint32_t want =
+            c == kGreen ? kBlue
+                        : pf::PixelToRgb(f, s.GetPalette(), g_uuddraw.ColorToSurfacePixel(&s, c));
+        ASSERT_EQ(At(shown, 10 + x, 20 + y), want) << x << "," << y;
+      }
+    }
+    alias.Close();
+    flat.Close();
+    other.Close();
+    CloseDisplay();
+  }
+}
+
 TEST_F(BitmapDisplayTest, EmptySurfacesAndSurfaceFailures) {
   OpenDisplay("800x600x32");
   uubmp02 bmp;
