@@ -1,8 +1,8 @@
 #include "engine/uububffer.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "platform/pf_dialog.h"
 
@@ -41,7 +41,7 @@ int uububffer::create(int32_t n) {
     return 1;
   }
   if (n == 0) return 0;
-  owned_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(n)]());
+  owned_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(n), 1)));
   if (!owned_) {
     ShowBufferMessage("memory enpty (uububffer::create)");
     return 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 class uububffer {
@@ -41,7 +42,12 @@ class uububffer {
   int32_t flagDebugCheck = kDebugCheck;
 
  private:
-  std::unique_ptr<uint8_t[]> owned_;
+  // From calloc: memory the system hands over zeroed is not written again, so the pages of a
+  // large buffer that are never used take no room.
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t[], Free> owned_;
   uint8_t* data_ = nullptr;
   int32_t size_ = 0;
   int is_ref_ = 0;
