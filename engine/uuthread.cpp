@@ -6,8 +6,9 @@
 uuthread g_tickworker;
 uuthread g_gameworker;
 
-int uuthread::Start(Proc proc) {
+int uuthread::Start(Proc proc, bool empty_job) {
   if (thread_.Running()) return 1;
+  empty_job_ = empty_job;
   request_ = std::make_unique<pf::Event>(false);
   done_ = std::make_unique<pf::Event>(true);
   stop_ = 0;
@@ -18,7 +19,7 @@ int uuthread::Start(Proc proc) {
 void uuthread::Trigger() {
   if (stop_.load() || !done_) return;
   if (!done_->Poll()) return;  // busy: the trigger is lost
-  if (stop_.load()) {
+  if (stop_.load() || empty_job_) {
     done_->Set();
     return;
   }
@@ -55,6 +56,7 @@ void uuthread::SignalDone() {
   done_->Set();
 }
 
+// The tick worker's job is empty (it is started so, and its triggers never wake it).
 void TickThreadProc() {
   while (g_tickworker.WaitRequest()) g_tickworker.SignalDone();
 }
@@ -67,7 +69,7 @@ void GameThreadProc() {
 }
 
 int StartThreads() {
-  if (g_tickworker.Start(TickThreadProc) != 0 || g_gameworker.Start(GameThreadProc) != 0) {
+  if (g_tickworker.Start(TickThreadProc, true) != 0 || g_gameworker.Start(GameThreadProc) != 0) {
     ErrorBox(
         "\x83X\x83\x8c\x83"
         "b\x83h\x82\xcc\x90\xb6\x90\xac\x82\xc9\x8e\xb8\x94s\x82\xb5"

@@ -15,8 +15,9 @@ class uuthread {
   uuthread(const uuthread&) = delete;
   uuthread& operator=(const uuthread&) = delete;
 
-  // 0 when the thread runs, 1 when it cannot be created.
-  int Start(Proc proc);
+  // 0 when the thread runs, 1 when it cannot be created. A worker whose job is empty runs it in
+  // place at each trigger: its thread is not woken for nothing, only asked to end.
+  int Start(Proc proc, bool empty_job = false);
   // Runs the job once when the worker is idle; dropped while it is busy or stopping.
   void Trigger();
   // No trigger starts a job after this; waits for the running job to end. timeout_ms < 0
@@ -37,6 +38,7 @@ class uuthread {
   std::unique_ptr<pf::Event> done_;     // the idle token, created set
   std::atomic<int> stop_{0};
   std::atomic<bool> quit_{false};
+  bool empty_job_ = false;
 };
 
 extern uuthread g_tickworker;

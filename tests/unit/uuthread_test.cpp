@@ -117,3 +117,26 @@ TEST(WorkerShutdownThreads, TriggersDuringAndAfterShutdownAreHarmless) {
   ticker.join();
   EXPECT_TRUE(w.RequestStop(5000));
 }
+
+// The tick worker's job is empty: its triggers, one a tick, must not wake its thread for
+// nothing, yet it stays idle to every trigger and ends when shut down.
+TEST(WorkerShutdownThreads, AnEmptyJobWorkerIsNotWokenByTriggers) {
+  uuthread w;
+  static uuthread* self = nullptr;
+  static std::atomic<int> woken{0};
+  self = &w;
+  woken = 0;
+  ASSERT_EQ(w.Start(
+                [] {
+                  while (self->WaitRequest()) {
+                    ++woken;
+                    self->SignalDone();
+                  }
+                },
+                true),
+            0);
+  for (int i = 0; i < 50; ++i) w.Trigger();
+  EXPECT_TRUE(w.RequestStop(5000));
+  w.Shutdown();
+  EXPECT_EQ(woken, 0);
+}
