@@ -310,6 +310,10 @@ int32_t uuddraw::BltFast(pf::Surface* dst, int32_t x, int32_t y, pf::Surface* sr
 int32_t uuddraw::BltFastBack(const uupoint& p, pf::Surface* src, const uurect& src_rect,
                              int keyed) {
   Lock lock = LockDisplay();
+  // The screens copy their whole dirty area each frame, mostly unchanged: only what differs is
+  // written, so only that is shown.
+  if (!keyed && lpDDSBack && src)
+    return lpDDSBack->BltFastChanges(p.x, p.y, *src, ToRect(src_rect));
   return BltFast(lpDDSBack, p.x, p.y, src, src_rect, keyed);
 }
 

@@ -187,9 +187,10 @@ int32_t Show(Hwnd hwnd, Surface& surface, const Rect& src, int x, int y, bool on
              const Rect& changed) {
   LastShow now{hwnd, &surface, src, x, y, on_screen, x, y};
   const Rect part = Intersect(changed, src);
-  if (!on_screen && part.Empty() && IsHeadlessVideo()) {
-    // Headless, a flip of unchanged content has no screen to go to: it is only counted, here,
-    // without waking the window thread.
+  if (part.Empty() && (IsHeadlessVideo() || PictureCurrent(hwnd))) {
+    // Unchanged content in the same place as the last Show: the window would have nothing to
+    // do (headless it has no screen at all), so it is only counted, here, without waking the
+    // window thread.
     std::unique_lock<std::mutex> lock(g_last_mu);
     if (now.SamePlace(g_last_show)) {
       lock.unlock();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <vector>
 
 #include "platform/pf_gdi.h"
@@ -461,6 +462,40 @@ int32_t Surface::BltFast(int32_t x, int32_t y, Surface& src, const Rect& src_rec
     KeyedRows(bpp, d, pitch_, s, spitch, iw, ih, src.key_);
   }
   if (!same) src.Release();
+  Release();
+  return kDdOk;
+}
+
+int32_t Surface::BltFastChanges(int32_t x, int32_t y, Surface& src, const Rect& src_rect) {
+  if (&src == this) return BltFast(x, y, src, src_rect, false);
+  if (!(src.format_ == format_)) return kDdErrInvalidParams;
+  if (!Acquire(kBlitting, false)) return kDdErrSurfaceBusy;
+  if (!src.Acquire(kBlitting, false)) {
+    Release();
+    return kDdErrSurfaceBusy;
+  }
+  CopySpan c;
+  if (ClipCopy(src_rect.left, src_rect.top, int64_t{src_rect.right} - src_rect.left,
+               int64_t{src_rect.bottom} - src_rect.top, src.width_, src.height_, x, y, width_,
+               height_, &c)) {
+    const size_t from = static_cast<size_t>(c.dx) * BytesPerPixel();
+    const size_t bytes = static_cast<size_t>(c.w) * BytesPerPixel();
+    const size_t src_from = static_cast<size_t>(c.sx) * BytesPerPixel();
+    int32_t first = c.h, last = -1;
+    for (int32_t row = 0; row < c.h; ++row) {
+      uint8_t* d = Row(c.dy + row) + from;
+      const uint8_t* s = src.Row(c.sy + row) + src_from;
+      if (std::memcmp(d, s, bytes) == 0) continue;
+      std::memcpy(d, s, bytes);
+      first = std::min(first, row);
+      last = row;
+    }
+    if (last >= 0) {
+      const Rect changed{c.dx, c.dy + first, c.dx + c.w, c.dy + last + 1};
+      Touch(&changed);
+    }
+  }
+  src.Release();
   Release();
   return kDdOk;
 }

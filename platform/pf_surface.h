@@ -169,6 +169,10 @@ class Surface {
   // 32 bits the key compares the colour bits only); a source without a key copies everything.
   // The formats must be equal. src may be this surface.
   int32_t BltFast(int32_t x, int32_t y, Surface& src, const Rect& src_rect, bool keyed);
+  // An unkeyed BltFast from another surface that writes, and counts as a change, only the rows
+  // that differ: a picture copied again as it is leaves this surface unchanged, so a still
+  // screen drawn anew each frame has nothing to show.
+  int32_t BltFastChanges(int32_t x, int32_t y, Surface& src, const Rect& src_rect);
   // Fills the rectangle (the whole surface when null), clipped, with a pixel value.
   int32_t Fill(const Rect* rect, uint32_t pixel);
 

@@ -40,7 +40,7 @@ struct WindowImpl {
   SDL_Surface* shown_surface = nullptr;
   int shown_w = 0;
   int shown_h = 0;
-  bool surface_stale = true;
+  std::atomic<bool> surface_stale{true};  // read by presenting threads (PictureCurrent)
 };
 
 namespace {
@@ -691,6 +691,12 @@ bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, c
   w->shown_h = screen->h;
   w->surface_stale = false;
   return ok;
+}
+
+bool PictureCurrent(Hwnd hwnd) {
+  std::lock_guard<std::mutex> lock(g.mu);
+  WindowImpl* w = Live(hwnd);
+  return w && !w->surface_stale.load();
 }
 
 bool RunOnWindowThread(Hwnd hwnd, const std::function<void()>& fn, int timeout_ms) {

@@ -46,6 +46,10 @@ bool PostWindowCall(Hwnd hwnd, std::function<void()> fn);
 bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, const Rect& src,
                  int x, int y, bool unchanged = false, const Rect* part = nullptr);
 
+// Any thread: false when the window's drawing surface is new or cleared since the last
+// ShowPicture, which then shows all of its picture again.
+bool PictureCurrent(Hwnd hwnd);
+
 // Window thread: a w x h picture that draw fills, shown at (x, y) of the picture over what is
 // shown there and kept as a presented picture (headless runs, VELL02_CAPTURE); the window's own
 // controls are drawn so.

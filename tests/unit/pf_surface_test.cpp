@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <thread>
@@ -419,5 +420,60 @@ TEST(Surface, DiffersFromBoundsTheDifferingPixels) {
     EXPECT_EQ(first.bottom, 5);
     const pf::Rect elsewhere{10, 0, 20, 30};
     EXPECT_TRUE(a->DiffersFrom(*b, elsewhere).Empty());
+  }
+}
+
+// The display's back surface is drawn anew each frame, mostly as it was: the copy that writes only
+// what differs leaves the same pixels as a plain copy, and counts as written, and as a change,
+// only the rows that differ.
+TEST(Surface, CopyingOnlyChangesWritesWhatDiffers) {
+  for (const pf::PixelFormat& f :
+       {pf::Format8(), pf::Format565(), pf::Format24(), pf::Format32()}) {
+    SCOPED_TRACE(f.bits);
+    auto src = pf::Surface::Create(40, 30, f);
+    auto plain = pf::Surface::Create(50, 40, f);
+    auto changes = pf::Surface::Create(50, 40, f);
+    ASSERT_TRUE(src && plain && changes);
+    const pf::Rect dot{7, 9, 8, 10};
+    src->Fill(nullptr, 2);
+    src->Fill(&dot, 1);
+    const pf::Rect from{2, 3, 40, 30};  // cut at the destination's edge below
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_EQ(plain->BltFast(20, 15, *src, from, false), pf::kDdOk);
+      plain->TakeWritten();
+      changes->TakeWritten();
+      const uint64_t stamp = changes->LastChange();
+      ASSERT_EQ(changes->BltFastChanges(20, 15, *src, from), pf::kDdOk);
+      const pf::Rect w = changes->TakeWritten();
+      if (round == 0) {
+        EXPECT_EQ(w.left, 20);
+        EXPECT_EQ(w.top, 15);
+        EXPECT_EQ(w.right, 50);
+        EXPECT_EQ(w.bottom, 40);
+        EXPECT_NE(changes->LastChange(), stamp);
+      } else {
+        EXPECT_TRUE(w.Empty()) << "the same picture again changes nothing";
+        EXPECT_EQ(changes->LastChange(), stamp);
+      }
+      pf::SurfaceDesc a, b;
+      ASSERT_EQ(plain->LockToRead(&a), pf::kDdOk);
+      ASSERT_EQ(changes->LockToRead(&b), pf::kDdOk);
+      int wrong = 0;
+      for (int y = 0; y < 40; ++y) {
+        wrong += std::memcmp(a.bits + static_cast<size_t>(y) * a.pitch,
+                             b.bits + static_cast<size_t>(y) * b.pitch, 50 * (f.bits / 8)) != 0;
+      }
+      EXPECT_EQ(wrong, 0);
+      plain->Unlock();
+      changes->Unlock();
+    }
+    // One changed pixel: its row alone, the copy's width.
+    src->Fill(&dot, 3);
+    ASSERT_EQ(changes->BltFastChanges(20, 15, *src, from), pf::kDdOk);
+    const pf::Rect w = changes->TakeWritten();
+    EXPECT_EQ(w.left, 20);
+    EXPECT_EQ(w.top, 15 + 9 - 3);
+    EXPECT_EQ(w.right, 50);
+    EXPECT_EQ(w.bottom, 15 + 9 - 3 + 1);
   }
 }

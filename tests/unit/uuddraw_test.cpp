@@ -471,57 +471,76 @@ TEST_F(DisplayTest, EachShownPictureIsTheWholePresentedOne) {
   }
 }
 
-// Headless, a flip of unchanged content is counted as shown without waiting for the window
-// thread: a still screen costs the game no hand-off (here the window thread stops serving).
-TEST_F(DisplayThreads, AStillFlipNeedsNoWindowThread) {
+// Headless, a present of unchanged content is counted as shown without waiting for the window
+// thread: a still screen costs the game no hand-off (here the window thread stops serving), in
+// full screen and in a window, also when the same picture was copied onto the back again.
+TEST_F(DisplayThreads, AStillPresentNeedsNoWindowThread) {
   setenv("VELL02_DESKTOP", "800x600x32", 1);
   ASSERT_TRUE(pf::Init());
-  pf::Event made(false), release(false);
-  std::atomic<bool> serving{true};
-  pf::Hwnd hwnd = nullptr;
-  std::thread window([&] {
-    hwnd = pf::CreateMainWindow("test", pf::DefWindowProc, pf::kWsPopupWindow, 0, 0, 800, 600);
-    made.Set();
-    while (serving) {
-      pf::ServeWindowCalls();
-      pf::SleepMs(1);
+  for (bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full screen" : "window");
+    pf::Event made(false), release(false);
+    std::atomic<bool> serving{true};
+    pf::Hwnd hwnd = nullptr;
+    std::thread window([&] {
+      hwnd = pf::CreateMainWindow("test", pf::DefWindowProc, pf::kWsPopupWindow, 0, 0, 800, 600);
+      made.Set();
+      while (serving) {
+        pf::ServeWindowCalls();
+        pf::SleepMs(1);
+      }
+      release.Wait(pf::kInfinite);
+      if (hwnd) pf::DestroyWindow(hwnd);
+    });
+    made.Wait(pf::kInfinite);
+    std::unique_ptr<pf::DirectDraw> dd = pf::DirectDraw::Create();
+    std::unique_ptr<pf::PrimarySurface> primary;
+    std::unique_ptr<pf::Surface> window_back, picture;
+    bool set_up = false;
+    if (hwnd && dd) {
+      pf::RunOnWindowThread(
+          hwnd,
+          [&] {
+            set_up = full ? dd->SetCooperativeLevel(
+                                hwnd, pf::kDdsclExclusive | pf::kDdsclFullscreen) == pf::kDdOk &&
+                                dd->SetDisplayMode(800, 600, 32) == pf::kDdOk &&
+                                dd->CreatePrimarySurface(1, &primary) == pf::kDdOk
+                          : dd->SetCooperativeLevel(hwnd, pf::kDdsclNormal) == pf::kDdOk &&
+                                dd->CreatePrimarySurface(0, &primary) == pf::kDdOk &&
+                                dd->CreateSurface(800, 600, pf::kDdsCapsOffscreenPlain,
+                                                  &window_back) == pf::kDdOk;
+          },
+          pf::kInfinite);
     }
-    release.Wait(pf::kInfinite);
-    if (hwnd) pf::DestroyWindow(hwnd);
-  });
-  made.Wait(pf::kInfinite);
-  std::unique_ptr<pf::DirectDraw> dd = pf::DirectDraw::Create();
-  std::unique_ptr<pf::PrimarySurface> primary;
-  bool set_up = false;
-  if (hwnd && dd) {
-    pf::RunOnWindowThread(
-        hwnd,
-        [&] {
-          set_up = dd->SetCooperativeLevel(hwnd, pf::kDdsclExclusive | pf::kDdsclFullscreen) ==
-                       pf::kDdOk &&
-                   dd->SetDisplayMode(800, 600, 32) == pf::kDdOk &&
-                   dd->CreatePrimarySurface(1, &primary) == pf::kDdOk;
-        },
-        pf::kInfinite);
-  }
-  if (set_up) {
-    pf::Surface* back = primary->GetAttachedSurface();
-    back->Fill(nullptr, 0x123456);
-    // Both buffers get the picture, shown by the window thread.
-    EXPECT_EQ(primary->Flip(), pf::kDdOk);
-    back->Fill(nullptr, 0x123456);
-    EXPECT_EQ(primary->Flip(), pf::kDdOk);
+    const pf::Rect all{0, 0, 800, 600};
+    const pf::WindowRect c = hwnd ? pf::GetClientRectOnScreen(hwnd) : pf::WindowRect{};
+    const pf::Rect client{c.left, c.top, c.left + 800, c.top + 600};
+    auto present = [&] { return full ? primary->Flip() : primary->Blt(client, *window_back, all); };
+    pf::Surface* back = !set_up ? nullptr
+                        : full  ? primary->GetAttachedSurface()
+                                : window_back.get();
+    if (back) picture = pf::Surface::Create(800, 600, back->GetDesc().format);
+    if (picture) {
+      picture->Fill(nullptr, 0x123456);
+      // Both buffers get the picture, shown by the window thread.
+      EXPECT_EQ(back->BltFastChanges(0, 0, *picture, all), pf::kDdOk);
+      EXPECT_EQ(present(), pf::kDdOk);
+      EXPECT_EQ(back->BltFastChanges(0, 0, *picture, all), pf::kDdOk);
+      EXPECT_EQ(present(), pf::kDdOk);
+      serving = false;
+      const uint64_t before = Shown();
+      // Waiting for the window thread would end in its time-out and an error.
+      EXPECT_EQ(present(), pf::kDdOk);
+      EXPECT_EQ(back->BltFastChanges(0, 0, *picture, all), pf::kDdOk);
+      EXPECT_EQ(present(), pf::kDdOk);
+      EXPECT_EQ(Shown(), before + 2);
+    }
     serving = false;
-    const uint64_t before = Shown();
-    // Waiting for the window thread would end in its time-out and an error.
-    EXPECT_EQ(primary->Flip(), pf::kDdOk);
-    EXPECT_EQ(primary->Flip(), pf::kDdOk);
-    EXPECT_EQ(Shown(), before + 2);
+    primary.reset();
+    window_back.reset();
+    dd.reset();
+    release.Set();
+    window.join();
+    EXPECT_TRUE(set_up);
   }
-  serving = false;
-  primary.reset();
-  dd.reset();
-  release.Set();
-  window.join();
-  EXPECT_TRUE(set_up);
 }
