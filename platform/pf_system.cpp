@@ -17,6 +17,10 @@ namespace {
 std::mutex g_mu;
 bool g_up = false;
 bool g_headless = false;
+// The work area as the display reported it, asked once per start: under X each question is a
+// round trip to the server, and picture loading asks for the desktop's depth per picture.
+bool g_usable_known = false;
+SDL_Rect g_usable{0, 0, 0, 0};
 
 int DepthOf(Uint32 format) {
   int bytes = SDL_BYTESPERPIXEL(format);
@@ -61,6 +65,7 @@ void Shutdown() {
   CloseSoundOutput();
   SDL_Quit();
   g_up = false;
+  g_usable_known = false;
 }
 
 bool IsHeadlessVideo() {
@@ -103,7 +108,15 @@ Desktop GetDesktop() {
   d.work_bottom = d.height;
   if (up && !Headless()) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    {
+      std::lock_guard<std::mutex> lock(g_mu);
+      if (!g_usable_known) {
+        if (SDL_GetDisplayUsableBounds(0, &g_usable) != 0) g_usable = SDL_Rect{0, 0, 0, 0};
+        g_usable_known = true;
+      }
+      usable = g_usable;
+    }
+    if (usable.w > 0 && usable.h > 0) {
       d.work_left = usable.x;
       d.work_top = usable.y;
       d.work_right = usable.x + usable.w;
