@@ -7,7 +7,7 @@ each figure's minimum and median and their ratios, with the machine's load.
 Usage: tools/perf_compare.py [BUILD_DIR [RUNS [FIGURE...]]]
        (defaults: build-rel, 5, every figure: idle firstframe startup memory;
         PERF_PROGRAM=path measures another build of the program, such as one from before a change)
-Idle CPU is the process's CPU time (/proc/PID/stat, every thread) over a fixed wall interval once
+Idle CPU is the process's CPU time (/proc/PID/task/*/schedstat) over a fixed wall interval once
 the screen waits for a click, which a loaded machine disturbs far less than wall time. Windowed
 runs need an X display: without DISPLAY an Xvfb of 1024x768 is started for them.
 """
@@ -43,6 +43,20 @@ def cpu_s(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / CLK_TCK  # utime, stime
+
+
+def run_cpu_s(pid):
+    """CPU time of the live threads in nanoseconds (/proc/PID/task/*/schedstat): the clock-tick
+    count of cpu_s is too coarse for a loop that spends a few milliseconds a second."""
+    total = 0
+    task_dir = "/proc/%d/task" % pid
+    for tid in os.listdir(task_dir):
+        try:
+            with open(os.path.join(task_dir, tid, "schedstat")) as f:
+                total += int(f.read().split()[0])
+        except (OSError, IndexError, ValueError):
+            pass  # a thread that ended meanwhile
+    return total / 1e9
 
 
 def game_copy(game_dir, tmp, script=None, text=None):
@@ -91,9 +105,9 @@ def idle_cpu(argv, cwd, env):
             last = now
         if p.poll() is not None:
             raise RuntimeError("%s ended before the interval" % argv[0])
-        c0, t0 = cpu_s(p.pid), time.monotonic()
+        c0, t0 = run_cpu_s(p.pid), time.monotonic()
         time.sleep(INTERVAL_S)
-        c1, t1 = cpu_s(p.pid), time.monotonic()
+        c1, t1 = run_cpu_s(p.pid), time.monotonic()
         return 100.0 * (c1 - c0) / (t1 - t0)
     finally:
         stop(p)
