@@ -219,6 +219,9 @@ void DispatchSdlEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
+          // What the display lost is put back whole by the repaint that follows, even where the
+          // picture itself did not change.
+          w->surface_stale = true;
           w->dirty = true;
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
