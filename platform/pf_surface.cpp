@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -315,7 +316,7 @@ std::unique_ptr<Surface> Surface::Make(int32_t width, int32_t height, const Pixe
   s->pitch_ = pitch;
   s->format_ = format;
   const size_t bytes = static_cast<size_t>(pitch) * height;
-  s->bits_.reset(cleared ? new (std::nothrow) uint8_t[bytes]() : new (std::nothrow) uint8_t[bytes]);
+  s->bits_.reset(static_cast<uint8_t*>(cleared ? std::calloc(bytes, 1) : std::malloc(bytes)));
   if (!s->bits_) return nullptr;
   if (!cleared) {
     // The padding past each row is nobody's to fill; it reads as zero as on any other surface.
@@ -323,6 +324,10 @@ std::unique_ptr<Surface> Surface::Make(int32_t width, int32_t height, const Pixe
   }
   s->Touch();
   return s;
+}
+
+void Surface::FreeBits::operator()(uint8_t* p) const {
+  std::free(p);
 }
 
 Surface::~Surface() {

@@ -219,7 +219,12 @@ class Surface {
   int32_t height_ = 0;
   int32_t pitch_ = 0;
   PixelFormat format_;
-  std::unique_ptr<uint8_t[]> bits_;
+  // From calloc: a large cleared surface then takes the system's zero pages instead of a pass
+  // of its own over every byte.
+  struct FreeBits {
+    void operator()(uint8_t* p) const;
+  };
+  std::unique_ptr<uint8_t[], FreeBits> bits_;
   std::unique_ptr<Palette> palette_;  // null: the system palette
   bool has_key_ = false;
   uint32_t key_ = 0;
