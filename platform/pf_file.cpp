@@ -196,16 +196,14 @@ int OpenRegular(const std::string& path, int flags, mode_t perms) {
   return fd;
 }
 
-// The temporary file of a replacement, created for writing; its name in tmp. A stale entry of
-// that name never stops the save: a link, a pipe or the like is removed (not followed), and
-// where the name still cannot be used (a folder, a read-only file) a fresh name beside it is.
+// The temporary file of a replacement, created new for writing; its name in tmp. Whatever a
+// stale entry of that name is, it is removed without being followed and never opened: a hard
+// link would carry the text into the file it shares, and the rename would put that file in
+// place. Where the name still cannot be used (a folder stands there) a fresh name beside it is.
 int CreateTemp(const std::string& path, std::string& tmp) {
   tmp = TempOf(path);
-  struct stat st;
-  if (::lstat(tmp.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    ::unlink(tmp.c_str());
-  }
-  int fd = OpenRegular(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
+  ::unlink(tmp.c_str());
+  int fd = OpenRegular(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
   if (fd >= 0) return fd;
   const std::string stem = tmp + "." + std::to_string(::getpid()) + "-";
   for (int i = 0; i < 100; ++i) {

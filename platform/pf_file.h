@@ -34,11 +34,11 @@ class File {
     kRead,       // existing file, read only; others may read it too
     kWrite,      // created, or an existing file truncated to 0 bytes; write only
     kReadWrite,  // existing file kept as it is or a new one created; read and write anywhere
-    // The file replaced as a whole: writes go to "<name>.tmp" beside it (a stale one left by an
-    // interrupted replacement is reused; where that name is taken by a folder or cannot be
-    // written, a fresh "<name>.tmp.<process>-<n>"), which Commit flushes to disk and renames over
-    // the file, so the file holds its old bytes or all the new ones, never a part. Closing without
-    // Commit, and any failure, removes the temporary file. Write only.
+    // The file replaced as a whole: writes go to a new "<name>.tmp" beside it (whatever stands
+    // at that name, a stale file or a link, is removed unopened; where that name is taken by a
+    // folder or cannot be used, a fresh "<name>.tmp.<process>-<n>"), which Commit flushes to disk
+    // and renames over the file, so the file holds its old bytes or all the new ones, never a
+    // part. Closing without Commit, and any failure, removes the temporary file. Write only.
     kReplace,
   };
 

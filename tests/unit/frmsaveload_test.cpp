@@ -9,6 +9,7 @@
 
 #include "engine/uufile.h"
 #include "platform/pf_file.h"
+#include "platform/pf_profile.h"
 #include "script/myparameter.h"
 #include "script/mytext01.h"
 #include "script_fixture.h"
@@ -255,6 +256,49 @@ TEST_F(SaveFiles, FailedWriteKeepsTheOldSave) {
   EXPECT_EQ(g_frmsaveload.WriteSaveFile(6), 0);
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(SaveBytes(6) != before);
+}
+
+// Whatever stands at the temporary file's name, a save or a settings write-back makes a new
+// file there: a hard link or a symbolic link to another file must not carry the text into it.
+TEST_F(SaveFiles, AStaleTemporaryNeverWritesIntoAnotherFile) {
+  const fs::path other = tmp_.root() / "other.txt";
+  const fs::path ini = tmp_.root() / "corvane.ini";
+  struct Stale {
+    const char* what;
+    void (*make)(const fs::path& other, const fs::path& stale);
+  };
+  const Stale kinds[] = {
+      {"hard link", [](const fs::path& o, const fs::path& s) { fs::create_hard_link(o, s); }},
+      {"symbolic link", [](const fs::path& o, const fs::path& s) { fs::create_symlink(o, s); }},
+      {"regular file", [](const fs::path&, const fs::path& s) { WriteBytes(s, "stale"); }},
+  };
+  int32_t own = 100;
+  for (const Stale& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    WriteBytes(other, "kept");
+    const fs::path save_tmp = tmp_.root() / "zzzcor06.txt.tmp";
+    kind.make(other, save_tmp);
+    g_myparameter.Find("own");
+    g_myparameter.SetInt(++own, 0);
+    ASSERT_EQ(g_frmsaveload.WriteSaveFile(6), 0);
+    EXPECT_TRUE(ReadBytes(other) == "kept") << "the other file was written";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(save_tmp)));
+    g_myparameter.SetInt(0, 0);
+    ASSERT_EQ(g_frmsaveload.ReadSaveFile(6), 0);
+    EXPECT_EQ(Int("own"), own);
+
+    const fs::path ini_tmp = tmp_.root() / "corvane.ini.tmp";
+    WriteBytes(other, "kept");
+    kind.make(other, ini_tmp);
+    ASSERT_TRUE(pf::WriteProfileString("Quillmere for windows98", "ALBUM1", std::to_string(own),
+                                       ini.string()));
+    EXPECT_TRUE(ReadBytes(other) == "kept") << "the other file was written";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(ini_tmp)));
+    EXPECT_EQ(ReadBytes(ini),
+              "[Quillmere for windows98]\r\nALBUM1=" + std::to_string(own) + "\r\n");
+    EXPECT_EQ(recorder_.Take().size(), 0u);
+    fs::remove(other);
+  }
 }
 
 TEST(SaveSlotDate, FirstTwoLines) {
