@@ -480,8 +480,10 @@ void ToggleScreenMode() {
     pf::SetWindowStyle(hwnd, pf::kWsPopup | pf::kWsVisible);
   }
   g_uuddraw.SwitchMode(g_full_screen.load());
+  // The saved place, but the work area's rule that the display kept a moment ago still holds:
+  // before the first full screen the saved place is the desktop's corner.
   if (!g_full_screen.load()) {
-    pf::MoveWindowTo(hwnd, g_saved_window_rect.left, g_saved_window_rect.top);
+    g_uuddraw.MoveWindowInWorkArea(g_saved_window_rect.left, g_saved_window_rect.top);
   }
   g_client_rect = ClientRectOnScreen();
   g_uuddraw.SetClientRect(g_client_rect);

@@ -154,9 +154,12 @@ void uuddraw::PlaceWindow() {
   pf::SetTopmost(hWndDD, false);
   const pf::WindowRect r = pf::GetWindowRect(hWndDD);
   const pf::Desktop d = pf::GetDesktop();
-  if (r.left < d.work_left || r.top < d.work_top) {
-    pf::MoveWindowTo(hWndDD, std::max(r.left, d.work_left), std::max(r.top, d.work_top));
-  }
+  if (r.left < d.work_left || r.top < d.work_top) MoveWindowInWorkArea(r.left, r.top);
+}
+
+void uuddraw::MoveWindowInWorkArea(int x, int y) {
+  const pf::Desktop d = pf::GetDesktop();
+  pf::MoveWindowTo(hWndDD, std::max(x, d.work_left), std::max(y, d.work_top));
 }
 
 int uuddraw::CreateSurface01(Failures& failures) {

@@ -67,6 +67,9 @@ class uuddraw {
 
   // The window's client area in screen coordinates, kept up to date by the shell.
   void SetClientRect(const uurect& rect);
+  // Window mode: moves the window's top-left corner (frame included) to (x, y), or down and
+  // right as far as keeps it not left of or above the desktop's work area.
+  void MoveWindowInWorkArea(int x, int y);
 
  private:
   // Held by every call that touches the screen surfaces, so a mode switch never releases what

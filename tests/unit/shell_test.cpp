@@ -90,6 +90,7 @@ class ShellThreads : public ::testing::Test {
   void TearDown() override {
     unsetenv("VELL02_ERRORBOX");
     unsetenv("VELL02_DESKTOP");
+    unsetenv("VELL02_WORKAREA");
     DEBUG01 = 0;
     INSTALLMODE = 0;
     PATHVOICE.Set("");
@@ -120,10 +121,12 @@ TEST_F(ShellThreads, StartsInFullScreenOnlyOnADesktop800Wide) {
   uiimagetest::WriteSet(game.root() / "imgfrm");
   std::filesystem::create_directories(game.root() / "bin");
   CurrentDirectoryGuard in_bin(game.root() / "bin");
+  // A work area with a band at its top and left: a window keeps out of it.
+  setenv("VELL02_WORKAREA", "40,32,1024,768", 1);
   for (const Case& c : cases) {
     setenv("VELL02_DESKTOP", c.desktop, 1);
     static int seen_flag, seen_window_full, started;
-    static pf::WindowRect seen_client;
+    static pf::WindowRect seen_client, seen_window;
     seen_flag = seen_window_full = started = -1;
     int code = WinMainWith([] {
       int r = StartUp();
@@ -131,6 +134,7 @@ TEST_F(ShellThreads, StartsInFullScreenOnlyOnADesktop800Wide) {
       seen_flag = IsFullScreenMode();
       seen_window_full = pf::IsFullscreen(MainWindow()) ? 1 : 0;
       seen_client = pf::GetClientRectOnScreen(MainWindow());
+      seen_window = pf::GetWindowRect(MainWindow());
       return r;
     });
     EXPECT_EQ(started, 0);
@@ -140,6 +144,10 @@ TEST_F(ShellThreads, StartsInFullScreenOnlyOnADesktop800Wide) {
     EXPECT_EQ(seen_window_full, c.full_screen) << c.desktop;
     EXPECT_EQ(seen_client.right - seen_client.left, 800);
     EXPECT_EQ(seen_client.bottom - seen_client.top, 600);
+    if (c.full_screen == 0) {
+      EXPECT_EQ(seen_window.left, 40);
+      EXPECT_EQ(seen_window.top, 32);
+    }
   }
 }
 

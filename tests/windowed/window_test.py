@@ -13,6 +13,8 @@ Usage: window_test.py GROUP PROGRAM GAME_DIR
            the window's frame; its close box ends with status 0
   failure  a start-up that fails (the program started outside the game's bin folder) shows its
            box, which Enter answers, and ends with status 1
+  workarea with and without a window manager: a window started on a desktop whose work area
+           leaves a band at the top and left has its top-left corner at the work area's
 """
 import sys
 import time
@@ -187,6 +189,40 @@ def group_failure(program, game_dir):
             raise Failure("the failed start-up ended with status %d" % p.proc.returncode)
 
 
+def outer_corner(display, program):
+    """The window's top-left corner on the screen, frame included (xdotool counts a window
+    manager's frame twice; xwininfo does not)."""
+    info = display.x("xwininfo", "-id", program.window).decode()
+    v = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    x, y = int(v["Absolute upper-left X"]), int(v["Absolute upper-left Y"])
+    extents = program.frame_extents()
+    if extents:
+        x, y = x - extents[0], y - extents[2]
+    return x, y
+
+
+WORK_AREA = (40, 32, 1024, 768)
+
+
+def group_workarea(program, game_dir):
+    for wm in (True, False):
+        with xsession.Display(wm=wm) as d:
+            p = d.start(program, game_dir, script=STILL_SCRIPT,
+                        env={"VELL02_WORKAREA": ",".join(map(str, WORK_AREA))})
+            p.find_window()
+            if wm:
+                poll("the window's frame", p.frame_extents)
+            # A window manager may still be placing the window: its corner is polled for.
+            seen = []
+            try:
+                poll("the window at the work area's corner",
+                     lambda: seen.append(outer_corner(d, p)) or seen[-1] == WORK_AREA[:2])
+            except Failure:
+                raise Failure("%s: the window's corner at %s, not at the work area's %s" %
+                              ("with a window manager" if wm else "without one", seen[-1],
+                               WORK_AREA[:2]))
+
+
 def main(argv):
     if len(argv) != 4 or argv[1] not in GROUPS:
         print(__doc__)
@@ -201,7 +237,7 @@ def main(argv):
 
 
 GROUPS = {"start": group_start, "entry": group_entry, "frame": group_frame,
-          "failure": group_failure}
+          "failure": group_failure, "workarea": group_workarea}
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv))
