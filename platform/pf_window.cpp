@@ -36,6 +36,10 @@ struct WindowImpl {
   // Keys pressed while Alt was held: their release is a system key too, whichever of the two
   // keys of a chord (Alt+Enter) is let go first.
   std::bitset<256> system_keys;
+  // The picture as last shown, kept in the drawing surface's format: a new or stale drawing
+  // surface gets all of it back, whatever part of it the next show brings (only the text
+  // entry's field while presentation waits for the entry).
+  SDL_Surface* picture = nullptr;
   // The drawing surface last shown into; a new one (or a stale flag) is cleared black first.
   SDL_Surface* shown_surface = nullptr;
   int shown_w = 0;
@@ -383,6 +387,7 @@ bool DestroyWindow(Hwnd hwnd) {
     std::lock_guard<std::mutex> lock(g.mu);
     gone = std::move(g.window);
   }
+  SDL_FreeSurface(gone->picture);
   SDL_DestroyWindow(gone->sdl);
   return true;
 }
@@ -646,6 +651,23 @@ Uint32 SdlFormatOf(const PixelFormat& f) {
   }
 }
 
+// The kept picture in the screen's format, converted when the format changed; null when it
+// cannot be made.
+SDL_Surface* KeptPicture(WindowImpl* w, const SDL_Surface* screen) {
+  if (w->picture && w->picture->format->format == screen->format->format) return w->picture;
+  SDL_Surface* made = w->picture ? SDL_ConvertSurface(w->picture, screen->format, 0)
+                                 : SDL_CreateRGBSurfaceWithFormat(0, kPictureWidth, kPictureHeight,
+                                                                  screen->format->BitsPerPixel,
+                                                                  screen->format->format);
+  if (!made) return nullptr;
+  // An indexed screen's colours, so that the copy to it maps nothing.
+  if (screen->format->palette) SDL_SetSurfacePalette(made, screen->format->palette);
+  SDL_SetSurfaceBlendMode(made, SDL_BLENDMODE_NONE);
+  SDL_FreeSurface(w->picture);
+  w->picture = made;
+  return made;
+}
+
 }  // namespace
 
 bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, const Rect& src,
@@ -661,32 +683,41 @@ bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, c
                      screen->h != w->shown_h;
   // A still screen costs no conversion or upload; exposes come back as repaints, which redraw.
   if (unchanged && !fresh) return true;
-  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(pixels.bits, pixels.width, pixels.height,
-                                                        pixels.format.bits, pixels.pitch, format);
-  if (!pic) return false;
-  if (pixels.format.bits == 8 && pic->format->palette) {
-    SDL_Color colours[256];
-    for (int i = 0; i < 256; ++i) {
-      colours[i] = SDL_Color{palette[i].red, palette[i].green, palette[i].blue, 255};
+  SDL_Surface* kept = KeptPicture(w, screen);
+  if (!kept) return false;
+  bool ok = true;
+  SDL_Rect at{0, 0, 0, 0};  // what changed of the picture
+  if (!unchanged) {
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(pixels.bits, pixels.width, pixels.height,
+                                                          pixels.format.bits, pixels.pitch, format);
+    if (!pic) return false;
+    if (pixels.format.bits == 8 && pic->format->palette) {
+      SDL_Color colours[256];
+      for (int i = 0; i < 256; ++i) {
+        colours[i] = SDL_Color{palette[i].red, palette[i].green, palette[i].blue, 255};
+      }
+      SDL_SetPaletteColors(pic->format->palette, colours, 0, 256);
     }
-    SDL_SetPaletteColors(pic->format->palette, colours, 0, 256);
-  }
-  SDL_SetSurfaceBlendMode(pic, SDL_BLENDMODE_NONE);
-  if (fresh) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-  // Only the changed part goes up, unless the screen needs all of it.
-  const Rect only = part && !fresh ? Intersect(*part, src) : src;
-  if (only.Empty()) {
+    SDL_SetSurfaceBlendMode(pic, SDL_BLENDMODE_NONE);
+    // Only the changed part is taken, unless the picture was not kept before.
+    const Rect only = part && !fresh ? Intersect(*part, src) : src;
+    if (!only.Empty()) {
+      SDL_Rect from{only.left, only.top, only.right - only.left, only.bottom - only.top};
+      at = SDL_Rect{x + only.left - src.left, y + only.top - src.top, from.w, from.h};
+      ok = SDL_BlitSurface(pic, &from, kept, &at) == 0;  // at: cut to the picture
+    }
     SDL_FreeSurface(pic);
-    return true;
   }
-  SDL_Rect from{only.left, only.top, only.right - only.left, only.bottom - only.top};
-  SDL_Rect to{x + only.left - src.left + w->origin_x.load(),
-              y + only.top - src.top + w->origin_y.load(), from.w, from.h};
-  bool ok = from.w > 0 && from.h > 0 && SDL_BlitSurface(pic, &from, screen, &to) == 0;
-  SDL_FreeSurface(pic);
+  // Same format: the copy to the screen is a plain one.
+  const int ox = w->origin_x.load(), oy = w->origin_y.load();
   if (fresh) {
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    SDL_Rect to{ox, oy, kPictureWidth, kPictureHeight};
+    SDL_BlitSurface(kept, nullptr, screen, &to);
     SDL_UpdateWindowSurface(w->sdl);
-  } else if (ok && to.w > 0 && to.h > 0) {
+  } else if (ok && at.w > 0 && at.h > 0) {
+    SDL_Rect to{at.x + ox, at.y + oy, at.w, at.h};
+    SDL_BlitSurface(kept, &at, screen, &to);
     SDL_UpdateWindowSurfaceRects(w->sdl, &to, 1);
   }
   w->shown_surface = screen;

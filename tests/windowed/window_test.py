@@ -8,7 +8,10 @@ Usage: window_test.py GROUP PROGRAM GAME_DIR
            status 0
   entry    an error box raised by a script is seen and answered by keys; the text entry shows
            each typed letter, a BackSpace and a composed character as they come; full screen
-           without a window manager keeps the picture in the window
+           without a window manager, there and back, keeps the picture and the field in the
+           window
+  entryfull with a window manager: while the text entry waits, the picture stays around its
+           field in full screen, after typing there and back in the window
   frame    with a window manager: Alt+Enter there and back, key by key and as one chord, keeps
            the window's frame; its close box ends with status 0
   failure  a start-up that fails (the program started outside the game's bin folder) shows its
@@ -78,9 +81,9 @@ ENTRY_SCRIPT = ["bgfunction 3", "wait 2", "frobnicate", "keyin.open", "wait 1", 
                 "keyin.close", "end"]
 
 
-def field(display, origin=(0, 0)):
+def field(display, origin=(0, 0), shot=None):
     """The text entry's field as shown: its pixels, or None while it is not drawn there."""
-    shot = display.screen()
+    shot = shot or display.screen()
     x0, y0, w, h = FIELD
     x0 += origin[0]
     y0 += origin[1]
@@ -95,6 +98,41 @@ def field_becomes(display, what, test, origin=(0, 0)):
         f = field(display, origin)
         return f if f is not None and test(f) else None
     return poll(what, now)
+
+
+def dark_around_field(shot, origin):
+    """The share of dark pixels in the picture around the text entry's field (every fourth
+    pixel of every fourth row)."""
+    fx, fy, fw, fh = FIELD
+    dark = n = 0
+    for y in range(0, PICTURE_H, 4):
+        for x in range(0, PICTURE_W, 4):
+            if fx <= x < fx + fw and fy <= y < fy + fh:
+                continue
+            c = shot.at(origin[0] + x, origin[1] + y)
+            dark += max(c >> 16, c >> 8 & 0xFF, c & 0xFF) < 0x40
+            n += 1
+    return dark / n
+
+
+def field_with_picture(display, what, test, origin, picture):
+    """The field's pixels once test(pixels) holds and the picture around it is no darker than
+    the share picture (plus a little); Failure with the share last seen after the bound."""
+    seen = [None]
+
+    def now():
+        at = origin() if callable(origin) else origin
+        shot = display.screen()
+        f = field(display, at, shot)
+        if f is None or not test(f):
+            return None
+        seen[0] = dark_around_field(shot, at)
+        return f if seen[0] <= picture + 0.05 else None
+    try:
+        return poll(what, now)
+    except Failure:
+        raise Failure("%s: dark share around the field %s, %.2f before any switch" %
+                      (what, seen[0], picture))
 
 
 def group_entry(program, game_dir):
@@ -115,14 +153,54 @@ def group_entry(program, game_dir):
         field_becomes(d, "the field after BackSpace", lambda f: f == one, origin)
         # A character that no key of the keyboard gives, as an input method commits it.
         p.type("\u738b", delay_ms=600)
-        field_becomes(d, "the composed character", lambda f: f not in (one, two), origin)
+        three = field_becomes(d, "the composed character", lambda f: f not in (one, two), origin)
+        picture = dark_around_field(d.screen(), origin)
         # No window manager to make the window full screen: it keeps its size, and the picture
-        # (here the field, all that is repainted in full screen while the entry waits) stays
-        # where the window shows it.
+        # with the field stays where the window shows it, there and back (the typed letter
+        # tells that the switch is past).
         p.alt_enter()
         p.type("c")
-        field_becomes(d, "the field in place in full screen",
-                      lambda f: f not in (empty, one, two), origin)
+        four = field_with_picture(d, "the picture and field in place in full screen",
+                                  lambda f: f not in (empty, one, two, three), origin, picture)
+        p.alt_enter()
+        p.type("d")
+        field_with_picture(d, "the picture and field back in the window",
+                           lambda f: f != four, origin, picture)
+        p.keys("alt+F4")
+        status = p.wait_end()
+        if status != 0:
+            raise Failure("Alt+F4 ended with status %d" % status)
+
+
+# The text entry alone, waiting over the title's background.
+KEYIN_SCRIPT = ["bgfunction 3", "wait 2", "keyin.open", "wait 1", "keyin.input", "keyin.close",
+                "end"]
+
+
+def group_entryfull(program, game_dir):
+    with xsession.Display(wm=True) as d:
+        p = d.start(program, game_dir, script=KEYIN_SCRIPT)
+        p.find_window()
+        framed = poll("the window's frame", p.frame_extents)
+        # The pointer, drawn into the screen, away from the field in both modes.
+        d.x("xdotool", "mousemove", str(d.width - 1), str(d.height - 1))
+        field_becomes(d, "the empty field", lambda f: True, client_origin(d, p))
+        picture = dark_around_field(d.screen(), client_origin(d, p))
+        centred = ((d.width - PICTURE_W) // 2, (d.height - PICTURE_H) // 2)
+        # The field anywhere but where it was is drawn after the switch (its caret may come and
+        # go with the focus: the typed letter is told by a change).
+        p.alt_enter()
+        poll("full screen", lambda: p.geometry()[2:] == (d.width, d.height))
+        full = field_with_picture(d, "the picture and field in full screen", lambda f: True,
+                                  centred, picture)
+        p.type("a")
+        field_with_picture(d, "the typed letter in full screen", lambda f: f != full, centred,
+                           picture)
+        p.alt_enter()
+        poll("the framed window back", lambda: p.geometry()[2:] == (PICTURE_W, PICTURE_H) and
+             p.frame_extents() == framed)
+        field_with_picture(d, "the picture and field back in the window", lambda f: True,
+                           lambda: client_origin(d, p), picture)
         p.keys("alt+F4")
         status = p.wait_end()
         if status != 0:
@@ -189,16 +267,19 @@ def group_failure(program, game_dir):
             raise Failure("the failed start-up ended with status %d" % p.proc.returncode)
 
 
-def outer_corner(display, program):
-    """The window's top-left corner on the screen, frame included (xdotool counts a window
-    manager's frame twice; xwininfo does not)."""
+def client_origin(display, program):
+    """The window's client area's top-left on the screen (xdotool counts a window manager's
+    frame twice; xwininfo does not)."""
     info = display.x("xwininfo", "-id", program.window).decode()
     v = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-    x, y = int(v["Absolute upper-left X"]), int(v["Absolute upper-left Y"])
+    return int(v["Absolute upper-left X"]), int(v["Absolute upper-left Y"])
+
+
+def outer_corner(display, program):
+    """The window's top-left corner on the screen, frame included."""
+    x, y = client_origin(display, program)
     extents = program.frame_extents()
-    if extents:
-        x, y = x - extents[0], y - extents[2]
-    return x, y
+    return (x - extents[0], y - extents[2]) if extents else (x, y)
 
 
 WORK_AREA = (40, 32, 1024, 768)
@@ -237,7 +318,7 @@ def main(argv):
 
 
 GROUPS = {"start": group_start, "entry": group_entry, "frame": group_frame,
-          "failure": group_failure, "workarea": group_workarea}
+          "failure": group_failure, "workarea": group_workarea, "entryfull": group_entryfull}
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv))
