@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -46,6 +47,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string
   pid_ = pid;
   ended_ = false;
   peak_kb_ = -1;
+  exit_status_ = -1;
   return true;
 }
 
@@ -56,6 +58,7 @@ bool ChildProcess::Running() {
   if (wait4(pid_, &status, WNOHANG, &usage) == pid_) {
     ended_ = true;
     peak_kb_ = usage.ru_maxrss;
+    exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return false;
   }
   return true;
@@ -76,6 +79,19 @@ double ChildProcess::CpuSeconds() const {
     if (i == 13) stime = std::atoll(field.c_str());
   }
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double ChildProcess::RunSeconds() const {
+  if (pid_ <= 0 || ended_) return -1;
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+  long long ns = 0;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream f(task.path() / "schedstat");
+    long long run = 0;
+    if (f >> run) ns += run;  // a thread that ended meanwhile adds nothing
+  }
+  return error ? -1 : static_cast<double>(ns) / 1e9;
 }
 
 int64_t ChildProcess::Finish() {

@@ -22,6 +22,12 @@ class ChildProcess {
   bool Running();
   // User and system time of every thread so far, in seconds; -1 once it has ended.
   double CpuSeconds() const;
+  // CPU time of the live threads in seconds, from the scheduler's nanosecond counts: the clock
+  // ticks of CpuSeconds are too coarse for a loop that spends milliseconds a second. -1 once it
+  // has ended.
+  double RunSeconds() const;
+  // The exit status once it has ended by itself (Running() said false); -1 otherwise.
+  int ExitStatus() const { return exit_status_; }
   // Kills it when still running, waits for its end and returns its peak resident memory in
   // kilobytes (-1 when it never started).
   int64_t Finish();
@@ -30,6 +36,7 @@ class ChildProcess {
   int pid_ = -1;
   bool ended_ = false;
   int64_t peak_kb_ = -1;
+  int exit_status_ = -1;
 };
 
 }  // namespace pf

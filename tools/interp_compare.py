@@ -3,7 +3,9 @@
 ratios. Each loop is timed inside its own program (CPU time of the loop alone, no start-up): the
 interpreter's by the benchmark BM_Loop<Name> in the benchmark program, Lua's and Python's by the
 loop files in bench/loops, which print their own time. The runs are interleaved, loop by loop and
-program by program, so a change in the machine's load falls on all three alike.
+program by program, so a change in the machine's load falls on all three alike. The verdict is
+given on the minima, the runs least disturbed by the machine (medians swing 2x under load); both
+are printed.
 
 Usage: tools/interp_compare.py [BENCH_PROGRAM [REPEATS]]
        (defaults: build-rel/vell02-bench, 5; tools/setup.sh installs lua5.4)
@@ -65,14 +67,14 @@ def main():
             print("%-7s %-8s %9.1f %9.1f" % (loop, prog, min(values) * 1e3,
                                              statistics.median(values) * 1e3))
     print()
-    print("%-7s %22s %22s   goal: <= 1 and <= 1.5" % ("loop", "vell02/Python min med",
-                                                      "vell02/Lua min med"))
+    print("%-7s %22s %22s   goal, on minima: <= 1 and <= 1.5" % (
+        "loop", "vell02/Python min med", "vell02/Lua min med"))
     for loop in LOOPS:
         t = times[loop]
         v_min, v_med = min(t["vell02"]), statistics.median(t["vell02"])
         py = v_min / min(t["python3"]), v_med / statistics.median(t["python3"])
         lu = v_min / min(t["lua5.4"]), v_med / statistics.median(t["lua5.4"])
-        met = "met" if py[1] <= 1.0 and lu[1] <= 1.5 else "not met"
+        met = "met" if py[0] <= 1.0 and lu[0] <= 1.5 else "not met"
         print("%-7s %11.2f %10.2f %11.2f %10.2f   %s" % (loop, py[0], py[1], lu[0], lu[1], met))
 
 

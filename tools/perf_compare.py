@@ -5,11 +5,19 @@ that opens a window and presents one frame), program and yardstick run alternate
 each figure's minimum and median and their ratios, with the machine's load.
 
 Usage: tools/perf_compare.py [BUILD_DIR [RUNS [FIGURE...]]]
-       (defaults: build-rel, 5, every figure: idle firstframe startup memory;
-        PERF_PROGRAM=path measures another build of the program, such as one from before a change)
-Idle CPU is the process's CPU time (/proc/PID/task/*/schedstat) over a fixed wall interval once
-the screen waits for a click, which a loaded machine disturbs far less than wall time. Windowed
-runs need an X display: without DISPLAY an Xvfb of 1024x768 is started for them.
+       (defaults: build-rel, 5, every figure: idle firstframe startup title memory;
+        PERF_PROGRAM=path measures another build of the program instead of BUILD_DIR's;
+        PERF_OLD=path also runs that build (its own build folder's game), interleaved with the
+        program and the yardstick, so a change is measured against its previous build in one
+        sitting; PERF_ART=demo|painted|both: the game's pictures for start-up, first frame, title
+        and memory, the demo's flat ones or tools/painted_art.py's noise (default both);
+        PERF_IDLE=title/headless-flip,message/x11-window,...: only these idle cases)
+Idle CPU is the process's CPU time (/proc/PID/task/*/schedstat) over IDLE_S of wall time once it
+has settled: from the first second whose CPU is within 2x of the level of the IDLE_S that follow
+(within SETTLE_MAX_S of the start; past that the run is marked unsettled), which a loaded machine
+disturbs far less than wall time. The story's peak memory counts only the runs whose trace
+reaches the story's end. Windowed runs need an X display: without DISPLAY an Xvfb of 1024x768 is
+started for them.
 """
 import os
 import shutil
@@ -22,10 +30,13 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
 CLK_TCK = os.sysconf("SC_CLK_TCK")
-SETTLE_S = 2.0    # start-up and the screen's opening, before the screen waits
-INTERVAL_S = 4.0  # the CPU time is taken over this much wall time
+IDLE_S = 20        # the idle CPU is taken over this much wall time
+SETTLE_MAX_S = 15  # settled by then, or the run is marked
+SETTLE_RATIO = 2.0  # a settled second's CPU is within this factor of the level that follows
 BOUND_S = 30.0
+MEMORY_RUNS = 3    # counted runs of the story, at least
 
 # The screens that wait for a click: the script copied over samp1.txt (None: the story's own).
 IDLE_SCREENS = [("title", None), ("message", "story.txt"), ("schedule", "week.txt")]
@@ -88,83 +99,115 @@ def stop(p):
     p.wait()
 
 
-def idle_cpu(argv, cwd, env):
-    """Percent of a core used over INTERVAL_S, once the program has settled: SETTLE_S at least,
-    and until a second of it used under a fifth of a core (a loaded machine stretches start-up
-    over seconds)."""
+def settled_level(samples):
+    """(percent of a core over IDLE_S, settled) from (wall s, CPU s) samples taken each second
+    from the start: the IDLE_S after the first second within SETTLE_RATIO of their level; None
+    while the samples do not tell yet."""
+    for i in range(1, len(samples)):
+        j = i + IDLE_S
+        if j >= len(samples):
+            return None
+        level = (samples[j][1] - samples[i][1]) / (samples[j][0] - samples[i][0])
+        second = (samples[i][1] - samples[i - 1][1]) / (samples[i][0] - samples[i - 1][0])
+        unsettled = i >= SETTLE_MAX_S
+        if unsettled or level / SETTLE_RATIO <= second <= level * SETTLE_RATIO:
+            return 100.0 * level, not unsettled
+    return None
+
+
+UNSETTLED = []  # the labels of idle runs that had not settled in SETTLE_MAX_S
+
+
+def idle_cpu(argv, cwd, env, label=""):
+    """Percent of a core used over IDLE_S once the program has settled (settled_level)."""
     p = spawn(argv, cwd, env)
     try:
-        time.sleep(SETTLE_S)
         t0 = time.monotonic()
-        last = cpu_s(p.pid)
-        while time.monotonic() - t0 < BOUND_S:
-            time.sleep(1.0)
-            now = cpu_s(p.pid)
-            if now - last < 0.2:
-                break
-            last = now
-        if p.poll() is not None:
-            raise RuntimeError("%s ended before the interval" % argv[0])
-        c0, t0 = run_cpu_s(p.pid), time.monotonic()
-        time.sleep(INTERVAL_S)
-        c1, t1 = run_cpu_s(p.pid), time.monotonic()
-        return 100.0 * (c1 - c0) / (t1 - t0)
+        samples = [(0.0, 0.0)]
+        while True:
+            time.sleep(max(0.0, t0 + len(samples) - time.monotonic()))
+            if p.poll() is not None:
+                raise RuntimeError("%s ended before the interval" % argv[0])
+            samples.append((time.monotonic() - t0, run_cpu_s(p.pid)))
+            found = settled_level(samples)
+            if found:
+                if not found[1]:
+                    UNSETTLED.append(label)
+                return found[0]
     finally:
         stop(p)
 
 
-CPU_SPENT = []  # the CPU milliseconds of each until_file run, in order
+def peak_mb(pid):
+    """The process's peak resident memory so far (VmHWM), in megabytes."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024.0
+    return float("nan")
 
 
-def until_file(argv, cwd, env, path):
-    """Milliseconds from the spawn until path exists; the CPU time spent by then goes to
-    CPU_SPENT, a figure that a loaded machine disturbs less."""
+def until_file(argv, cwd, env, path, holding=None):
+    """(wall ms, CPU ms, peak MB) from the spawn until path exists (and holds the bytes holding):
+    CPU time is a figure that a loaded machine disturbs less than wall time."""
     t0 = time.monotonic()
     p = spawn(argv, cwd, env)
     try:
-        while not os.path.exists(path):
-            if p.poll() is not None and not os.path.exists(path):
-                raise RuntimeError("%s ended without writing %s" % (argv[0], path))
+        while True:
+            if os.path.exists(path):
+                if holding is None:
+                    break
+                with open(path, "rb") as f:
+                    if holding in f.read():
+                        break
+            if p.poll() is not None:
+                raise RuntimeError("%s ended before %s was written" % (argv[0], path))
             if time.monotonic() - t0 > BOUND_S:
                 raise RuntimeError("%s: no %s in %d s" % (argv[0], path, BOUND_S))
             time.sleep(0.0005)
         wall = 1000.0 * (time.monotonic() - t0)
         try:
-            CPU_SPENT.append(1000.0 * cpu_s(p.pid))
-        except (OSError, IndexError):
-            CPU_SPENT.append(float("nan"))
-        return wall
+            return wall, 1000.0 * cpu_s(p.pid), peak_mb(p.pid)
+        except (OSError, IndexError, ValueError):
+            return wall, float("nan"), float("nan")
     finally:
         stop(p)
 
 
-def summary(name, unit, pairs):
-    """pairs: {label: [values]}; the first label is the yardstick."""
-    labels = list(pairs)
-    stats = {k: (min(v), statistics.median(v)) for k, v in pairs.items()}
-    line = "%-34s" % name
+def stats(values):
+    return min(values), statistics.median(values)
+
+
+def summary(name, unit, table, note=""):
+    """table: {label: [values]}; the first label is the yardstick when yardstick is set, and
+    each other line gives its ratio to it; "new" also gets its ratio to "old"."""
+    print("%s  (%s)%s" % (name, load(), note), flush=True)
+    labels = list(table)
     for k in labels:
-        line += "  %s min %.2f med %.2f %s" % (k, stats[k][0], stats[k][1], unit)
-    if len(labels) == 2:
-        y, g = stats[labels[0]], stats[labels[1]]
-        line += "  ratio min %.1fx med %.1fx" % (g[0] / y[0] if y[0] else float("inf"),
-                                                 g[1] / y[1] if y[1] else float("inf"))
-    print(line + "  (" + load() + ")", flush=True)
+        lo, med = stats(table[k])
+        line = "  %-22s min %8.2f  med %8.2f %s  (%d runs)" % (k, lo, med, unit, len(table[k]))
+        for ref in ([labels[0]] if k != labels[0] and YARDSTICK_FIRST[0] else []) + \
+                (["old"] if k == "new" and "old" in table else []):
+            r_lo, r_med = stats(table[ref])
+            line += "  /%s min %.2fx med %.2fx" % (ref, lo / r_lo if r_lo else float("inf"),
+                                                   med / r_med if r_med else float("inf"))
+        print(line, flush=True)
 
 
-def interleaved(runs, yard, prog):
-    ys, ps = [], []
-    del CPU_SPENT[:]
+YARDSTICK_FIRST = [True]
+
+
+def interleaved(runs, makers):
+    """makers: [(label, fn)]; each run calls every fn in turn. {label: [results]}."""
+    out = {label: [] for label, _ in makers}
     for _ in range(runs):
-        ys.append(yard())
-        ps.append(prog())
-    return ys, ps
+        for label, fn in makers:
+            out[label].append(fn())
+    return out
 
 
-def cpu_summary(name, labels):
-    """The CPU times of the last interleaved until_file runs, yardstick and program alternating."""
-    if len(CPU_SPENT) >= 2:
-        summary(name + " (CPU)", "ms", {labels[0]: CPU_SPENT[0::2], labels[1]: CPU_SPENT[1::2]})
+def column(table, i):
+    return {k: [v[i] for v in vs] for k, vs in table.items()}
 
 
 def start_xvfb():
@@ -190,108 +233,182 @@ def start_xvfb():
 def main(argv):
     build = os.path.abspath(argv[1] if len(argv) > 1 else os.path.join(ROOT, "build-rel"))
     runs = int(argv[2]) if len(argv) > 2 else 5
-    figures = argv[3:] or ["idle", "firstframe", "startup", "memory"]
+    figures = argv[3:] or ["idle", "firstframe", "startup", "title", "memory"]
     program = os.path.abspath(os.environ.get("PERF_PROGRAM", os.path.join(build, "vell02")))
+    programs = [("new" if os.environ.get("PERF_OLD") else "vell02", program)]
+    if os.environ.get("PERF_OLD"):
+        programs.insert(0, ("old", os.path.abspath(os.environ["PERF_OLD"])))
+    art = os.environ.get("PERF_ART", "both")
+    arts = {"demo": ["demo"], "painted": ["painted"]}.get(art, ["demo", "painted"])
+    idle_only = [c for c in os.environ.get("PERF_IDLE", "").split(",") if c]
     yardstick = os.path.join(build, "vell02-yardstick")
-    game = os.path.join(build, "game")
     base = {k: v for k, v in os.environ.items() if not k.startswith("VELL02_")}
     base.pop("SDL_AUDIODRIVER", None)
     xvfb, display = start_xvfb()
+    print("programs: %s; yardstick %s" % (", ".join("%s %s" % lp for lp in programs), yardstick))
     try:
         with tempfile.TemporaryDirectory() as tmp:
+            games = {}
+            for label, path in programs:
+                own = os.path.join(os.path.dirname(path), "game")
+                games[(label, "demo")] = own if os.path.isdir(own) else os.path.join(build, "game")
+                if "painted" in arts and any(f != "idle" for f in figures):
+                    import painted_art  # noqa: E402
+                    games[(label, "painted")] = os.path.join(tmp, "painted-" + label)
+                    painted_art.copy(games[(label, "demo")], games[(label, "painted")])
+
+            def copies(name, art_, script=None, text=None):
+                return {label: game_copy(games[(label, art_)],
+                                         os.path.join(tmp, "%s-%s-%s" % (name, art_, label)),
+                                         script, text) for label, _ in programs}
+
             if "idle" in figures:
                 for screen, script in IDLE_SCREENS:
-                    bin_dir = game_copy(game, os.path.join(tmp, screen), script)
+                    bins = copies(screen, "demo", script)
                     for shown, extra in IDLE_DISPLAYS:
+                        if idle_only and "%s/%s" % (screen, shown) not in idle_only:
+                            continue
                         env = dict(base, **extra)
                         if "VELL02_HEADLESS" not in extra:
                             if not display:
                                 continue
                             env["DISPLAY"] = display
-                        ys, ps = interleaved(
-                            runs,
-                            lambda: idle_cpu([yardstick, "sleep", "60"], tmp, env),
-                            lambda: idle_cpu([program], bin_dir, env))
-                        summary("idle %s %s" % (screen, shown), "%",
-                                {"sleep loop": ys, "vell02": ps})
-            if "firstframe" in figures:
-                bin_dir = game_copy(game, os.path.join(tmp, "first"))
-                for shown, extra in (("x11", {}), ("headless", {"VELL02_HEADLESS": "1"})):
-                    if not extra and not display:
-                        continue
-                    env = dict(base, **extra)
-                    if display and not extra:
-                        env["DISPLAY"] = display
-                    if extra:
-                        env["SDL_VIDEODRIVER"] = "dummy"
-                    counter = [0]
+                        name = "idle %s %s" % (screen, shown)
+                        del UNSETTLED[:]
+                        makers = [("sleep loop", lambda: idle_cpu([yardstick, "sleep", "60"], tmp,
+                                                                  env, "sleep loop"))]
+                        makers += [(label, lambda label=label, path=path: idle_cpu(
+                            [path], bins[label], env, label)) for label, path in programs]
+                        table = interleaved(runs, makers)
+                        summary(name, "%", table, "; unsettled runs: %s" % ", ".join(UNSETTLED)
+                                if UNSETTLED else "")
+            counter = [0]
 
-                    def capture_dir():
-                        counter[0] += 1
-                        d = os.path.join(tmp, "capture-%s-%d" % (shown, counter[0]))
-                        os.mkdir(d)
-                        return d
+            def fresh(kind):
+                counter[0] += 1
+                d = os.path.join(tmp, "%s-%d" % (kind, counter[0]))
+                os.mkdir(d)
+                return d
+
+            def timed(name, table):
+                summary(name + ", wall", "ms", column(table, 0))
+                summary(name + ", CPU", "ms", column(table, 1))
+
+            if "firstframe" in figures:
+                for art_ in arts:
+                    bins = copies("first", art_)
+                    for shown, extra in (("x11", {}), ("headless", {"VELL02_HEADLESS": "1"})):
+                        if not extra and not display:
+                            continue
+                        env = dict(base, **extra)
+                        if display and not extra:
+                            env["DISPLAY"] = display
+                        if extra:
+                            env["SDL_VIDEODRIVER"] = "dummy"
+
+                        def yard():
+                            d = fresh("capture")
+                            return until_file([yardstick, "present", d], tmp, env,
+                                              os.path.join(d, "000001.bmp"))
+
+                        def prog(label, path):
+                            d = fresh("capture")
+                            return until_file([path], bins[label], dict(env, VELL02_CAPTURE=d),
+                                              os.path.join(d, "000001.bmp"))
+
+                        makers = [("SDL present", yard)] + [
+                            (label, lambda label=label, path=path: prog(label, path))
+                            for label, path in programs]
+                        timed("first frame %s, %s art" % (shown, art_), interleaved(runs, makers))
+            if "startup" in figures:
+                env = dict(base, VELL02_HEADLESS="1")
+                for art_ in arts:
+                    bins = copies("boot", art_, text='dump "booted"\nend\n')
 
                     def yard():
-                        d = capture_dir()
-                        return until_file([yardstick, "present", d], tmp, env,
+                        d = fresh("spawn")
+                        return until_file([yardstick, "present", d], tmp,
+                                          dict(env, SDL_VIDEODRIVER="dummy"),
                                           os.path.join(d, "000001.bmp"))
 
-                    def prog():
-                        d = capture_dir()
-                        return until_file([program], bin_dir, dict(env, VELL02_CAPTURE=d),
-                                          os.path.join(d, "000001.bmp"))
+                    def prog(label, path):
+                        t = os.path.join(fresh("trace"), "trace.txt")
+                        return until_file([path], bins[label], dict(env, VELL02_TRACE=t), t)
 
-                    ys, ps = interleaved(runs, yard, prog)
-                    summary("first frame %s" % shown, "ms", {"SDL present": ys, "vell02": ps})
-                    cpu_summary("first frame %s" % shown, ["SDL present", "vell02"])
-            if "startup" in figures:
-                bin_dir = game_copy(game, os.path.join(tmp, "boot"), text='dump "booted"\nend\n')
-                env = dict(base, VELL02_HEADLESS="1")
-                counter = [0]
+                    makers = [("SDL present (dummy)", yard)] + [
+                        (label, lambda label=label, path=path: prog(label, path))
+                        for label, path in programs]
+                    timed("start-up to the boot script, %s art" % art_,
+                          interleaved(runs, makers))
+            if "title" in figures:
+                # The demo's boot script as it is, until the title waits for a choice.
+                env = dict(base, VELL02_HEADLESS="1", VELL02_DESKTOP="1024x768x32")
+                YARDSTICK_FIRST[0] = False
+                cpu = {}
+                for art_ in arts:
+                    bins = copies("title", art_)
 
-                def trace():
-                    counter[0] += 1
-                    return os.path.join(tmp, "trace%d.txt" % counter[0])
+                    def prog(label, path):
+                        t = os.path.join(fresh("trace"), "trace.txt")
+                        return until_file([path], bins[label], dict(env, VELL02_TRACE=t), t,
+                                          b"milestone title")
 
-                def yard():
-                    d = os.path.join(tmp, "spawn%d" % counter[0])
-                    os.makedirs(d, exist_ok=True)
-                    return until_file([yardstick, "present", d], tmp,
-                                      dict(env, SDL_VIDEODRIVER="dummy"),
-                                      os.path.join(d, "000001.bmp"))
-
-                def prog():
-                    t = trace()
-                    return until_file([program], bin_dir, dict(env, VELL02_TRACE=t), t)
-
-                ys, ps = interleaved(runs, yard, prog)
-                summary("start-up to the boot script", "ms",
-                        {"SDL present (dummy)": ys, "vell02": ps})
-                cpu_summary("start-up to the boot script", ["SDL present (dummy)", "vell02"])
+                    table = interleaved(runs, [(label, lambda label=label, path=path: prog(
+                        label, path)) for label, path in programs])
+                    name = "boot to title, %s art" % art_
+                    timed(name, table)
+                    summary(name + ", peak memory", "MB", column(table, 2))
+                    cpu[art_] = column(table, 1)
+                if len(cpu) == 2:
+                    print("boot to title, CPU of painted art over the demo's", flush=True)
+                    for label, _ in programs:
+                        p_, d_ = stats(cpu["painted"][label]), stats(cpu["demo"][label])
+                        print("  %-22s min %.2fx  med %.2fx" % (label, p_[0] / d_[0],
+                                                                 p_[1] / d_[1]), flush=True)
+                YARDSTICK_FIRST[0] = True
             if "memory" in figures:
                 import story_e2e  # noqa: E402  (the story's scripted input)
-                for depth in ("32", "16"):
-                    peaks = []
-                    for i in range(max(1, min(runs, 2))):
-                        run_dir = os.path.join(tmp, "story%s-%d" % (depth, i))
-                        os.makedirs(run_dir)
-                        play_dir = story_e2e.story_copy(game, run_dir)
-                        saved = dict(os.environ)
-                        os.environ.clear()
-                        os.environ.update(base, VELL02_DESKTOP="1024x768x" + depth)
-                        try:
-                            p, _ = story_e2e.start(program, play_dir, run_dir, story_e2e.STEPS)
-                        finally:
-                            os.environ.clear()
-                            os.environ.update(saved)
-                        _, status, usage = os.wait4(p.pid, 0)
-                        p.returncode = status
-                        if status != 0:
-                            print("story at %s bits ended with status %d" % (depth, status))
-                        peaks.append(usage.ru_maxrss / 1024.0)
-                    summary("peak memory, the story at %s bits" % depth, "MB",
-                            {"vell02": peaks})
+                YARDSTICK_FIRST[0] = False
+                for art_ in arts:
+                    for depth in ("32", "16"):
+                        peaks = {label: [] for label, _ in programs}
+                        dropped = []
+                        want = max(MEMORY_RUNS, min(runs, 5))
+                        attempt = 0
+                        while (min(len(v) for v in peaks.values()) < want
+                               and attempt < 2 * want + 2):
+                            attempt += 1
+                            for label, path in programs:
+                                if len(peaks[label]) >= want:
+                                    continue
+                                run_dir = fresh("story")
+                                play_dir = story_e2e.story_copy(games[(label, art_)], run_dir)
+                                saved = dict(os.environ)
+                                os.environ.clear()
+                                os.environ.update(base, VELL02_DESKTOP="1024x768x" + depth)
+                                try:
+                                    p, trace = story_e2e.start(path, play_dir, run_dir,
+                                                               story_e2e.STEPS)
+                                finally:
+                                    os.environ.clear()
+                                    os.environ.update(saved)
+                                _, status, usage = os.wait4(p.pid, 0)
+                                p.returncode = status
+                                got = story_e2e.milestones(story_e2e.read_trace(trace))
+                                # A story that ended early holds less: it does not count.
+                                if status == 0 and got[-1:] == ["end"]:
+                                    peaks[label].append(usage.ru_maxrss / 1024.0)
+                                else:
+                                    dropped.append("%s (status %d, last milestone %s)" % (
+                                        label, status, got[-1] if got else "none"))
+                                shutil.rmtree(run_dir, ignore_errors=True)
+                        name = "peak memory, the story at %s bits, %s art" % (depth, art_)
+                        if min(len(v) for v in peaks.values()) == 0:
+                            print("%s: no run reached the story's end: %s" % (name, dropped))
+                            continue
+                        summary(name, "MB", peaks, "; runs not counted: %s" % ", ".join(dropped)
+                                if dropped else "")
+                YARDSTICK_FIRST[0] = True
     finally:
         if xvfb:
             xvfb.terminate()
