@@ -48,6 +48,10 @@ void ErrorBox2(const char* text, const char* second) {
   ErrorBox(joined.c_str());
 }
 
+void StderrNote(const char* text) {
+  pf::StderrLine(text, pf::CodePage::kBig5);
+}
+
 void TraceLog(const char* message, std::span<const TraceValue> values) {
   std::string line = message ? message : "";
   for (const TraceValue& v : values) {

@@ -20,6 +20,10 @@ void ErrorBoxNum(const char* text, int number);
 // The same box with the two texts joined (a message and a file name).
 void ErrorBox2(const char* text, const char* second);
 
+// One line on standard error for whoever writes the game's files (Big5 or Shift-JIS bytes, or
+// both); the player sees nothing. Any thread.
+void StderrNote(const char* text);
+
 // One value of a trace line: a number, or a text as its bytes.
 struct TraceValue {
   template <std::integral T>

@@ -156,6 +156,13 @@ BoxAnswer HeadlessAnswer() {
   return BoxAnswer::kIgnore;
 }
 
+void StderrLine(const char* text, CodePage cp) {
+  const std::string t = MixedToUtf8(text ? text : "", cp);
+  std::lock_guard<std::mutex> lock(g_stderr_mu);
+  std::fprintf(stderr, "%s\n", t.c_str());
+  std::fflush(stderr);
+}
+
 int MessageBox(const char* text, const char* caption, CodePage cp, uint32_t type) {
   std::string t = MixedToUtf8(text ? text : "", cp);
   std::string c = MixedToUtf8(caption ? caption : "", cp);

@@ -79,4 +79,8 @@ int GetDlgItemText(Hdlg dlg, int id, char* out, int n);
 // Moves the dialog's top-left corner to (x, y) in screen coordinates; the size stays.
 void MoveDialog(Hdlg dlg, int x, int y);
 
+// Any thread: text and a line feed on standard error as UTF-8, never between the lines of a box's
+// text; cp decides where a character reads in either code page.
+void StderrLine(const char* text, CodePage cp);
+
 }  // namespace pf

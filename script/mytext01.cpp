@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "engine/errorbox.h"
 #include "engine/uufile.h"
 #include "engine/uuini.h"
 #include "engine/uulibfile.h"
@@ -14,6 +16,21 @@
 #include "script/myparameter.h"
 
 mytext01 g_mytext01;
+
+namespace {
+
+// Whether the text, up to where the lines end, holds a line feed that no carriage return
+// precedes: lines end only at a carriage return, so such a file runs into one long line.
+bool HasBareLineFeed(const uububffer& buffer) {
+  const uint8_t* text = buffer.Data();
+  const int32_t size = buffer.Size() - 1;
+  for (int32_t i = 0; i < size && text[i] != 0x00 && text[i] != 0x1A; ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 mytext01::mytext01() : empty_(1), name_(256) {}
 
@@ -118,6 +135,18 @@ int mytext01::Load(const char* name1, const char* name2, const char* name3) {
 
   // Only now the running script is replaced.
   active_ = 1 - active_;
+  // A script saved with Linux line ends does nothing and ends without a box: say why.
+  if (HasBareLineFeed(buffers_[active_])) {
+    std::string names;
+    for (const char* name : {name1, name2, name3}) {
+      if (!name || !name[0]) continue;
+      names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    const std::string note = "vell02: " + names +
+                             ": a line ends in LF without CR; the game reads the script as one"
+                             " long line (save it with CR LF line ends)";
+    StderrNote(note.c_str());
+  }
   {
     std::lock_guard<std::mutex> lock(name_mutex_);
     name_.Set(name1);

@@ -88,6 +88,43 @@ TEST_F(ScriptText, LoadedFilesBecomeNumberedLines) {
   EXPECT_STREQ(name, "samp1") << "cut to the room given";
 }
 
+TEST_F(ScriptText, LineFeedsWithoutCarriageReturnAreNamedOnStandardError) {
+  // One note naming the files for a script that holds a bare LF; the script loads as before.
+  const struct {
+    std::string file1, file2;
+    bool noted;
+  } cases[] = {
+      {"text.open\nprint \"hi\"\nend\n", "", true},
+      {"x = 1\r\ny = 2\nend\r\n", "", true},
+      {"\nend", "", true},
+      {"x = 1\r\nend\r\n", "", false},
+      {"one\rtwo\r", "", false},
+      // Merged files are one text: a CR at the end of one ends the line of the next one's LF.
+      {"x = 1\r", "\nend\r\n", false},
+      {"x = 1\r\n", "\nend", true},
+      // Nothing after the end-of-text mark is read.
+      {"end\r\n\x1a\n\n", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.file1 + "+" + c.file2));
+    Write("p1.txt", c.file1);
+    Write("p2.txt", c.file2);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(g_mytext01.Load("p1.txt", "p2.txt"), 0);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    if (c.noted) {
+      EXPECT_EQ(errors,
+                "vell02: p1.txt, p2.txt: a line ends in LF without CR; the game reads the script "
+                "as one long line (save it with CR LF line ends)\n");
+    } else {
+      EXPECT_EQ(errors, "");
+    }
+  }
+  Write("p1.txt", "text.open\nend\n");
+  ASSERT_EQ(g_mytext01.Load("p1.txt"), 0);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"text.open\nend\n"}) << "still one line";
+}
+
 TEST_F(ScriptText, TextThatFillsTheWholeBuffer) {
   // Lines of 100 bytes with CR LF, then a last line without a line end up to the last byte.
   std::string text;
