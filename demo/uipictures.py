@@ -7,7 +7,7 @@ Chinese face); the cells of test sheets and the numbered pictures show their ind
 cell or picture is plain to see in a frame. Masks are black where their picture shows; additive
 pictures have a black ground.
 """
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageChops, ImageDraw, ImageFont
 
 # 3 x 5 block digits, rows top to bottom.
 FONT = {
@@ -265,14 +265,25 @@ def lit_digits(w, h, hue):
     return cv
 
 
+# Where the list draws the glyph cells of a slot row (cells 0, 1, 2, 3 and 3 again), from the
+# top-left corner of the row's frame.
+SLOT_GLYPHS = ((0, 61, 21), (1, 127, 21), (2, 145, 21), (3, 213, 17), (3, 247, 17))
+
+
 def slot_frame(n):
-    """A save slot's frame (additive): an outline (brighter round the current row), and in an
-    empty slot of the load list the word for it."""
-    c = colour(220 + n)
+    """A save slot's frame (additive): an outline, brighter round the current row. The third is
+    an empty slot of the load list, which the list draws whole: it shows what an empty slot of
+    the save list shows, the other rows' frame and glyphs without dates, so that an empty slot
+    looks the same in both lists."""
+    c = colour(220 + min(n, 2))
     cv = Canvas(320, 60)
     cv.outline(0, 0, 320, 60, c, 4 if n == 1 else 2)
     if n == 3:
-        cv.label(40, 10, 200, 40, "空白", mix(c, BLACK, 1, 2), largest=24)
+        glyphs = save_glyphs(hue=50).image
+        for i, x, y in SLOT_GLYPHS:
+            cell = glyphs.crop((31 * i, 0, 31 * i + 31, 34))
+            area = (x, y, x + 31, y + 34)
+            cv.image.paste(ImageChops.add(cv.image.crop(area), cell), area)
     return cv
 
 
@@ -385,24 +396,26 @@ def star_small_mask():
     return cv
 
 
-def glow(size, c, n):
-    """Additive: rings of c darkening outwards on black, with n in the middle."""
+def glow(size, c, sign=None):
+    """Additive: rings of c darkening outwards on black, with sign in the middle. The effects'
+    stars carry none: they fly over the story's scenes, and their colours tell them apart."""
     cv = Canvas(size, size)
     r = size // 2 - 1
     steps = 6
     for i in range(steps):
         cv.disc(size // 2, size // 2, r * (steps - i) // steps, mix(BLACK, c, i + 1, steps))
-    cv.label(size // 3, size // 3, size - 2 * (size // 3), size - 2 * (size // 3), str(n), BLACK)
+    if sign:
+        cv.label(size // 3, size // 3, size - 2 * (size // 3), size - 2 * (size // 3), sign, BLACK)
     return cv
 
 
 # --- face frames, album, heart, wipe tile
 
 def face_frame(n):
+    """The face window's frame, a colour of its own for each n round a black field."""
     c = colour(90 + n)
     cv = Canvas(130, 150, c)
     cv.rect(10, 10, 110, 130, BLACK)
-    cv.label(0, 0, 30, 10, str(n), ink(c))
     return cv
 
 
@@ -592,10 +605,10 @@ def panel(w, h, title, hue):
 KEY = 0x00FF00
 
 
-def rounded_window(w, h, ground, border, inner, tag, r=6):
+def rounded_window(w, h, ground, border, inner, r=6):
     """A window on the green key: rounded corners (the key only there, so that nothing of the key
-    lies where the window's inner area is cut from the dirty table), a border, a thin inner line
-    and a small tag at the lower left."""
+    lies where the window's inner area is cut from the dirty table), a border and a thin inner
+    line."""
     cv = Canvas(w, h, ground)
     for y in range(r):
         # Rows of each corner's square that lie outside the arc stay key.
@@ -608,7 +621,6 @@ def rounded_window(w, h, ground, border, inner, tag, r=6):
     cv.rect(0, r, 3, h - 2 * r, border)
     cv.rect(w - 3, r, 3, h - 2 * r, border)
     cv.outline(6, 6, w - 12, h - 12, inner)
-    cv.label(10, h - 22, 30, 12, tag, inner)
     return cv
 
 
@@ -655,10 +667,10 @@ def build():
         "star1m": star_small_mask,
         "star2": lambda: star_small(0xFFC0E0),
         "star2m": star_small_mask,
-        "star3": lambda: glow(64, 0xFF8020, 21),
-        "star3b": lambda: glow(64, 0xFFD040, 22),
-        "star4": lambda: glow(256, 0x6040C0, 23),
-        "star5": lambda: glow(200, 0x40A0C0, 24),
+        "star3": lambda: glow(64, 0xFF8020),
+        "star3b": lambda: glow(64, 0xFFD040),
+        "star4": lambda: glow(256, 0x6040C0),
+        "star5": lambda: glow(200, 0x40A0C0),
         "frmfacem": face_frame_mask,
         "frmfcbm": face_mask,
         "clnd1wek": weekday_cells,
@@ -677,8 +689,8 @@ def build():
         "heart1m": lambda: heart(WHITE, BLACK),
         # The message window: plain and crystal (cream), battle (dark blue, blended), and the
         # click cursors of each style in two colours.
-        "frmmes1": lambda: rounded_window(480, 190, 0xF4E8C8, 0x6A4020, 0xB08850, "1"),
-        "frmmes2": lambda: rounded_window(480, 130, 0x182850, 0x5070C0, 0x304880, "2"),
+        "frmmes1": lambda: rounded_window(480, 190, 0xF4E8C8, 0x6A4020, 0xB08850),
+        "frmmes2": lambda: rounded_window(480, 130, 0x182850, 0x5070C0, 0x304880),
         "frmmes1w": lambda: down_arrow(0xF4E8C8, 0xA06020, 0x6A4020),
         "frmmes1v": lambda: down_arrow(0xF4E8C8, 0xF08030, 0x6A4020),
         "frmmes3w": lambda: down_arrow(KEY, 0xFFFFFF, 0x404040),
@@ -691,7 +703,7 @@ def build():
     for i, name in enumerate(labels):
         p[name] = lambda n=i + 1: word_plate(80, 22, PARAMETERS[n - 1], n * 3)
     for k, letter in enumerate("abcd"):
-        p["star6" + letter] = lambda k=k: glow(96, colour(210 + k), k)
+        p["star6" + letter] = lambda k=k: glow(96, colour(210 + k))
     for n in (1, 2, 3):
         p["scicoa%02d" % n] = lambda n=n: icon_sheet(n)
         p["scicob%02d" % n] = lambda n=n: command_labels(n)

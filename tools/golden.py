@@ -268,14 +268,16 @@ STORY_GOLDENS = {
 # later, and a screen that moves may pass through other pictures, so the test looks for each
 # picture among all the frames; these are frames that every run showed. The status window has
 # none: the week's random draws, and so its values, shift with the frames on a loaded machine.
+# The choice and the reply to it show the talk's faces and where its choice stands.
 # The title (fully faded in), the message and the schedule are the README's pictures: each is
 # taken where its screen rests.
 PLAY_GOLDENS = {
-    "play_title.png": 89, "play_keyin.png": 280, "play_kanapad.png": 350,
-    "play_room.png": 578, "play_schedule.png": 660, "play_message.png": 874,
-    "play_shop.png": 1171, "play_board.png": 1211,
-    "play_battle.png": 2221, "play_staffroll.png": 2600, "play_visual.png": 2767,
-    "play_album.png": 2934, "play_saveload.png": 3086,
+    "play_title.png": 89, "play_keyin.png": 284, "play_kanapad.png": 369,
+    "play_room.png": 597, "play_schedule.png": 679, "play_message.png": 893,
+    "play_shop.png": 1190, "play_board.png": 1230,
+    "play_choice.png": 1633, "play_reply.png": 1657,
+    "play_battle.png": 2240, "play_staffroll.png": 2619,
+    "play_visual.png": 2786, "play_album.png": 2953, "play_saveload.png": 3105,
 }
 # After "text.hidden.sw 1" the window's area is repainted for three frames: then the room shows
 # again where the window was.
