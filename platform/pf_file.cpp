@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <string>
+
+#include "platform/pf_env.h"
 
 namespace pf {
 
@@ -399,7 +402,32 @@ bool WildMatch(std::string_view pat, std::string_view s) {
   return p == pat.size();
 }
 
+// VELL02_DATE=YYYY-MM-DD moves the clock by whole days so that today is that date, for tests
+// that hold a picture of a file's date against a golden; unset or malformed, no shift.
+time_t ClockShift() {
+  static const time_t shift = [] {
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    const std::string want = Env("VELL02_DATE");
+    if (std::sscanf(want.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || y < 1970 || m < 1 ||
+        m > 12 || d < 1 || d > 31) {
+      return time_t{0};
+    }
+    const time_t now = ::time(nullptr);
+    struct tm day;
+    if (!::localtime_r(&now, &day)) return time_t{0};
+    day.tm_year = y - 1900;
+    day.tm_mon = m - 1;
+    day.tm_mday = d;
+    day.tm_isdst = -1;
+    const time_t then = ::mktime(&day);
+    return then == static_cast<time_t>(-1) ? time_t{0} : then - now;
+  }();
+  return shift;
+}
+
 LocalTime ToLocal(time_t t) {
+  t += ClockShift();
   LocalTime lt;
   struct tm tm;
   if (::localtime_r(&t, &tm)) {

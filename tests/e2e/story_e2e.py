@@ -149,7 +149,9 @@ def start(program, play_dir, tmp, steps, marks=False, capture=None):
     with open(os.path.join(tmp, "input.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(input_lines(steps, marks)) + "\n")
     env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS=TICK_MS, VELL02_SEED=SEED,
-               VELL02_TRACE=trace, VELL02_INPUT=os.path.join(tmp, "input.txt"))
+               VELL02_TRACE=trace, VELL02_INPUT=os.path.join(tmp, "input.txt"),
+               # The load list shows the save's file date: one fixed day for its golden.
+               VELL02_DATE="2026-12-18")
     if capture:
         env["VELL02_CAPTURE"] = capture
     # Standard error goes to a file: a pipe that nobody reads while the game runs could fill.
