@@ -312,8 +312,12 @@ def mask_shape(w, h, inset, top=None):
 # --- gauges
 
 def stgauge1():
-    cv = Canvas(320, 24, 0x283848)
-    cv.outline(0, 0, 320, 24, 0x607890)
+    """A status row fills one tile of the status window's frame, 324 x 32, as the frame draws no
+    centre; its plate, bar and digits keep to the top 24 rows and a darker band runs below them,
+    so that a row half hidden under the message window (the change report) still reads."""
+    cv = Canvas(324, 32, 0x283848)
+    cv.outline(0, 0, 324, 25, 0x607890)
+    cv.rect(0, 25, 324, 7, 0x182430)
     cv.rect(83, 1, 180, 20, 0x101828)
     for x in range(83, 263, 18):
         cv.rect(x, 1, 1, 20, 0x304060)

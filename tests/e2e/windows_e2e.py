@@ -50,6 +50,33 @@ def demo_scene(program, game_dir, out_dir):
                            inputs=inputs)
 
 
+def status_filled(program, game_dir, _out_dir):
+    """The status window's frame holds its rows and nothing else: inside its border no 4 x 4
+    square of the room shows (the frame's centre is not drawn, so a frame taller or wider than
+    its rows would show the room there)."""
+    script = ["wait 3", "status.default", "status.open", "wait 2", "end"]
+    problem, frames, _ = golden.run_frames(program, game_dir, script)
+    if problem:
+        return problem
+    room, shown = frames[golden.LOADING_FRAMES], frames[-1]
+    width = 800
+    changed = [i // 3 for i in range(0, len(shown), 3) if shown[i:i + 3] != room[i:i + 3]]
+    if not changed:
+        return "the status window never showed"
+    xs, ys = [i % width for i in changed], [i // width for i in changed]
+    # Inside the frame's border: its corner pieces are 8 x 10 at the left and 16 x 10 at the
+    # right, where the side bar lies.
+    left, top, right, bottom = min(xs) + 8, min(ys) + 10, max(xs) + 1 - 16, max(ys) + 1 - 10
+    same = [[shown[3 * (y * width + x):3 * (y * width + x) + 3] ==
+             room[3 * (y * width + x):3 * (y * width + x) + 3] for x in range(left, right)]
+            for y in range(top, bottom)]
+    for y in range(len(same) - 3):
+        for x in range(len(same[0]) - 3):
+            if all(same[y + dy][x + dx] for dy in range(4) for dx in range(4)):
+                return "the room shows inside the frame at (%d, %d)" % (left + x, top + y)
+    return None
+
+
 def missing_pictures(program, game_dir, _out_dir):
     """Without a picture of its own, each window and the command menu fail the start-up with
     their module's error: the loader's box, the start-up's box and exit status 1."""
@@ -64,4 +91,5 @@ def missing_pictures(program, game_dir, _out_dir):
 
 
 if __name__ == "__main__":
-    golden.check_main((goldens, status_closed, second_column, demo_scene, missing_pictures))
+    golden.check_main((goldens, status_closed, second_column, status_filled, demo_scene,
+                       missing_pictures))
