@@ -76,19 +76,19 @@ def save_slot(i):
 def save_frame(title, ground, accent):
     """The save/load screen's frame, the whole screen: a bordered window, its title at the left
     and a black field under the slot list (rows from (143, 32) to (777, 572)), so that rows
-    redrawn on black look as they did when first drawn; each row's slot number at its right
-    end, where no date is drawn."""
+    redrawn on black look as they did when first drawn. A row is drawn again over the whole of
+    its rectangle, and the rows fill the field: each slot's number stands outside it, left of
+    the first column and right of the second."""
     cv = uipictures.Canvas(800, 600, ground)
-    cv.outline(0, 0, 800, 600, accent, 6)
-    cv.outline(12, 12, 776, 576, uipictures.mix(accent, ground, 1, 2), 2)
-    cv.label(18, 40, 116, 60, title, uipictures.WHITE, largest=32)
-    cv.label(18, 110, 116, 40, "選擇欄位", accent, largest=16)
-    cv.rect(138, 28, 646, 550, uipictures.BLACK)
-    cv.outline(136, 26, 650, 554, accent, 2)
+    cv.outline(0, 0, 800, 600, accent, 2)
+    cv.label(18, 40, 96, 60, title, uipictures.WHITE, largest=32)
+    cv.label(18, 110, 96, 40, "選擇欄位", accent, largest=16)
+    cv.rect(141, 30, 638, 544, uipictures.BLACK)
+    cv.outline(139, 28, 642, 548, accent, 2)
     for i in range(18):
         x, y = save_slot(i)
-        cv.label(x + 274, y + 8, 32, 28, "%d" % (i + 1), uipictures.mix(accent, 0, 1, 2),
-                 largest=20)
+        left, width = (116, 22) if i < 9 else (781, 19)
+        cv.label(left, y + 6, width, 28, "%d" % (i + 1), accent, largest=16)
     return cv
 
 

@@ -274,10 +274,12 @@ def slot_frame(n):
     """A save slot's frame (additive): an outline, brighter round the current row. The third is
     an empty slot of the load list, which the list draws whole: it shows what an empty slot of
     the save list shows, the other rows' frame and glyphs without dates, so that an empty slot
-    looks the same in both lists."""
+    looks the same in both lists. A row is drawn again on black over its whole 320 x 60, but the
+    two columns lie 314 apart: the outline keeps to the middle 308 pixels, so that a row drawn
+    again never cuts into its neighbour in the other column."""
     c = colour(220 + min(n, 2))
     cv = Canvas(320, 60)
-    cv.outline(0, 0, 320, 60, c, 4 if n == 1 else 2)
+    cv.outline(6, 0, 308, 60, c, 4 if n == 1 else 2)
     if n == 3:
         glyphs = save_glyphs(hue=50).image
         for i, x, y in SLOT_GLYPHS:

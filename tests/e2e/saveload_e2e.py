@@ -25,5 +25,32 @@ def no_trail(program, game_dir, _out_dir):
                            files=golden.SAVE_FILES)
 
 
+def pointed_and_left(program, game_dir, _out_dir):
+    """Save mode: the pointer on slot 1, then on slot 11 (a used one), then off the list: the
+    list looks as it did before it was pointed at (the slot numbers and dates are still there),
+    once the rows pointed at have been drawn again."""
+    script = ["saveload.savemode", "saveload.open", "saveload.select", "saveload.close",
+              "wait 3", "end"]
+    inputs = ["100 move 300 60", "130 move 600 120", "160 move 60 300", "190 rclick 60 300"]
+    problem, frames, _ = golden.run_frames(program, game_dir, script, files=golden.SAVE_FILES,
+                                           inputs=inputs)
+    if problem:
+        return problem
+    room = frames[golden.LOADING_FRAMES]
+    # The frames that stood for 5 or more frames, after the start-up, but the room.
+    rests = []
+    for i in range(golden.LOADING_FRAMES, len(frames) - 4):
+        if frames[i] != room and all(frames[i + d] == frames[i] for d in range(5)) and (
+                not rests or rests[-1] != frames[i]):
+            rests.append(frames[i])
+    if len(rests) < 3 or all(rest == rests[0] for rest in rests):
+        return "the list never showed a row pointed at (%d resting frames)" % len(rests)
+    if rests[-1] != rests[0]:
+        at = next(i for i in range(0, len(rests[0]), 3) if rests[-1][i:i + 3] != rests[0][i:i + 3])
+        return "the list left differs from the list before, first at (%d, %d)" % (
+            at // 3 % 800, at // 3 // 800)
+    return None
+
+
 if __name__ == "__main__":
-    golden.check_main((at_rest, no_trail))
+    golden.check_main((at_rest, no_trail, pointed_and_left))
