@@ -256,12 +256,14 @@ def digit_strip(w, h, cells=10, hue=40):
     return cv
 
 
-def lit_digits(w, h, hue):
-    """Ten cells, cell d showing digit d in a colour of its own on black (for additive use)."""
+def lit_digits(w, h, step, hue):
+    """Ten cells, cell d showing digit d in a colour of its own on black (for additive use).
+    The save list draws its digits step pixels apart from cells wider than that, so each glyph
+    keeps to the cell's first step - 1 columns and the digits never run into each other."""
     cw = w // 10
     cv = Canvas(w, h)
     for d in range(10):
-        cv.label(d * cw, 0, cw, h, str(d), colour(hue + d))
+        cv.label(d * cw, 0, step - 1, h, str(d), colour(hue + d))
     return cv
 
 
@@ -719,8 +721,10 @@ def build():
         p["scday%02d" % n] = lambda n=n: day_sheet(n)
         p["scmon%02d" % n] = lambda n=n: month_sheet(n)
     for n in (1, 2, 3, 7, 8, 9):
-        w, h = (340, 42) if n < 4 else (260, 28)
-        p["frmldsj%d" % n] = lambda n=n, w=w, h=h: lit_digits(w, h, hue=230 + 4 * n)
+        # The game date's digits: cells 34 x 42, 22 apart; the file date's: 26 x 28, 12 apart.
+        w, h, step = (340, 42, 22) if n < 4 else (260, 28, 12)
+        p["frmldsj%d" % n] = lambda n=n, w=w, h=h, step=step: lit_digits(w, h, step,
+                                                                          hue=230 + 4 * n)
     for n in (4, 5, 6):
         p["frmldsj%d" % n] = lambda n=n: save_glyphs(hue=10 * n)
     for n in (0, 1, 2):

@@ -52,5 +52,31 @@ def pointed_and_left(program, game_dir, _out_dir):
     return None
 
 
+def dates_apart(program, game_dir, _out_dir):
+    """Save mode with two used slots: each digit of a slot's two dates keeps to its own step of
+    the row (22 pixels for the game date's, 12 for the file date's), with a dark column before
+    the next digit, so that no two digits run into each other."""
+    frame = golden.run_frames(program, game_dir, golden.SAVE_GOLDENS["saveload_savemode.png"],
+                              files=golden.SAVE_FILES)
+    problem, frames, _ = frame
+    if problem:
+        return problem
+    shown = frames[-1]
+    # Each used slot's row origin, and its digit groups: (x from the origin, y, digits, step,
+    # height).
+    groups = [(6, 0, 2, 22, 42), (72, 0, 2, 22, 42), (156, 12, 4, 12, 28), (214, 12, 2, 12, 28),
+              (248, 12, 2, 12, 28)]
+    for slot, (x, y) in ((2, (152, 101)), (11, (466, 101))):
+        for dx, dy, digits, step, height in groups:
+            for k in range(1, digits):
+                column = x + dx + k * step - 1
+                lit = [row for row in range(y + dy, y + dy + height)
+                       if shown[3 * (row * 800 + column):3 * (row * 800 + column) + 3] != b"\0\0\0"]
+                if lit:
+                    return "slot %d: the digits at x %d run into the next one (row %d)" % (
+                        slot, column, lit[0])
+    return None
+
+
 if __name__ == "__main__":
-    golden.check_main((at_rest, no_trail, pointed_and_left))
+    golden.check_main((at_rest, no_trail, pointed_and_left, dates_apart))
