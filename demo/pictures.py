@@ -287,13 +287,25 @@ BOARD_NAMES = {"it1gp": "綜合商店", "it1guest": "海港旅館", "it1fenn": "
 
 def item_board(name):
     """Its name across the top, the words of the detail pane at its left, a frame around the
-    detail pane and the slot grid, and a lighter band where the gold is drawn."""
+    detail pane and the slot grid, and a lighter band where the gold is drawn. The bag board
+    (it1goods) shows what lies behind it through a strip at its top (BAG_OPENING, the bag's
+    open mouth), so its rim runs round that strip and its name stands below it."""
     _, ground = BOARD_TYPES[name]
     light = uipictures.mix(ground, 0xFFFFFF, 1, 2)
     cv = uipictures.Canvas(BOARD_W, BOARD_H, ground)
     cv.outline(0, 0, BOARD_W, BOARD_H, light, 4)
-    cv.label(100, 4, 280, 28, BOARD_NAMES[name], uipictures.WHITE, largest=24)
-    cv.label(8, 80, 80, 80, "物品", light, largest=32)
+    if name == "it1goods":
+        x, y, w, h = BAG_OPENING
+        cv.rect(x, y, w, h, ground)
+        cv.rect(x - 4, y, 4, h + 4, light)
+        cv.rect(x + w, y, 4, h + 4, light)
+        cv.rect(x - 4, y + h, w + 8, 4, light)
+        cv.label(100, y + h + 6, 280, 34, BOARD_NAMES[name], uipictures.WHITE, largest=24)
+        # Clear of the strap on its left rim (bag_strap).
+        cv.label(12, 80, 78, 80, "物品", light, largest=32)
+    else:
+        cv.label(100, 4, 280, 28, BOARD_NAMES[name], uipictures.WHITE, largest=24)
+        cv.label(8, 80, 80, 80, "物品", light, largest=32)
     cv.label(72, 460, 58, 24, "金錢", light, largest=16)
     cv.outline(92, 76, 297, 103, light, 2)
     cv.outline(22, 185, 438, 260, light, 2)
@@ -309,13 +321,41 @@ def item_board_mask():
     return cv
 
 
-def item_goods(n, w, h):
-    """A decoration on the green key: a rounded block of its own colour with its number."""
-    c = uipictures.colour(400 + n)
-    cv = uipictures.Canvas(w, h, GREEN_KEY)
-    cv.rect(3, 3, w - 6, h - 6, c)
-    cv.outline(3, 3, w - 6, h - 6, uipictures.mix(c, 0, 1, 2), 2)
-    cv.label(3, 3, w - 6, h - 6, "★" * (1 + (w > h)), uipictures.ink(c), largest=24)
+# The bag boards let what lies behind show through this strip at their top (x, y, w, h).
+BAG_OPENING = (96, 0, 290, 33)
+LEATHER, BRASS = 0x8A5A30, 0xE0B040
+
+
+def bag_strap():
+    """it1good1, drawn 6 pixels left of the bag board's left edge at y 51: a leather strap with a
+    brass buckle, no more than 14 wide, so that it stays on the board's rim."""
+    cv = uipictures.Canvas(14, 48, GREEN_KEY)
+    cv.rect(2, 0, 10, 48, LEATHER)
+    cv.rect(2, 0, 2, 48, uipictures.mix(LEATHER, 0, 1, 3))
+    cv.outline(0, 16, 14, 14, BRASS, 2)
+    cv.rect(6, 18, 2, 10, BRASS)
+    return cv
+
+
+def bag_corner():
+    """it1good2, drawn 7 pixels left of the bag board's left edge at y 448: a stitched leather
+    corner patch on the rim, left of the page button."""
+    cv = uipictures.Canvas(15, 42, GREEN_KEY)
+    cv.rect(1, 0, 14, 42, LEATHER)
+    cv.outline(1, 0, 14, 42, uipictures.mix(LEATHER, 0, 1, 3), 1)
+    for y in range(4, 40, 6):
+        cv.rect(7, y, 4, 2, BRASS)
+    return cv
+
+
+def bag_charm():
+    """it1good3, drawn at the bag board's right edge at y 404, outside the board: a charm
+    hanging on a cord."""
+    cv = uipictures.Canvas(24, 60, GREEN_KEY)
+    cv.rect(0, 6, 12, 3, BRASS)
+    cv.rect(11, 6, 2, 24, BRASS)
+    cv.disc(12, 42, 10, 0xD04060)
+    cv.disc(9, 38, 3, 0xF0A0B0)
     return cv
 
 
@@ -363,8 +403,8 @@ def item_price_label():
 def item_pictures():
     pics = {("imgfrm", name): (lambda name=name: item_board(name)) for name in BOARD_TYPES}
     pics[("imgfrm", "it1svm")] = item_board_mask
-    for n, (w, h) in enumerate(((40, 120), (140, 40), (40, 100)), 1):
-        pics[("imgfrm", "it1good%d" % n)] = lambda n=n, w=w, h=h: item_goods(n, w, h)
+    for n, draw in enumerate((bag_strap, bag_corner, bag_charm), 1):
+        pics[("imgfrm", "it1good%d" % n)] = draw
     pics[("imgfrm", "it1dres1")] = lambda: item_button("換穿衣服", "a", 160, 28)
     for look in "abc":
         pics[("imgfrm", "it1ss1" + look)] = lambda look=look: item_button("關閉", look, 60, 24)

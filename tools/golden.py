@@ -274,7 +274,7 @@ STORY_GOLDENS = {
 PLAY_GOLDENS = {
     "play_title.png": 89, "play_keyin.png": 284, "play_kanapad.png": 369,
     "play_room.png": 597, "play_schedule.png": 679, "play_message.png": 893,
-    "play_shop.png": 1190, "play_board.png": 1230,
+    "play_shop.png": 1190, "play_board.png": 1230, "play_bag.png": 1285,
     "play_choice.png": 1633, "play_reply.png": 1657,
     "play_battle.png": 2240, "play_staffroll.png": 2619,
     "play_visual.png": 2786, "play_album.png": 2953, "play_saveload.png": 3105,
