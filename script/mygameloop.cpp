@@ -34,6 +34,14 @@ mygameloop g_mygameloop;
 int g_text_flash = 0;
 int g_keyin_pending = 0;
 
+namespace {
+mygameloop::FrameHook g_frame_hook = nullptr;
+}  // namespace
+
+void mygameloop::SetFrameHook(FrameHook hook) {
+  g_frame_hook = hook;
+}
+
 int mygameloop::Run() {
   SetIniToScript();
   // Without its boot script the game has nothing to play: a failed start.
@@ -184,7 +192,7 @@ int mygameloop::RunFrames() {
   }
   for (;;) {
     int mode_clicked = 0;
-    if (Frame(mode_clicked) == 1) {
+    if (Frame(mode_clicked) == 1 || (g_frame_hook && g_frame_hook() == 1)) {
       userwait_flag_ = 0;
       return 1;
     }

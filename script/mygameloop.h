@@ -73,6 +73,10 @@ class mygameloop {
   // the pass's order, shown or not. Null for none.
   using PassTrace = void (*)(const char* pass, const char* screen);
   static void SetPassTrace(PassTrace trace);
+  // For tests: hook runs after each frame of RunFrames, before the frame's dispatch; 1 ends the
+  // frames as a shutdown does, so a test can bound a wait by frames. Null for none.
+  using FrameHook = int (*)();
+  static void SetFrameHook(FrameHook hook);
 
   // What the loop does for one result code: 0 go on with the current line, 1 Run ends.
   int ActOn(int code);

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
-#include "platform/pf_sync.h"
 #include "played_script_fixture.h"
 #include "screens/frmmes01.h"
 #include "script/mygameloop.h"
@@ -189,54 +188,58 @@ TEST_F(TextWords, ALocatedPlainPositionLastsUntilTheNextClose) {
 using TextWait = PlayedScript;
 
 TEST_F(TextWait, AClickWhileTypingDoesNothingARightClickShowsTheRestAndAClickGoesOn) {
-  RunGameSide([this] {
-    Load({"text.wait", "end"});
-    g_frmmes01.AddText(std::string(240, 'x').c_str());
-    // Seen in the first frame, with 239 characters still to type.
-    Feed("click 400 300");
-    // Long before the typing could end by itself; without the right click the click after it
-    // would come while typing and the wait would never end.
-    std::thread player([] {
-      pf::SleepMs(60);
-      Feed("rclick 400 300");
-      pf::SleepMs(60);
-      Feed("click 400 300");
-    });
-    const int code = g_myscript.ExecLine();
-    EXPECT_EQ(code, kResultTextWait);
-    EXPECT_EQ(g_mygameloop.ActOn(code), 0);
-    player.join();
-    EXPECT_EQ(g_frmmes01.IsAllShown(), 1) << "the first click did not end the wait";
-    EXPECT_EQ(g_frmmes01.IsCursorOn(), 0) << "the cursor goes off after the wait";
-    EXPECT_EQ(g_mytext01.GetProgramCounter(), 1);
+  // Input fed after the frames named, and the frame whose dispatch ends the wait. Typed one a
+  // frame, the text takes 240 frames.
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, std::string>> input;
+    int end;
+  } cases[] = {
+      {"a click while typing waits for the text",
+       {{0, "click 400 300"}, {260, "click 400 300"}},
+       261},
+      {"a right click shows the rest, the next click goes on",
+       {{0, "click 400 300"}, {5, "rclick 400 300"}, {10, "click 400 300"}},
+       11},
+      // The right click's frame shows the rest and only then begins the wait for a click: the
+      // click read in that frame is not one.
+      {"a click in the right click's frame is not seen",
+       {{5, "rclick 400 300"}, {5, "click 400 300"}, {10, "click 400 300"}},
+       11},
+  };
+  RunGameSide([&] {
+    for (const auto& c : cases) {
+      Load({"text.wait", "end"});
+      g_frmmes01.AddText(std::string(240, 'x').c_str());
+      const int code = g_myscript.ExecLine();
+      EXPECT_EQ(code, kResultTextWait);
+      Play(c.input);
+      EXPECT_EQ(g_mygameloop.ActOn(code), 0) << c.name;
+      EXPECT_EQ(FramesPlayed(), c.end) << c.name;
+      EXPECT_EQ(g_frmmes01.IsAllShown(), 1) << c.name;
+      EXPECT_EQ(g_frmmes01.IsCursorOn(), 0) << c.name << ": the cursor goes off after the wait";
+      EXPECT_EQ(g_mytext01.GetProgramCounter(), 1) << c.name;
+    }
   });
 }
 
 TEST_F(TextWait, WithTheFlashModeTheWaitTakesAClickAtOnce) {
-  RunGameSide(
-      [this] {
-        Load({"text.flash.on", "text.wait", "text.flash.off", "end"});
-        int code = g_myscript.ExecLine();
-        EXPECT_EQ(code, kResultTextFlashOn);
-        EXPECT_EQ(g_mygameloop.ActOn(code), 0);
-        // Typed one a frame, this text would take 1.2 s: the clicks of the first 0.4 s would
-        // all come while typing.
-        g_frmmes01.AddText(std::string(240, 'x').c_str());
-        std::thread player([] {
-          for (int i = 0; i < 10; ++i) {
-            pf::SleepMs(40);
-            Feed("click 400 300");
-          }
-        });
-        code = g_myscript.ExecLine();
-        EXPECT_EQ(code, kResultTextWait);
-        EXPECT_EQ(g_mygameloop.ActOn(code), 0);
-        player.join();
-        EXPECT_EQ(g_frmmes01.IsAllShown(), 1);
-        code = g_myscript.ExecLine();
-        EXPECT_EQ(code, kResultTextFlashOff);
-        EXPECT_EQ(g_mygameloop.ActOn(code), 0);
-        EXPECT_EQ(g_text_flash, 0);
-      },
-      "5");
+  RunGameSide([this] {
+    Load({"text.flash.on", "text.wait", "text.flash.off", "end"});
+    int code = g_myscript.ExecLine();
+    EXPECT_EQ(code, kResultTextFlashOn);
+    EXPECT_EQ(g_mygameloop.ActOn(code), 0);
+    // Typed one a frame, this text would take 240 frames.
+    g_frmmes01.AddText(std::string(240, 'x').c_str());
+    code = g_myscript.ExecLine();
+    EXPECT_EQ(code, kResultTextWait);
+    Play({{1, "click 400 300"}});
+    EXPECT_EQ(g_mygameloop.ActOn(code), 0);
+    EXPECT_EQ(FramesPlayed(), 2) << "the first frame shows everything, the second takes the click";
+    EXPECT_EQ(g_frmmes01.IsAllShown(), 1);
+    code = g_myscript.ExecLine();
+    EXPECT_EQ(code, kResultTextFlashOff);
+    EXPECT_EQ(g_mygameloop.ActOn(code), 0);
+    EXPECT_EQ(g_text_flash, 0);
+  });
 }

@@ -111,6 +111,11 @@ class ReportTest : public uiimagetest::WidgetTest {
     EXPECT_EQ(g_myparameter.Find(name), 1) << name;
     return g_myparameter.GetInt(i);
   }
+  // Runs the report's steps until it is done; a report of a few rows takes a few dozen.
+  static void FinishReport() {
+    for (int steps = 0; steps < 1000 && g_frmstatus02.IsBusy(); ++steps) g_myscript.ExecLine();
+    EXPECT_EQ(g_frmstatus02.IsBusy(), 0) << "the report still runs after 1000 steps";
+  }
   // Runs the loaded script through the run loop to its end: each line's result.
   static std::vector<int> RunAll() {
     std::vector<int> codes;
@@ -345,7 +350,7 @@ TEST_F(ReportTest, WhileBusyEveryLineIsAStepAndIsNotFetched) {
   EXPECT_EQ(Int("param", 1), 1);
   EXPECT_EQ(g_myscript.ExecLine(), kResultReportStep) << "idle: the line is read again";
   EXPECT_EQ(Int("param", 1), 6);
-  while (g_frmstatus02.IsBusy()) g_myscript.ExecLine();
+  FinishReport();
 }
 
 TEST_F(ReportTest, WordsCompareWhole) {
@@ -370,7 +375,7 @@ TEST_F(ReportTest, WordsCompareWhole) {
     EXPECT_EQ(g_myscript.ExecLine(), c.code) << c.line;
     EXPECT_EQ(g_frmstatus02.GetOpenText(), c.open_text < 0 ? before : c.open_text) << c.line;
     EXPECT_EQ(g_frmstatus02.GetOrder(1), c.order1) << c.line;
-    while (g_frmstatus02.IsBusy()) g_myscript.ExecLine();
+    FinishReport();
     Load({"status02.junban"});
     g_myscript.ExecLine();
   }
@@ -416,7 +421,7 @@ TEST_F(ReportTest, TheReportOpensAndClosesThePlainMessageWindow) {
   EXPECT_EQ(g_frmmes01.GetState(), frmmes01::kOpening);
   EXPECT_EQ(g_frmmes01.WindowSprite().blend, 0);
   EXPECT_EQ(g_frmmes01.WindowSprite().GetDrawPoint(), (uupoint{230, 400}));
-  while (g_frmstatus02.IsBusy()) g_myscript.ExecLine();
+  FinishReport();
   EXPECT_EQ(g_frmmes01.GetState(), frmmes01::kClosing);
   EXPECT_EQ(g_frmmes01.GetStyle(), frmmes01::kPlain);
   g_frmmes01.Open();
