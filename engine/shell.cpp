@@ -487,6 +487,10 @@ void ToggleScreenMode() {
   }
   g_client_rect = ClientRectOnScreen();
   g_uuddraw.SetClientRect(g_client_rect);
+  // The repaint the switch causes is asked for before the game thread goes on, so the frame
+  // that finds the display switched serves both with one whole picture. Not during text entry,
+  // whose repaint waits for a frame, and the game thread waits for the baton.
+  if (!g_keyin_active.load()) pf::SettleWindow(hwnd);
   evScreenBaton.Set();
 }
 

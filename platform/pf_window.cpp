@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/pf_codepage.h"
 #include "platform/pf_edit.h"
@@ -475,6 +476,27 @@ void InvalidateWindow(Hwnd hwnd) {
 void UpdateWindow(Hwnd hwnd) {
   WindowImpl* w = Live(hwnd);
   if (w && w->dirty.exchange(false)) SendMessage(w, kWmPaint, 0, 0);
+}
+
+void SettleWindow(Hwnd hwnd) {
+  WindowImpl* w = Live(hwnd);
+  if (!w || !IsWindowThread()) return;
+  SDL_PumpEvents();
+  // Only the news that merely marks the window is taken out of turn; the rest (a close above
+  // all) goes back to wait until the handler that made the change has returned.
+  std::vector<SDL_Event> later;
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
+    const uint8_t what = e.window.event;
+    if (what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_EXPOSED ||
+        what == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      DispatchSdlEvent(e);
+    } else {
+      later.push_back(e);
+    }
+  }
+  for (SDL_Event& l : later) SDL_PeepEvents(&l, 1, SDL_ADDEVENT, 0, 0);
+  UpdateWindow(hwnd);
 }
 
 void SetWindowStyle(Hwnd hwnd, uint32_t style) {

@@ -143,6 +143,10 @@ uint32_t RegisterWindowMessage(const char* name);
 // Paint: an invalid window gets kWmPaint when its queue is empty, or at once by UpdateWindow.
 void InvalidateWindow(Hwnd hwnd);
 void UpdateWindow(Hwnd hwnd);
+// Window thread, right after a change of the window's mode: takes the size and exposure news
+// that the change queued and paints at once if it left the window invalid, so the repaint the
+// change asks for comes with the change instead of at some later idle moment.
+void SettleWindow(Hwnd hwnd);
 
 // kWsCaption gives the window its frame and title bar; without it the window is bare.
 void SetWindowStyle(Hwnd hwnd, uint32_t style);

@@ -5,14 +5,19 @@
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/shell.h"
+#include "engine/uuddraw.h"
 #include "engine/uuini.h"
 #include "engine/uuinput.h"
 #include "engine/vvsound.h"
 #include "game/frmcommand.h"
+#include "platform/pf_ddraw.h"
 #include "platform/pf_sound.h"
 #include "platform/pf_sync.h"
+#include "platform/pf_window.h"
 #include "played_script_fixture.h"
 #include "screens/frmeffect.h"
 #include "screens/frmtitle.h"
@@ -384,6 +389,41 @@ TEST_F(GameLoopThreads, AUserWaitEndsOnAClickTheDecideKeyOrCancel) {
     g_mygameloop.SetWait(0);
     g_mygameloop.RunFrames();
   });
+}
+
+TEST_F(GameLoopThreads, AModeBoxClickInAWaitCostsOneFrameAndTheSwitchIsPresentedWholeOnce) {
+  // In a window on a wider desktop, as the program starts there; the click switches to full
+  // screen.
+  setenv("VELL02_DESKTOP", "1024x768x32", 1);
+  RunGameSide([this] {
+    ASSERT_TRUE(pf::RunOnWindowThread(
+        MainWindow(),
+        [] {
+          ASSERT_EQ(g_uuddraw.Init(MainWindow(), 0), 0);
+          ToggleScreenMode();
+        },
+        10000));
+    ASSERT_EQ(IsFullScreenMode(), 0);
+    // Pictures presented and frames run by "wait 5" (50 frames) with that input.
+    auto wait = [this](const std::vector<std::pair<int, std::string>>& input) {
+      Load({"wait 5", "end"});
+      const int code = g_myscript.ExecLine();
+      const uint64_t before = pf::GetShownPicture(nullptr);
+      Play(input);
+      EXPECT_EQ(g_mygameloop.ActOn(code), 0);
+      return std::pair<int, int>{static_cast<int>(pf::GetShownPicture(nullptr) - before),
+                                 FramesPlayed()};
+    };
+    wait({});  // the start's own whole pictures
+    const auto [still, still_frames] = wait({});
+    EXPECT_EQ(still_frames, 50);
+    EXPECT_EQ(still, 50) << "one picture a frame";
+    const auto [clicked, clicked_frames] = wait({{10, "click 90 10"}});
+    EXPECT_EQ(IsFullScreenMode(), 1);
+    EXPECT_EQ(clicked_frames, 51) << "the click's frame is not counted";
+    EXPECT_EQ(clicked, still + 3) << "that frame, and the switched display twice whole";
+  });
+  unsetenv("VELL02_DESKTOP");
 }
 
 TEST_F(Dispatcher, TheRunLoopsStepPassesOverLinesThatDoNothing) {
