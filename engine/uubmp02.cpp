@@ -5,6 +5,7 @@
 
 #include "engine/errorbox.h"
 #include "engine/uuddraw.h"
+#include "engine/uudrawjournal.h"
 #include "engine/uufile.h"
 #include "engine/uuini.h"
 #include "engine/uukernel.h"
@@ -386,7 +387,9 @@ class SurfaceLocks {
         return true;
       }
     }
-    const int32_t result = s->Lock(out);
+    // Sources are only read: a read leaves their change stamp alone, so a picture drawn each
+    // frame still counts as the same picture.
+    const int32_t result = step == 1 ? s->Lock(out) : s->LockToRead(out);
     if (result != pf::kDdOk) {
       static constexpr const char* kTexts[] = {kLockFailed1, kLockFailed2, kLockFailed3};
       TraceLog(kTexts[step - 1], {result});
@@ -423,8 +426,23 @@ void uubmp02::BltFastFrom(uubmp02* src, int32_t sx, int32_t sy, int32_t dx, int3
   }
   if (uurect::ClipBlitBoth(Bounds(src->lpDDSurface), sx, sy, w, h, dx, dy, Bounds(lpDDSurface)))
     return;
-  g_uuddraw.BltFast(lpDDSurface, dx, dy, src->lpDDSurface, uurect{sx, sy, sx + w, sy + h},
-                    src->flagColorKey);
+  uudrawop op;
+  op.kind = uudrawop::kCopy;
+  op.dst = lpDDSurface;
+  op.src = src->lpDDSurface;
+  op.keyed = src->flagColorKey != 0 && op.src->GetColorKey(&op.key) ? 1 : 0;
+  op.dx = dx, op.dy = dy, op.sx = sx, op.sy = sy, op.w = w, op.h = h;
+  Submit(op);
+}
+
+void uubmp02::Submit(uudrawop& op) {
+  op.src_stamp = op.src ? op.src->LastChange() : 0;
+  op.mask_stamp = op.mask ? op.mask->LastChange() : 0;
+  if (uudrawjournal* journal = uudrawjournal::For(op.dst)) {
+    journal->Submit(op);
+  } else {
+    ApplyOp(op);
+  }
 }
 
 void uubmp02::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
@@ -482,17 +500,38 @@ void uubmp02::MaskedBlit(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, in
   if (!DDSurface() || !src || !src->DDSurface() || !mask || !mask->DDSurface()) return;
   if (ClipMasked(lpDDSurface, src->lpDDSurface, mask->lpDDSurface, dx, dy, sx, sy, mx, my, w, h))
     return;
-  SurfaceLocks locks;
-  pf::SurfaceDesc d, ds, dm;
-  if (!locks.Take(lpDDSurface, 1, &d) || !locks.Take(src->lpDDSurface, 2, &ds) ||
-      !locks.Take(mask->lpDDSurface, 3, &dm)) {
+  uudrawop op;
+  op.kind = bright ? uudrawop::kMaskedBright : uudrawop::kMasked;
+  op.dst = lpDDSurface;
+  op.src = src->lpDDSurface;
+  op.mask = mask->lpDDSurface;
+  op.dx = dx, op.dy = dy, op.sx = sx, op.sy = sy, op.mx = mx, op.my = my, op.w = w, op.h = h;
+  op.p = bright ? p : 0;
+  op.white = WhiteIndex(lpDDSurface->GetDesc());
+  Submit(op);
+}
+
+void uubmp02::ApplyOp(const uudrawop& op) {
+  if (op.kind == uudrawop::kCopy) {
+    g_uuddraw.BltFast(op.dst, op.dx, op.dy, op.src,
+                      uurect{op.sx, op.sy, op.sx + op.w, op.sy + op.h}, op.keyed);
     return;
   }
-  if (!SameFormat(d, ds) || !SameFormat(d, dm)) return;
-  if (bright) {
-    uukernel::MaskBlendBright(d, dx, dy, ds, sx, sy, dm, mx, my, w, h, p, WhiteIndex(d));
+  SurfaceLocks locks;
+  pf::SurfaceDesc d, ds, dm;
+  if (!locks.Take(op.dst, 1, &d) || !locks.Take(op.src, 2, &ds)) return;
+  if (!SameFormat(d, ds)) return;
+  if (op.kind == uudrawop::kEffect) {
+    uukernel::EffectBlt(d, op.dx, op.dy, ds, op.sx, op.sy, op.w, op.h, op.mode, op.param, op.param2,
+                        op.colour, op.random, op.white);
+    return;
+  }
+  if (!locks.Take(op.mask, 3, &dm) || !SameFormat(d, dm)) return;
+  if (op.kind == uudrawop::kMaskedBright) {
+    uukernel::MaskBlendBright(d, op.dx, op.dy, ds, op.sx, op.sy, dm, op.mx, op.my, op.w, op.h, op.p,
+                              op.white);
   } else {
-    uukernel::MaskBlend(d, dx, dy, ds, sx, sy, dm, mx, my, w, h, WhiteIndex(d));
+    uukernel::MaskBlend(d, op.dx, op.dy, ds, op.sx, op.sy, dm, op.mx, op.my, op.w, op.h, op.white);
   }
 }
 
@@ -523,11 +562,15 @@ void uubmp02::EffectBlt(uubmp02* src, int32_t dx, int32_t dy, int32_t sx, int32_
   if (!flagHeader || !src || !DDSurface() || !src->DDSurface()) return;
   if (uurect::ClipBlitBoth(Bounds(src->lpDDSurface), sx, sy, w, h, dx, dy, Bounds(lpDDSurface)))
     return;
-  SurfaceLocks locks;
-  pf::SurfaceDesc d, ds;
-  if (!locks.Take(lpDDSurface, 1, &d) || !locks.Take(src->lpDDSurface, 2, &ds)) return;
-  if (!SameFormat(d, ds)) return;
+  uudrawop op;
+  op.kind = uudrawop::kEffect;
+  op.dst = lpDDSurface;
+  op.src = src->lpDDSurface;
+  op.dx = dx, op.dy = dy, op.sx = sx, op.sy = sy, op.w = w, op.h = h;
+  op.mode = mode, op.param = param, op.param2 = param2, op.colour = colour;
   // One draw for the whole rectangle: the flicker changes from call to call, not within one.
-  const int32_t r = mode == 3 || mode == 4 ? Random() : 0;
-  uukernel::EffectBlt(d, dx, dy, ds, sx, sy, w, h, mode, param, param2, colour, r, WhiteIndex(d));
+  op.repeatable = mode != 3 && mode != 4;
+  op.random = op.repeatable ? 0 : Random();
+  op.white = WhiteIndex(lpDDSurface->GetDesc());
+  Submit(op);
 }

@@ -12,6 +12,8 @@
 #include "engine/uubmp01.h"
 #include "engine/uurect.h"
 
+struct uudrawop;
+
 class uubmp02 : public uubmp01 {
  public:
   // Reads a picture file, or with EVENTBMP = 1 an archive entry, into the work buffer, which
@@ -76,6 +78,9 @@ class uubmp02 : public uubmp01 {
   void EffectBlt(uubmp02* src, int32_t dx, int32_t dy, int32_t sx, int32_t sy, int32_t w, int32_t h,
                  int32_t mode, int32_t param, int32_t param2, int32_t colour);
 
+  // The pixels of one draw between surfaces, as the blits above ask for them.
+  static void ApplyOp(const uudrawop& op);
+
  private:
   friend int uubmp02_global_init();
   friend int uubmp02_global_release();
@@ -84,6 +89,8 @@ class uubmp02 : public uubmp01 {
   void MaskedBlit(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, int32_t sx, int32_t sy,
                   int32_t mx, int32_t my, int32_t w, int32_t h, bool bright, int32_t p);
   int ReadLoose(const char* name, size_t* bytes);
+  // Draws op now, or hands it to the journal of a frame drawing into its destination.
+  static void Submit(uudrawop& op);
 };
 
 // The 3,000,000-byte work buffer: 0, or 1 when it cannot be allocated.

@@ -259,6 +259,11 @@ void uuddraw::Present() {
   }
 }
 
+uint64_t uuddraw::BackStamp() {
+  Lock lock = LockDisplay();
+  return lpDDSBack ? lpDDSBack->LastChange() : 0;
+}
+
 void uuddraw::Suspend(int flag) {
   Lock lock = LockDisplay();
   suspended_ = flag;

@@ -28,6 +28,8 @@ class uuddraw {
   int SwitchMode(int full_screen);
   // Shows the back surface; nothing while suspended or not ready.
   void Present();
+  // The back surface's change stamp (pf::Surface::LastChange), 0 without one.
+  uint64_t BackStamp();
   // 1 stops presentation so that controls drawn by the window (the text-entry EDIT) show; 0
   // resumes it.
   void Suspend(int flag);

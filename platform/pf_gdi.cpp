@@ -226,6 +226,7 @@ std::unique_ptr<Dc> Dc::CreateCompatible(const Dc& ref) {
 }
 
 std::unique_ptr<Dc> Dc::ForSurface(Surface& surface) {
+  surface.Notify(true);
   if (!surface.Acquire(Surface::kDcOut)) return nullptr;
   std::unique_ptr<Dc> dc(new Dc());
   dc->kind_ = Kind::kSurface;

@@ -331,6 +331,7 @@ void Surface::FreeBits::operator()(uint8_t* p) const {
 }
 
 Surface::~Surface() {
+  if (SurfaceWatcher* w = GetWatcher()) w->Ending(*this);
   if (dc_) dc_->surface_ = nullptr;
 }
 
@@ -365,9 +366,12 @@ Rect Surface::DiffersFrom(Surface& other, const Rect& area) {
   const Rect a = Intersect(area, Rect{0, 0, width_, height_});
   if (a.Empty()) return Rect{};
   if (other.width_ != width_ || other.height_ != height_ || other.pitch_ != pitch_ ||
-      !(other.format_ == format_) || &other == this || !Acquire(kBlitting, false)) {
+      !(other.format_ == format_) || &other == this) {
     return a;
   }
+  Notify(false);
+  other.Notify(false);
+  if (!Acquire(kBlitting, false)) return a;
   if (!other.Acquire(kBlitting, false)) {
     Release();
     return a;
@@ -406,6 +410,7 @@ bool Surface::Acquire(int32_t how, bool writes) {
 
 int32_t Surface::Lock(SurfaceDesc* desc) {
   if (!desc) return kDdErrInvalidParams;
+  Notify(true);
   if (!Acquire(kLocked)) return kDdErrSurfaceBusy;
   *desc = GetDesc();
   desc->bits = bits_.get();
@@ -414,6 +419,7 @@ int32_t Surface::Lock(SurfaceDesc* desc) {
 
 int32_t Surface::LockToRead(SurfaceDesc* desc) {
   if (!desc) return kDdErrInvalidParams;
+  Notify(false);
   if (!Acquire(kLocked, false)) return kDdErrSurfaceBusy;
   *desc = GetDesc();
   desc->bits = bits_.get();
@@ -431,6 +437,8 @@ int32_t Surface::Unlock() {
 int32_t Surface::BltFast(int32_t x, int32_t y, Surface& src, const Rect& src_rect, bool keyed) {
   if (!(src.format_ == format_)) return kDdErrInvalidParams;
   const bool same = &src == this;
+  Notify(true);
+  if (!same) src.Notify(false);
   if (!Acquire(kBlitting, false)) return kDdErrSurfaceBusy;
   if (!same && !src.Acquire(kBlitting, false)) {
     Release();
@@ -474,6 +482,8 @@ int32_t Surface::BltFast(int32_t x, int32_t y, Surface& src, const Rect& src_rec
 int32_t Surface::BltFastChanges(int32_t x, int32_t y, Surface& src, const Rect& src_rect) {
   if (&src == this) return BltFast(x, y, src, src_rect, false);
   if (!(src.format_ == format_)) return kDdErrInvalidParams;
+  Notify(true);
+  src.Notify(false);
   if (!Acquire(kBlitting, false)) return kDdErrSurfaceBusy;
   if (!src.Acquire(kBlitting, false)) {
     Release();
@@ -530,6 +540,7 @@ int32_t Surface::Fill(const Rect* rect, uint32_t pixel) {
     r.right = std::min(rect->right, width_);
     r.bottom = std::min(rect->bottom, height_);
   }
+  Notify(true);
   if (!Acquire(kBlitting, false)) return kDdErrSurfaceBusy;
   Touch(&r);
   if (r.right > r.left && r.bottom > r.top) FillUnchecked(r, pixel);
@@ -543,6 +554,8 @@ int32_t Surface::SwapPixels(Surface& other) {
       !(other.format_ == format_)) {
     return kDdErrInvalidParams;
   }
+  Notify(true);
+  other.Notify(true);
   if (!Acquire(kBlitting)) return kDdErrSurfaceBusy;
   if (!other.Acquire(kBlitting)) {
     Release();
@@ -555,11 +568,13 @@ int32_t Surface::SwapPixels(Surface& other) {
 }
 
 void Surface::SetColorKey(uint32_t pixel) {
+  Notify(true);
   has_key_ = true;
   key_ = pixel;
 }
 
 void Surface::ClearColorKey() {
+  Notify(true);
   has_key_ = false;
   key_ = 0;
 }
@@ -571,6 +586,7 @@ bool Surface::GetColorKey(uint32_t* pixel) const {
 
 void Surface::SetPalette(const Palette& palette) {
   if (format_.bits != 8) return;
+  Notify(true);
   palette_ = std::make_unique<Palette>(palette);
   Touch();
 }

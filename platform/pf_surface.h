@@ -134,6 +134,20 @@ bool ClipCopy(int64_t sx, int64_t sy, int64_t w, int64_t h, int32_t src_w, int32
 
 class Dc;
 struct SurfacePixels;
+class Surface;
+
+// Told before a watched surface is used, on the thread that uses it: changes is true when the
+// use may change its pixels, key or palette (a write lock, a blit or fill into it, a device
+// context, a swap), false when it only reads them.
+class SurfaceWatcher {
+ public:
+  virtual void BeforeUse(Surface& surface, bool changes) = 0;
+  // The surface is about to go; its pixels can still be read.
+  virtual void Ending(Surface& surface) = 0;
+
+ protected:
+  ~SurfaceWatcher() = default;
+};
 
 class Surface {
  public:
@@ -198,6 +212,12 @@ class Surface {
   void SetPalette(const Palette& palette);
   const Palette& GetPalette() const;
 
+  // One watcher at a time (null: none); it must stop watching before it goes.
+  void SetWatcher(SurfaceWatcher* watcher) { watcher_.store(watcher, std::memory_order_release); }
+  SurfaceWatcher* GetWatcher() const { return watcher_.load(std::memory_order_acquire); }
+  // Locked, with a device context out, or in a blit: a use now would be refused.
+  bool InUse() const { return state_.load(std::memory_order_acquire) != kIdle; }
+
  private:
   friend class Dc;
   friend class Bitmap;
@@ -208,6 +228,9 @@ class Surface {
   static std::unique_ptr<Surface> Make(int32_t width, int32_t height, const PixelFormat& format,
                                        int32_t pitch, bool cleared);
   bool Acquire(int32_t how, bool writes = true);
+  void Notify(bool changes) {
+    if (SurfaceWatcher* w = GetWatcher()) w->BeforeUse(*this, changes);
+  }
   // A new change stamp, and area (null: the whole surface) added to what was written.
   void Touch(const Rect* area = nullptr);
   void Release() { state_.store(kIdle, std::memory_order_release); }
@@ -233,6 +256,7 @@ class Surface {
   std::mutex written_mu_;
   Rect written_{};    // guarded by written_mu_
   Dc* dc_ = nullptr;  // the device context on this surface, while one is out
+  std::atomic<SurfaceWatcher*> watcher_{nullptr};
 };
 
 }  // namespace pf

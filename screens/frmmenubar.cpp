@@ -4,6 +4,7 @@
 
 #include "engine/mypath.h"
 #include "engine/shell.h"
+#include "engine/uuddraw.h"
 #include "engine/uurepairframes.h"
 #include "engine/uutimer.h"
 #include "game/frmgirl.h"
@@ -192,6 +193,8 @@ void frmmenubar::RestoreBackground() {
 }
 
 void frmmenubar::Present() {
+  journal_.EndFrame();
+  present_skipped_ = 0;
   if (full_redraw_ > 0) {
     --full_redraw_;
     InsertRectAt(0, kScreen);
@@ -209,13 +212,36 @@ void frmmenubar::Present() {
     return;
   }
   if (wipe_) WipeStep();
+  if (!whole && !wipe_ && PresentIsShown()) {
+    present_skipped_ = 1;
+    return;
+  }
   back_.ClearClip();
+  presented_.clear();
   int32_t i = 0;
   for (uurect* live = table_.Top(); live && i < live_; live = table_.Next(), ++i) {
     const uurect r = *live;
+    presented_.push_back(r);
     back_.SetClip(&r);
     back_.DrawToScreen();
   }
+  presented_stamp_ = g_uuddraw.BackStamp();
+}
+
+bool frmmenubar::PresentIsShown() {
+  // The back buffer holds the last frame's image, the table the same rectangles, and nothing
+  // touched the display's back surface since they were copied there: it shows them already.
+  // A flip exchanges the display's surfaces every frame, so there this never holds.
+  if (!journal_.WasStill() || live_ != static_cast<int32_t>(presented_.size())) return false;
+  int32_t i = 0;
+  for (uurect* live = table_.Top(); live && i < live_; live = table_.Next(), ++i) {
+    const uurect& p = presented_[static_cast<size_t>(i)];
+    if (live->left != p.left || live->top != p.top || live->right != p.right ||
+        live->bottom != p.bottom) {
+      return false;
+    }
+  }
+  return presented_stamp_ != 0 && g_uuddraw.BackStamp() == presented_stamp_;
 }
 
 void frmmenubar::FadeStep() {
@@ -422,6 +448,8 @@ void frmmenubar::Drop(int32_t i) {
 }
 
 void frmmenubar::BeginFrame() {
+  uubmp02* back = back_.CurrentFrame();
+  journal_.BeginFrame(back ? back->GetSurface() : nullptr);
   SetLive(0);
   if (background_changed_) {
     background_changed_ = 0;

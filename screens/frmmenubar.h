@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/uudrawjournal.h"
 #include "engine/uuinputreader.h"
 #include "engine/uulimitlist.h"
 #include "engine/uurect.h"
@@ -52,7 +54,9 @@ class frmmenubar {
   int WaitNextFrame(int& mode_clicked);
 
   // --- the dirty-rectangle table
-  // Empties the table; after a background change it queues the whole screen.
+  // Empties the table; after a background change it queues the whole screen. The frame's draws
+  // into the back buffer are journaled from here to Present: a frame that draws what the last
+  // one drew draws nothing, and presents nothing the display already shows.
   void BeginFrame();
   // Queues r, keeping the live rectangles disjoint. Empty rectangles and those wholly off the
   // screen are ignored; the others are kept unclipped.
@@ -75,6 +79,10 @@ class frmmenubar {
   uusprite* GetBackground();
   void DrawOnBackground(uusprite* sprite);
   uusprite* GetBackBuffer() { return &back_; }
+  uudrawjournal& Journal() { return journal_; }
+  // 1 when the last Present drew nothing onto the display: the image was still and the
+  // display already held it.
+  int WasPresentSkipped() const { return present_skipped_; }
 
   int32_t LiveCount() const { return live_; }
   // The pool: the live rectangles first, then the spare nodes.
@@ -102,6 +110,8 @@ class frmmenubar {
   // Live rectangle i moves behind the live ones; the same index then holds the next one.
   void Drop(int32_t i);
   void SetLive(int32_t n);
+  // Whether the display's back surface already shows this frame's rectangles.
+  bool PresentIsShown();
   // Loads picture path as the background; a failure leaves it black. 0 or 1.
   int LoadBackground(const char* path);
   int BgShow(const char* name);
@@ -147,6 +157,12 @@ class frmmenubar {
   int32_t wipe_countdown_ = 0;
   uusprite spare_;
   uusprite back_;
+  uudrawjournal journal_{&uubmp02::ApplyOp};
+  // The rectangles the last Present drew onto the display, and the display's change stamp
+  // right after it.
+  std::vector<uurect> presented_;
+  uint64_t presented_stamp_ = 0;
+  int present_skipped_ = 0;
 };
 
 extern frmmenubar g_frmmenubar;

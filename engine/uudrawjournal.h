@@ -1,0 +1,104 @@
+// The record of one frame's draws into the back buffer, so that a frame which draws exactly what
+// the last one drew draws nothing. Each draw is held back while it equals the last frame's draw
+// in the same place of the order (same kind, place and parameters, sources unchanged since); the
+// first one that differs, or any other use of the back buffer, draws everything held back and
+// then itself, so the pixels are always those the draws would have made. A frame whose draws all
+// matched leaves the back buffer as it was: the last frame made the same image. Game thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/uurect.h"
+#include "platform/pf_surface.h"
+
+// One draw into a surface, with everything its pixels depend on.
+struct uudrawop {
+  enum : int32_t { kCopy = 0, kMasked = 1, kMaskedBright = 2, kEffect = 3 };
+  int32_t kind = kCopy;
+  pf::Surface* dst = nullptr;
+  pf::Surface* src = nullptr;
+  pf::Surface* mask = nullptr;  // the masked kinds only
+  // The sources' change stamps when the draw was asked for; they never repeat, so equal stamps
+  // are equal pixels.
+  uint64_t src_stamp = 0;
+  uint64_t mask_stamp = 0;
+  int32_t keyed = 0;  // kCopy: the source's colour key applies
+  uint32_t key = 0;
+  int32_t dx = 0, dy = 0, sx = 0, sy = 0, mx = 0, my = 0, w = 0, h = 0;
+  int32_t p = 0;                                                    // kMaskedBright: the brightness
+  int32_t mode = 0, param = 0, param2 = 0, colour = 0, random = 0;  // kEffect
+  int32_t white = -1;  // the palette index of white on 8-bit surfaces
+  // False for a draw whose pixels vary from call to call (the flickering effects).
+  bool repeatable = true;
+
+  // The same draw: everything but the surfaces' addresses, which the stamps stand for.
+  bool SameAs(const uudrawop& o) const;
+  // Whether the draw replaces every pixel of its rectangle, whatever was under it.
+  bool Opaque() const;
+  uurect Dest() const { return uurect{dx, dy, dx + w, dy + h}; }
+};
+
+class uudrawjournal : public pf::SurfaceWatcher {
+ public:
+  using Apply = void (*)(const uudrawop& op);
+
+  // apply draws one op's pixels.
+  explicit uudrawjournal(Apply apply) : apply_(apply) {}
+  ~uudrawjournal();
+  uudrawjournal(const uudrawjournal&) = delete;
+  uudrawjournal& operator=(const uudrawjournal&) = delete;
+
+  // The journal whose frame is drawing into s, or null.
+  static uudrawjournal* For(const pf::Surface* s);
+
+  // Starts a frame of draws into target (null: none). A change to target since the last frame
+  // ended, from anything else, means the last frame's draws no longer say what it holds.
+  void BeginFrame(pf::Surface* target);
+  // Draws what is held back unless the frame matched the last one draw for draw; then the
+  // target already holds the frame's image. Draws after this go straight through.
+  void EndFrame();
+  // 1 when the last frame ended drawing nothing: its image is the one before it.
+  int WasStill() const { return still_; }
+  // Off: every draw goes straight through and no frame is ever still (for comparisons).
+  void SetEnabled(int on);
+
+  // A draw into the frame's target: held back or drawn.
+  void Submit(const uudrawop& op);
+  // Draws everything held back; the rest of the frame draws straight through.
+  void Flush();
+  void BeforeUse(pf::Surface& surface, bool changes) override;
+  void Ending(pf::Surface& surface) override;
+
+  // --- read back, for tests
+  int32_t HeldBack() const { return static_cast<int32_t>(held_); }
+  int32_t FrameDraws() const { return static_cast<int32_t>(current_.size()); }
+
+ private:
+  // Whether op may be held back: it equals the last frame's draw at its place, its surfaces are
+  // free, and an opaque draw of this frame lies under every pixel a blending draw touches.
+  bool Holdable(const uudrawop& op) const;
+  // Whether the opaque draws of this frame so far cover r.
+  bool Covered(const uurect& r) const;
+  void Pin(pf::Surface* s);
+  void Unpin();
+  void Run(const uudrawop& op);
+  void Unwatch();
+
+  Apply apply_;
+  pf::Surface* target_ = nullptr;
+  bool in_frame_ = false;
+  bool holding_ = false;
+  bool running_ = false;
+  // Whether the frame's image is its draws' alone: nothing else changed the target.
+  bool current_clean_ = true;
+  bool last_clean_ = false;
+  int still_ = 0;
+  int enabled_ = 1;
+  uint64_t end_stamp_ = 0;
+  size_t held_ = 0;
+  std::vector<uudrawop> last_;
+  std::vector<uudrawop> current_;
+  std::vector<uurect> opaque_;
+  std::vector<pf::Surface*> pinned_;
+};
