@@ -214,6 +214,12 @@ void frmmenubar::Present() {
   if (wipe_) WipeStep();
   if (!whole && !wipe_ && PresentIsShown()) {
     present_skipped_ = 1;
+    // The clip as the copies would have left it.
+    if (presented_.empty()) {
+      back_.ClearClip();
+    } else {
+      back_.SetClip(&presented_.back());
+    }
     return;
   }
   back_.ClearClip();
