@@ -35,6 +35,8 @@ import tempfile
 import time
 import zlib
 
+import bounded_run
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GOLDEN_DIR = os.path.join(ROOT, "tests", "golden")
 # The demo game's runs: in a window, full screen, and full screen in 16 bits.
@@ -49,7 +51,6 @@ MODULE_FAILED = "ゲームモジュールの初期化に失敗しました。 (%
 # The sprite scene: how many frames it presents, and which captured frame each golden holds.
 SCENE_FRAMES = 36
 SCENE_GOLDENS = {1: "sprite_scene_01.png", 18: "sprite_scene_18.png", 36: "sprite_scene_36.png"}
-SCENE_BOUND_S = 60 * int(os.environ.get("E2E_BOUND_SCALE", "1"))
 
 # The battle view scene ("battle GAME"): its frames, and which captured frame each golden holds.
 BATTLE_FRAMES = 48
@@ -483,16 +484,13 @@ def compare(captured, golden, diff=None):
 
 def run_scene(program, capture_dir, desktop, mode=None, frames=SCENE_FRAMES, extra=()):
     """Runs the scene headless into capture_dir; None, or what went wrong."""
-    env = dict(os.environ, VELL02_HEADLESS="1", VELL02_DESKTOP=desktop,
-               VELL02_CAPTURE=capture_dir)
-    try:
-        p = subprocess.run([program] + ([mode] if mode else []) + list(extra), env=env,
-                           capture_output=True, timeout=SCENE_BOUND_S)
-    except subprocess.TimeoutExpired:
-        return "%s did not end within %d s" % (program, SCENE_BOUND_S)
-    if p.returncode != 0:
-        return "%s ended with status %d\n%s" % (program, p.returncode,
-                                                p.stderr.decode("utf-8", "replace"))
+    env = dict(os.environ, VELL02_HEADLESS="1", VELL02_DESKTOP=desktop)
+    status, errors = bounded_run.run([program] + ([mode] if mode else []) + list(extra), None,
+                                     env, capture=capture_dir, what=program)
+    if status is None:
+        return errors
+    if status != 0:
+        return "%s ended with status %d\n%s" % (program, status, errors)
     shown = len([n for n in os.listdir(capture_dir) if n.endswith(".bmp")])
     if shown != frames:
         return "%d frames captured, not %d" % (shown, frames)
@@ -518,7 +516,7 @@ def run_game(program, game_dir, script, capture_dir, desktop=DESKTOP, remove=(),
     without the pictures named in remove, with the scripted input lines and the random seed when
     given, the files {name: (bytes, local date (y, m, d))} in bin/, the settings {key: value},
     and edit(game folder) changing the copy last, every frame captured; (status, standard
-    error), the status None for a run that did not end."""
+    error), the status None for a run that was stopped, its standard error saying why."""
     with tempfile.TemporaryDirectory() as tmp:
         game = os.path.join(tmp, "game")
         shutil.copytree(game_dir, game, copy_function=link_or_copy)
@@ -536,20 +534,11 @@ def run_game(program, game_dir, script, capture_dir, desktop=DESKTOP, remove=(),
             edit(game)
         with open(os.path.join(game, "bin", "samp1.txt"), "wb") as f:
             f.write("".join(line + "\r\n" for line in script).encode("cp950"))
-        env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS="5", VELL02_DESKTOP=desktop,
-                   VELL02_CAPTURE=capture_dir)
+        env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS="5", VELL02_DESKTOP=desktop)
         if seed is not None:
             env["VELL02_SEED"] = seed
-        if inputs:
-            env["VELL02_INPUT"] = os.path.join(tmp, "input.txt")
-            with open(env["VELL02_INPUT"], "w", encoding="utf-8") as f:
-                f.write("".join(line + "\n" for line in inputs))
-        try:
-            p = subprocess.run([program], cwd=os.path.join(game, "bin"), env=env,
-                               capture_output=True, timeout=SCENE_BOUND_S)
-        except subprocess.TimeoutExpired:
-            return None, ""
-    return p.returncode, p.stderr.decode("utf-8", "replace")
+        return bounded_run.run([program], os.path.join(game, "bin"), env,
+                               list(inputs) if inputs else None, capture_dir)
 
 
 def set_settings(ini, settings):
@@ -706,7 +695,7 @@ def run_frames(program, game_dir, script, desktop=DESKTOP, **run_args):
     with tempfile.TemporaryDirectory() as capture:
         status, errors = run_game(program, game_dir, script, capture, desktop, **run_args)
         if status is None:
-            return "the run did not end", [], errors
+            return errors, [], errors
         frames = frames_rgb(capture)
     return None if status == 0 else "status %s\n%s" % (status, errors), frames, errors
 

@@ -14,7 +14,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
-from shell_e2e import RUN_BOUND_S, copy_game, run  # noqa: E402
+from shell_e2e import copy_game, run  # noqa: E402
 
 # README row -> where its claims are checked (paths under tests/; "file:Name" a unit test).
 CHECKS = {
@@ -127,7 +127,7 @@ def check_pad(program, game_dir):
             with open(trace_path, "rb") as f:
                 trace = f.read().splitlines()
     if code is None:
-        return ["the kana pad run did not end within %d s" % RUN_BOUND_S]
+        return ["the kana pad run: " + err]
     if code != 0 or trace != PAD_WORDS:
         return ["the kana pad: status %s, trace %r, expected %r\n%s" % (code, trace, PAD_WORDS,
                                                                          err)]

@@ -7,12 +7,12 @@ Usage: keyin_e2e.py PROGRAM GAME_DIR OUT_DIR   (diff pictures of failed goldens 
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import bounded_run  # noqa: E402
 import golden  # noqa: E402
 
 
@@ -35,20 +35,13 @@ def run_traced(program, game_dir, script, inputs, settings=None):
         with open(os.path.join(game, "bin", "samp1.txt"), "wb") as f:
             f.write(b"".join(line + b"\r\n" for line in script))
         trace = os.path.join(tmp, "trace.txt")
-        with open(os.path.join(tmp, "input.txt"), "w", encoding="utf-8") as f:
-            f.write("".join(line + "\n" for line in inputs))
-        env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS="5", VELL02_TRACE=trace,
-                   VELL02_INPUT=os.path.join(tmp, "input.txt"))
-        try:
-            p = subprocess.run([program], cwd=os.path.join(game, "bin"), env=env,
-                               capture_output=True, timeout=golden.SCENE_BOUND_S)
-        except subprocess.TimeoutExpired:
-            return None, "", []
+        env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS="5", VELL02_TRACE=trace)
+        status, errors = bounded_run.run([program], os.path.join(game, "bin"), env, inputs)
         lines = []
         if os.path.exists(trace):
             with open(trace, "rb") as f:
                 lines = f.read().splitlines()
-    return p.returncode, p.stderr.decode("utf-8", "replace"), lines
+    return status, errors, lines
 
 
 def text_entry(program, game_dir, _out_dir):

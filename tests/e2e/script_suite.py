@@ -24,7 +24,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from shell_e2e import RUN_BOUND_S, copy_game, run  # noqa: E402
+from shell_e2e import copy_game, run  # noqa: E402
 
 BOX_CAPTION = "エラー: "
 REPORT = re.compile(r"^passed (-?\d+) failed (-?\d+)$")
@@ -54,7 +54,7 @@ def main(suite, program, game_dir):
     for every in (v for k, v in spec if k == "input-every"):
         period, event = every.split(" ", 1)
         period, _, start = period.partition("+")
-        # Ticks run faster than the bound: enough events for the whole run at any speed.
+        # Enough events for any suite's whole run.
         inputs += ["%d %s" % (t, event) for t in range(int(start or 1), 20000, int(period))]
     # The program feeds events in file order: lines of several kinds come in time order.
     inputs.sort(key=lambda line: int(line.split(" ", 1)[0]))
@@ -80,7 +80,7 @@ def main(suite, program, game_dir):
                 trace = [line.decode("cp950", "replace") for line in f.read().splitlines()]
 
     if code is None:
-        problems.append("the run did not end within %d s" % RUN_BOUND_S)
+        problems.append(err.split("\n", 1)[0])
     elif code != status:
         problems.append("exit status %d, expected %d" % (code, status))
     report = REPORT.match(trace[-1]) if trace else None

@@ -4,38 +4,26 @@ demo game.
 
 Usage: shell_e2e.py CASE PROGRAM GAME_DIR
 Every run must end by itself with status 0 (1 where start-up fails or an error box is answered
-Abort); a run that outlives its bound is a hang.
+Abort); a run that stops making progress is a hang (tools/bounded_run.py).
 """
 import concurrent.futures
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import bounded_run  # noqa: E402
 from golden import link_or_copy, set_settings  # noqa: E402
-
-# Shorter than the longest wait of the shutdown, so a deadlock that the wait would end is
-# still reported.
-# A run that has not ended by then hangs; sanitizer builds run several times slower.
-RUN_BOUND_S = 20 * int(os.environ.get("E2E_BOUND_SCALE", "1"))
 
 
 def run(program, bin_dir, extra_env=None, input_lines=None):
+    """(exit status, standard error); the status None for a run stopped as a hang, whose
+    standard error then begins with why."""
     env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS="5")
     env.update(extra_env or {})
-    if input_lines is not None:
-        path = os.path.join(bin_dir, "input.txt")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write("\n".join(input_lines) + "\n")
-        env["VELL02_INPUT"] = path
-    try:
-        p = subprocess.run([program], cwd=bin_dir, env=env, capture_output=True,
-                           timeout=RUN_BOUND_S)
-    except subprocess.TimeoutExpired:
-        return None, ""
-    return p.returncode, p.stderr.decode("utf-8", "replace")
+    return bounded_run.run([program], bin_dir, env, input_lines,
+                           env.get("VELL02_CAPTURE") or None)
 
 
 def run_captured(program, bin_dir, desktop, capture):
@@ -44,7 +32,7 @@ def run_captured(program, bin_dir, desktop, capture):
     status, errors = run(program, bin_dir, {"VELL02_DESKTOP": desktop,
                                             "VELL02_CAPTURE": capture})
     if status is None:
-        return "hang"
+        return "hang: " + errors
     if status != 0:
         return "status %d\n%s" % (status, errors)
     return None

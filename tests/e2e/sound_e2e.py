@@ -8,17 +8,17 @@ Usage: sound_e2e.py CASE PROGRAM GAME_DIR DEMO_DIR
 import array
 import math
 import os
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import bounded_run  # noqa: E402
 from script_suite import write_script  # noqa: E402
 from shell_e2e import copy_game  # noqa: E402
 
 RATE = 22050
 WINDOW = RATE // 20  # 50 ms
-BOUND_S = 90 * int(os.environ.get("E2E_BOUND_SCALE", "1"))
 BOX_CAPTION = "エラー: "
 NOT_PCM = "vvStreamBufferBlock::ＰＣＭ形式ファイルではありません"
 
@@ -37,14 +37,7 @@ def run(program, bin_dir, script_lines, inputs=None):
     out = os.path.join(bin_dir, "..", "played.raw")
     env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS="30", SDL_AUDIODRIVER="disk",
                SDL_DISKAUDIOFILE=out)
-    if inputs:
-        with open(os.path.join(bin_dir, "input.txt"), "w", encoding="utf-8") as f:
-            f.write("\n".join(inputs) + "\n")
-        env["VELL02_INPUT"] = os.path.join(bin_dir, "input.txt")
-    try:
-        p = subprocess.run([program], cwd=bin_dir, env=env, capture_output=True, timeout=BOUND_S)
-    except subprocess.TimeoutExpired:
-        return None, "", array.array("h")
+    status, errors = bounded_run.run([program], bin_dir, env, inputs or None)
     data = array.array("h")
     if os.path.exists(out):
         with open(out, "rb") as f:
@@ -52,7 +45,7 @@ def run(program, bin_dir, script_lines, inputs=None):
         data.frombytes(raw[: len(raw) // 2 * 2])
         if sys.byteorder == "big":
             data.byteswap()
-    return p.returncode, p.stderr.decode("utf-8", "replace"), data
+    return status, errors, data
 
 
 def level(samples, start, freq):

@@ -20,7 +20,6 @@ import hashlib
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import threading
@@ -28,14 +27,11 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import bounded_run  # noqa: E402
 import golden  # noqa: E402
 
-# The run is bounded by its work, not by the wall clock of a loaded machine: it fails when it
-# plays past the end of its input, or when its frame clock stands still for STALL_S.
-STALL_S = 60 * int(os.environ.get("E2E_BOUND_SCALE", "1"))
-# The program names these lines on standard error as their ticks pass ("cannot feed").
-PROGRESS_EVERY = 100
-PROGRESS = re.compile(r'VELL02_INPUT: cannot feed "progress(\d+)"\n')
+# The run is bounded by its work, not by the wall clock of a loaded machine (tools/bounded_run.py):
+# it fails when it plays past the end of its input, or when its frames stand still.
 TICK_MS = "2"
 SEED = "11"
 # Nothing lies under this point on any screen of the story: a click there only ends a wait.
@@ -131,9 +127,6 @@ def input_lines(steps, marks=False):
     if marks:
         # Lines the program cannot feed: it names each on standard error at its tick.
         timed += [(t, "mark%d" % t) for t in range(1, last, 2)]
-    else:
-        timed += [(t, "progress%d" % t) for t in list(range(PROGRESS_EVERY, last, PROGRESS_EVERY))
-                  + [last]]
     timed.sort(key=lambda te: te[0])
     return ["%d %s" % te for te in timed]
 
@@ -145,45 +138,16 @@ def story_copy(game_dir, tmp):
 
 
 def start(program, play_dir, tmp, steps, marks=False, capture=None):
+    """The program started on the steps' input in tmp; (the bounded_run.Run, the trace's
+    path)."""
     trace = os.path.join(tmp, "trace.txt")
-    with open(os.path.join(tmp, "input.txt"), "w", encoding="utf-8") as f:
-        f.write("\n".join(input_lines(steps, marks)) + "\n")
     env = dict(os.environ, VELL02_HEADLESS="1", VELL02_TICK_MS=TICK_MS, VELL02_SEED=SEED,
-               VELL02_TRACE=trace, VELL02_INPUT=os.path.join(tmp, "input.txt"),
+               VELL02_TRACE=trace,
                # The load list shows the save's file date: one fixed day for its golden.
                VELL02_DATE="2026-12-18")
-    if capture:
-        env["VELL02_CAPTURE"] = capture
-    # Standard error goes to a file: a pipe that nobody reads while the game runs could fill.
-    with open(os.path.join(tmp, "stderr.txt"), "wb") as err:
-        p = subprocess.Popen([os.path.abspath(program)], cwd=play_dir, env=env,
-                             stdout=subprocess.DEVNULL, stderr=err)
-    return p, trace
-
-
-def wait_for_end(p, tmp):
-    """The program's status once it ends while its ticks go on; None when it was killed, and
-    why."""
-    tick, since = 0, time.monotonic()
-    with open(os.path.join(tmp, "input.txt"), encoding="utf-8") as f:
-        end = max(int(t) for t in re.findall(r"^(\d+) progress", f.read(), re.M))
-    while True:
-        try:
-            return p.wait(timeout=0.2), None
-        except subprocess.TimeoutExpired:
-            pass
-        ticks = [int(t) for t in PROGRESS.findall(read_errors(tmp))]
-        if ticks and ticks[-1] > tick:
-            tick, since = ticks[-1], time.monotonic()
-        problem = None
-        if tick >= end:
-            problem = "still running at tick %d, the end of its input" % tick
-        elif time.monotonic() - since > STALL_S:
-            problem = "no tick for %d s after tick %d" % (STALL_S, tick)
-        if problem:
-            p.kill()
-            p.wait()
-            return None, problem
+    run = bounded_run.Run([os.path.abspath(program)], play_dir, env, tmp,
+                          input_lines(steps, marks), capture, "the play-through")
+    return run, trace
 
 
 # How far a golden picture's frame may move from its number in an unloaded run.
@@ -350,13 +314,14 @@ def play(program, game_dir, case="play", capture=None):
                                           for name in golden.PLAY_GOLDENS}
             pruner = Pruner(frames, golden.PLAY_GOLDENS.values(), goldens)
             pruner.start()
-        p, trace_path = start(program, play_dir, tmp, STEPS, capture=frames)
-        status, stopped = wait_for_end(p, tmp)
+        run, trace_path = start(program, play_dir, tmp, STEPS, capture=frames)
+        status = run.wait()
+        stopped = run.problem
         if frames:
             pruner.finish()
             if not capture:
                 problems += compare_goldens(frames, pruner.seen)
-        err = PROGRESS.sub("", read_errors(tmp))
+        err = run.errors()
         trace = read_trace(trace_path)
         saves = [os.path.join(play_dir, "zzzcor%02d.txt" % n) for n in (1, 2)]
         dumps = [variable_dump(s) if os.path.exists(s) else None for s in saves]
@@ -405,14 +370,18 @@ def calibrate(program, game_dir, known=()):
             continue
         with tempfile.TemporaryDirectory() as tmp:
             play_dir = story_copy(game_dir, tmp)
-            p, trace_path = start(program, play_dir, tmp, steps, marks=True)
-            deadline = time.time() + 10 * STALL_S
-            tick = None
-            while time.time() < deadline and p.poll() is None:
+            run, trace_path = start(program, play_dir, tmp, steps, marks=True)
+            p = run.proc
+            tick, watched = None, time.monotonic()
+            while p.poll() is None:
                 if len(milestones(read_trace(trace_path))) > k:
                     fed = re.findall(r'"mark(\d+)"', read_errors(tmp))
                     tick = int(fed[-1]) if fed else 0
                     break
+                if time.monotonic() - watched > 0.2:
+                    if run.watch.check():
+                        break
+                    watched = time.monotonic()
                 time.sleep(0.001)
             p.kill()
             p.wait()

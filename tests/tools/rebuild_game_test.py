@@ -29,9 +29,18 @@ def write(path, data):
         f.write(data)
 
 
+# A wall-clock guard against a hung build only; the build takes seconds.
+BUILD_GUARD_S = 600
+
+
 def build(cmake, build_dir):
-    done = subprocess.run([cmake, "--build", build_dir, "--target", "demo_game"],
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
+    try:
+        done = subprocess.run([cmake, "--build", build_dir, "--target", "demo_game"],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              timeout=BUILD_GUARD_S)
+    except subprocess.TimeoutExpired:
+        return None, ("the build still ran after %d s: the wall-clock guard against a hang" %
+                      BUILD_GUARD_S)
     return done.returncode, done.stdout.decode("utf-8", "replace")
 
 

@@ -19,11 +19,12 @@ Usage: window_test.py GROUP PROGRAM GAME_DIR
   workarea with and without a window manager: a window started on a desktop whose work area
            leaves a band at the top and left has its top-left corner at the work area's
 """
+import os
 import sys
 import time
 
 import xsession
-from xsession import Failure, poll
+from xsession import Failure
 
 PICTURE_W, PICTURE_H = 800, 600
 TITLE_BORDER = 0xF080B0      # the demo title's pink frame, at its corners
@@ -56,15 +57,58 @@ def is_title(shot, cx, cy):
     return all(shot.at(cx + x, cy + y) == TITLE_BORDER for x, y in ((2, 2), (797, 597)))
 
 
+class Frame:
+    """A captured frame (the platform's 24-bit bottom-up BMP of the picture), read pixel by
+    pixel."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            self.data = f.read()
+        self.off = int.from_bytes(self.data[10:14], "little")
+
+    def at(self, x, y):
+        i = self.off + (PICTURE_H - 1 - y) * PICTURE_W * 3 + 3 * x
+        b, g, r = self.data[i:i + 3]
+        return r << 16 | g << 8 | b
+
+
+class Frames:
+    """The frames captured into a folder, looked at in order as they come: each once the next
+    has begun, so none is read half written."""
+
+    def __init__(self, folder, proc):
+        self.folder, self.proc, self.next = folder, proc, 1
+
+    def find(self, test):
+        """The number of the first frame not yet looked at for which test(frame) holds; None
+        while none has come."""
+        while True:
+            ended = self.proc.poll() is not None
+            path = os.path.join(self.folder, "%06d.bmp" % self.next)
+            following = os.path.join(self.folder, "%06d.bmp" % (self.next + 1))
+            if not os.path.exists(path) or not (ended or os.path.exists(following)):
+                return None
+            self.next += 1
+            if test(Frame(path)):
+                return self.next - 1
+
+
 def group_start(program, game_dir):
     with xsession.Display() as d:
-        p = d.start(program, game_dir)
+        # Every frame presented is captured: the loading picture, which stays for a few frames
+        # only, is found among them however late it comes; the screen is read for the title.
+        frames = os.path.join(d.tmp, "frames")
+        os.mkdir(frames)
+        p = d.start(program, game_dir, env={"VELL02_CAPTURE": frames})
         p.find_window()
         cx, cy, w, h = p.geometry()
         if (w, h) != (PICTURE_W, PICTURE_H):
             raise Failure("a %dx%d window, not 800x600" % (w, h))
-        poll("the loading picture", lambda: is_loading(d.screen(), cx, cy))
-        poll("the title after the loading picture", lambda: is_title(d.screen(), cx, cy))
+        shown = Frames(frames, p.proc)
+        d.poll("the loading picture", lambda: shown.find(lambda f: is_loading(f, 0, 0)))
+        d.poll("the title after the loading picture",
+               lambda: shown.find(lambda f: is_title(f, 0, 0)))
+        d.poll("the title on the screen", lambda: is_title(d.screen(), cx, cy))
         # The sound device's absence is told once, by the program: not by the sound library.
         noise = [line for line in p.stderr().splitlines() if not line.startswith("vell02: ")]
         if noise:
@@ -97,7 +141,7 @@ def field_becomes(display, what, test, origin=(0, 0)):
     def now():
         f = field(display, origin)
         return f if f is not None and test(f) else None
-    return poll(what, now)
+    return display.poll(what, now)
 
 
 def dark_around_field(shot, origin):
@@ -140,9 +184,9 @@ def group_entry(program, game_dir):
         p = d.start(program, game_dir, script=ENTRY_SCRIPT)
         p.find_window()
         origin = p.geometry()[:2]
-        poll("the script's error box", lambda: box_shown(d, origin))
+        d.poll("the script's error box", lambda: box_shown(d, origin))
         p.keys("Return")
-        poll("the box answered", lambda: not box_shown(d, origin))
+        d.poll("the box answered", lambda: not box_shown(d, origin))
         # Before any key: the empty field is drawn.
         empty = field_becomes(d, "the empty field", lambda f: True, origin)
         p.type("a")
@@ -215,7 +259,7 @@ def group_frame(program, game_dir):
     with xsession.Display(wm=True) as d:
         p = d.start(program, game_dir, script=STILL_SCRIPT)
         p.find_window()
-        framed = poll("the window's frame", p.frame_extents)
+        framed = d.poll("the window's frame", p.frame_extents)
         if framed == (0, 0, 0, 0):
             raise Failure("the window starts without a frame")
 
@@ -228,9 +272,9 @@ def group_frame(program, game_dir):
         for how, switch in (("key by key", p.alt_enter), ("as one chord",
                                                           lambda: p.keys("alt+Return"))):
             switch()
-            poll("full screen after Alt+Enter " + how, full)
+            d.poll("full screen after Alt+Enter " + how, full)
             switch()
-            poll("the framed window back after Alt+Enter " + how, windowed)
+            d.poll("the framed window back after Alt+Enter " + how, windowed)
         # The close box: the right end of the title bar.
         cx, cy, w, _ = p.geometry()
         left, right, top, _ = framed
@@ -246,10 +290,10 @@ def group_failure(program, game_dir):
         p = d.start(program, game_dir, cwd=".")
         p.find_window()
         boxes = 0
-        end = time.monotonic() + xsession.BOUND_S
         while p.proc.poll() is None:
-            if time.monotonic() > end:
-                raise Failure("the failed start-up neither ended nor showed a box")
+            stuck = p.watch.check()
+            if stuck:
+                raise Failure("the failed start-up neither ended nor showed a box: " + stuck)
             try:
                 origin = p.geometry()[:2]
                 if not box_shown(d, origin):
@@ -259,8 +303,8 @@ def group_failure(program, game_dir):
                 continue  # the window went while it was looked at
             boxes += 1
             p.keys("Return")
-            poll("the box answered", lambda: p.proc.poll() is not None or
-                 not box_shown(d, origin))
+            d.poll("the box answered", lambda: p.proc.poll() is not None or
+                   not box_shown(d, origin))
         if boxes == 0:
             raise Failure("the start-up failure showed no box: " + p.stderr())
         if p.proc.returncode != 1:

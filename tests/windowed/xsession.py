@@ -14,26 +14,32 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import bounded_run  # noqa: E402
 import golden  # noqa: E402
-
-# Waits are polls with a bound; the bound only matters when something is wrong. Sanitizer builds
-# scale it like the other end-to-end checks.
-BOUND_S = 20 * float(os.environ.get("E2E_BOUND_SCALE", "1"))
 
 
 class Failure(Exception):
     pass
 
 
-def poll(what, fn, bound=None):
-    """fn()'s first true value, polled every 10 ms; Failure naming what after the bound."""
-    end = time.monotonic() + (bound or BOUND_S)
+def poll(what, fn, watch=None):
+    """fn()'s first true value, polled every 10 ms; Failure naming what once the program that
+    watch watches stops making progress (tools/bounded_run.py). Without a program to watch,
+    only a generous wall-clock guard bounds the wait, against a hang."""
+    started = time.monotonic()
     while True:
         got = fn()
         if got:
             return got
-        if time.monotonic() > end:
-            raise Failure("timed out waiting for " + what)
+        if watch:
+            problem = watch.check()
+        elif time.monotonic() - started > bounded_run.GUARD_S:
+            problem = ("still waiting after %d s: the wall-clock guard against a hang" %
+                       bounded_run.GUARD_S)
+        else:
+            problem = None
+        if problem:
+            raise Failure("waiting for %s: %s" % (what, problem))
         time.sleep(0.01)
 
 
@@ -83,9 +89,18 @@ class Display:
         poll("the window manager", lambda: b"_NET_SUPPORTING_WM_CHECK" in self.x(
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
 
+    def poll(self, what, fn):
+        """poll() bounded by the progress of the program on the display, when there is one."""
+        return poll(what, fn, self.program.watch if self.program else None)
+
     def x(self, *argv, check=True):
         """An X client tool's standard output."""
-        p = subprocess.run(argv, env=self.env, capture_output=True, timeout=BOUND_S)
+        try:
+            p = subprocess.run(argv, env=self.env, capture_output=True,
+                               timeout=bounded_run.GUARD_S)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s still running after %d s: the wall-clock guard against a hang" %
+                          (" ".join(argv), bounded_run.GUARD_S))
         if check and p.returncode != 0:
             raise Failure("%s failed: %s" % (" ".join(argv), p.stderr.decode(errors="replace")))
         return p.stdout
@@ -152,6 +167,7 @@ class Program:
         self.proc = subprocess.Popen([program], cwd=cwd, env=dict(display.env, **env),
                                      stdout=subprocess.DEVNULL, stderr=self.err,
                                      start_new_session=True)
+        self.watch = bounded_run.Watch(self.proc, env.get("VELL02_CAPTURE"), what="the program")
         self.window = None
 
     def find_window(self):
@@ -163,7 +179,7 @@ class Program:
             out = self.display.x("xdotool", "search", "--onlyvisible", "--pid",
                                  str(self.proc.pid), check=False).split()
             return out[0].decode() if out else None
-        self.window = poll("a visible window", visible)
+        self.window = poll("a visible window", visible, self.watch)
         return self.window
 
     def geometry(self):
@@ -200,9 +216,9 @@ class Program:
     def focus(self):
         self.display.x("xdotool", "windowfocus", "--sync", self.window)
 
-    def wait_end(self, bound=None):
+    def wait_end(self):
         """The program's exit status, polled for."""
-        poll("the program's end", lambda: self.proc.poll() is not None, bound)
+        poll("the program's end", lambda: self.proc.poll() is not None, self.watch)
         return self.proc.returncode
 
     def stderr(self):
