@@ -59,12 +59,21 @@ def is_title(shot, cx, cy):
 
 class Frame:
     """A captured frame (the platform's 24-bit bottom-up BMP of the picture), read pixel by
-    pixel."""
+    pixel; None from read() while it is still being written."""
 
-    def __init__(self, path):
-        with open(path, "rb") as f:
-            self.data = f.read()
-        self.off = int.from_bytes(self.data[10:14], "little")
+    def __init__(self, data):
+        self.data = data
+        self.off = int.from_bytes(data[10:14], "little")
+
+    @staticmethod
+    def read(path):
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except FileNotFoundError:
+            return None
+        whole = len(data) >= 54 and int.from_bytes(data[2:6], "little") == len(data)
+        return Frame(data) if whole else None
 
     def at(self, x, y):
         i = self.off + (PICTURE_H - 1 - y) * PICTURE_W * 3 + 3 * x
@@ -73,23 +82,20 @@ class Frame:
 
 
 class Frames:
-    """The frames captured into a folder, looked at in order as they come: each once the next
-    has begun, so none is read half written."""
+    """The frames captured into a folder, looked at in order as they come."""
 
-    def __init__(self, folder, proc):
-        self.folder, self.proc, self.next = folder, proc, 1
+    def __init__(self, folder):
+        self.folder, self.next = folder, 1
 
     def find(self, test):
         """The number of the first frame not yet looked at for which test(frame) holds; None
         while none has come."""
         while True:
-            ended = self.proc.poll() is not None
-            path = os.path.join(self.folder, "%06d.bmp" % self.next)
-            following = os.path.join(self.folder, "%06d.bmp" % (self.next + 1))
-            if not os.path.exists(path) or not (ended or os.path.exists(following)):
+            frame = Frame.read(os.path.join(self.folder, "%06d.bmp" % self.next))
+            if frame is None:
                 return None
             self.next += 1
-            if test(Frame(path)):
+            if test(frame):
                 return self.next - 1
 
 
@@ -104,7 +110,7 @@ def group_start(program, game_dir):
         cx, cy, w, h = p.geometry()
         if (w, h) != (PICTURE_W, PICTURE_H):
             raise Failure("a %dx%d window, not 800x600" % (w, h))
-        shown = Frames(frames, p.proc)
+        shown = Frames(frames)
         d.poll("the loading picture", lambda: shown.find(lambda f: is_loading(f, 0, 0)))
         d.poll("the title after the loading picture",
                lambda: shown.find(lambda f: is_title(f, 0, 0)))

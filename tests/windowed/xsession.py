@@ -167,7 +167,8 @@ class Program:
         self.proc = subprocess.Popen([program], cwd=cwd, env=dict(display.env, **env),
                                      stdout=subprocess.DEVNULL, stderr=self.err,
                                      start_new_session=True)
-        self.watch = bounded_run.Watch(self.proc, env.get("VELL02_CAPTURE"), what="the program")
+        # A still window presents no frames: its progress is its CPU time.
+        self.watch = bounded_run.Watch(self.proc, what="the program")
         self.window = None
 
     def find_window(self):
