@@ -179,7 +179,7 @@ def field_with_picture(display, what, test, origin, picture):
         seen[0] = dark_around_field(shot, at)
         return f if seen[0] <= picture + 0.05 else None
     try:
-        return poll(what, now)
+        return display.poll(what, now)
     except Failure:
         raise Failure("%s: dark share around the field %s, %.2f before any switch" %
                       (what, seen[0], picture))
@@ -231,7 +231,7 @@ def group_entryfull(program, game_dir):
     with xsession.Display(wm=True) as d:
         p = d.start(program, game_dir, script=KEYIN_SCRIPT)
         p.find_window()
-        framed = poll("the window's frame", p.frame_extents)
+        framed = d.poll("the window's frame", p.frame_extents)
         # The pointer, drawn into the screen, away from the field in both modes.
         d.x("xdotool", "mousemove", str(d.width - 1), str(d.height - 1))
         field_becomes(d, "the empty field", lambda f: True, client_origin(d, p))
@@ -240,15 +240,15 @@ def group_entryfull(program, game_dir):
         # The field anywhere but where it was is drawn after the switch (its caret may come and
         # go with the focus: the typed letter is told by a change).
         p.alt_enter()
-        poll("full screen", lambda: p.geometry()[2:] == (d.width, d.height))
+        d.poll("full screen", lambda: p.geometry()[2:] == (d.width, d.height))
         full = field_with_picture(d, "the picture and field in full screen", lambda f: True,
                                   centred, picture)
         p.type("a")
         field_with_picture(d, "the typed letter in full screen", lambda f: f != full, centred,
                            picture)
         p.alt_enter()
-        poll("the framed window back", lambda: p.geometry()[2:] == (PICTURE_W, PICTURE_H) and
-             p.frame_extents() == framed)
+        d.poll("the framed window back", lambda: p.geometry()[2:] == (PICTURE_W, PICTURE_H) and
+               p.frame_extents() == framed)
         field_with_picture(d, "the picture and field back in the window", lambda f: True,
                            lambda: client_origin(d, p), picture)
         p.keys("alt+F4")
@@ -342,12 +342,12 @@ def group_workarea(program, game_dir):
                         env={"VELL02_WORKAREA": ",".join(map(str, WORK_AREA))})
             p.find_window()
             if wm:
-                poll("the window's frame", p.frame_extents)
+                d.poll("the window's frame", p.frame_extents)
             # A window manager may still be placing the window: its corner is polled for.
             seen = []
             try:
-                poll("the window at the work area's corner",
-                     lambda: seen.append(outer_corner(d, p)) or seen[-1] == WORK_AREA[:2])
+                d.poll("the window at the work area's corner",
+                       lambda: seen.append(outer_corner(d, p)) or seen[-1] == WORK_AREA[:2])
             except Failure:
                 raise Failure("%s: the window's corner at %s, not at the work area's %s" %
                               ("with a window manager" if wm else "without one", seen[-1],
