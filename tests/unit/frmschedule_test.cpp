@@ -682,6 +682,25 @@ TEST_F(ScheduleTest, Layouts) {
   EXPECT_EQ(s_->GetDaysFilled(), 0);
 }
 
+// The results bar slides 128 down and rests in the results state, and slides home to idle.
+TEST_F(ScheduleTest, TheResultsBarOpensToResultsAndClosesToIdle) {
+  Open(4, 10);
+  const uupoint home = s_->GetBar().GetSprite()->GetDrawPoint();
+  struct Step {
+    void (frmschedule::*start)();
+    int32_t moving, rest, y;
+  } steps[] = {
+      {&frmschedule::KekkaOpen, frmschedule::kResultsOpening, frmschedule::kResults, home.y + 128},
+      {&frmschedule::KekkaClose, frmschedule::kResultsClosing, frmschedule::kIdle, home.y},
+  };
+  for (const Step& step : steps) {
+    (s_.get()->*step.start)();
+    for (int i = 0; i < 60 && s_->GetState() == step.moving; ++i) s_->Update(&target_);
+    EXPECT_EQ(s_->GetState(), step.rest);
+    EXPECT_EQ(s_->GetBar().GetSprite()->GetDrawPoint().y, step.y);
+  }
+}
+
 // Bad numbers from scripts: counts past the list, commands outside 1 to 18 and a top date out of
 // the year draw and select within the lists.
 TEST_F(ScheduleTest, BadNumbersStayWithinTheLists) {

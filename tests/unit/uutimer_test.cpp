@@ -86,7 +86,9 @@ TEST(Timer, EachTickDrivesTheInputRepeat) {
   EXPECT_EQ(steps, (std::vector<int32_t>{2, 0, 0, 0, 0, 0, 2, 0, 0, 2}));
 }
 
-TEST(TimerThreads, PacedTicksReachTheSameFramesWhenAFrameLags) {
+TEST(TimerThreads, PacedTicksReachTheSameFramesWhenAFrameLagsOrTheStartIsSlow) {
+  // Past the clock's 3 s bound for a frame loop that takes no tick, with room to spare.
+  constexpr int kLoadMs = 3600;
   // A scripted input file paces the clock; its one line never feeds, there is no window.
   const std::string path = ::testing::TempDir() + "uutimer_test_input.txt";
   std::FILE* f = std::fopen(path.c_str(), "w");
@@ -99,12 +101,18 @@ TEST(TimerThreads, PacedTicksReachTheSameFramesWhenAFrameLags) {
   // Right held as in the test above, on the frame loop's own thread: a frame reads its input,
   // then waits for its tick; the lagging frame works a while after its tick, as a slow step of
   // the script would.
-  auto play = [](int lagging) {
+  auto play = [](int lagging, bool slow_start = false) {
     g_uuinput.KeyUp(2);
     for (int i = 0; i < 8; ++i) g_uuinput.Poll();
     uutimer t;
     std::vector<int32_t> steps;
     if (t.Start() != 0) return steps;
+    if (slow_start) {
+      // Loading longer than the bound for a stalled frame loop: the clock waits for the first
+      // frame all the same, and no tick comes before it.
+      EXPECT_FALSE(t.WaitTick(kLoadMs)) << "the clock ran free before the frames started";
+      t.EndStartUp();
+    }
     for (int frame = 0; frame < 10; ++frame) {
       g_uuinput.KeyDown(2);
       g_uuinput.Poll();
@@ -121,6 +129,7 @@ TEST(TimerThreads, PacedTicksReachTheSameFramesWhenAFrameLags) {
   const std::vector<int32_t> expected{2, 0, 0, 0, 0, 0, 2, 0, 0, 2};
   EXPECT_EQ(play(-1), expected);
   EXPECT_EQ(play(3), expected) << "the frame after the lag got a tick early";
+  EXPECT_EQ(play(-1, true), expected) << "the first frames after a slow start";
   pf::StopInputFeeder();
   unsetenv("VELL02_TICK_MS");
   unsetenv("VELL02_INPUT");
