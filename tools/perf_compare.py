@@ -346,7 +346,7 @@ def main(argv):
                 YARDSTICK_FIRST[0] = False
                 cpu = {}
                 for art_ in arts:
-                    bins = copies("title", art_)
+                    bins = copies("boot-title", art_)
 
                     def prog(label, path):
                         t = os.path.join(fresh("trace"), "trace.txt")
