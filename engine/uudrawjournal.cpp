@@ -42,7 +42,9 @@ void uudrawjournal::SetEnabled(int on) {
 }
 
 void uudrawjournal::Unwatch() {
-  if (target_ && target_->GetWatcher() == this) target_->SetWatcher(nullptr);
+  // Between frames the target is not watched and may be gone: it is not touched then.
+  if (watching_ && target_ && target_->GetWatcher() == this) target_->SetWatcher(nullptr);
+  watching_ = false;
 }
 
 void uudrawjournal::BeginFrame(pf::Surface* target) {
@@ -57,6 +59,7 @@ void uudrawjournal::BeginFrame(pf::Surface* target) {
   }
   if (!target_ || !enabled_ || (target_->GetWatcher() && target_->GetWatcher() != this)) return;
   target_->SetWatcher(this);
+  watching_ = true;
   g_active = this;
   in_frame_ = true;
   holding_ = last_clean_;
@@ -184,6 +187,7 @@ void uudrawjournal::Ending(pf::Surface& surface) {
   in_frame_ = false;
   if (g_active == this) g_active = nullptr;
   surface.SetWatcher(nullptr);
+  watching_ = false;
   target_ = nullptr;
   last_.clear();
   last_clean_ = false;

@@ -88,6 +88,7 @@ class uudrawjournal : public pf::SurfaceWatcher {
   Apply apply_;
   pf::Surface* target_ = nullptr;
   bool in_frame_ = false;
+  bool watching_ = false;
   bool holding_ = false;
   bool running_ = false;
   // Whether the frame's image is its draws' alone: nothing else changed the target.
