@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/errorbox.h"
+#include "engine/myrandom.h"
 #include "engine/uubmp02.h"
 #include "engine/uuddraw.h"
 #include "engine/uuini.h"
@@ -22,7 +23,6 @@
 #include "screens/frmuiimage.h"
 #include "script/gamedriver.h"
 #include "script/myparameter.h"
-#include "script/myrandom.h"
 #include "script/mytext01.h"
 
 uuevent evRepaint;

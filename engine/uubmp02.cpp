@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "engine/errorbox.h"
+#include "engine/myrandom.h"
 #include "engine/uuddraw.h"
 #include "engine/uudrawjournal.h"
 #include "engine/uufile.h"
 #include "engine/uuini.h"
 #include "engine/uukernel.h"
 #include "engine/uulibfile.h"
-#include "script/myrandom.h"
 
 namespace {
 

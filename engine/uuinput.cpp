@@ -2,10 +2,10 @@
 
 #include <climits>
 
+#include "engine/myrandom.h"
 #include "engine/shell.h"
 #include "engine/uulogicalkey.h"
 #include "platform/pf_window.h"
-#include "script/myrandom.h"
 
 uuinput g_uuinput;
 

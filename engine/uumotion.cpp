@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/myrandom.h"
 #include "engine/wrap32.h"
-#include "script/myrandom.h"
 
 namespace {
 

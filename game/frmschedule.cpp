@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/myrandom.h"
 #include "engine/uulogicalkey.h"
 #include "engine/uumotion.h"
 #include "engine/uurepairframes.h"
@@ -12,7 +13,6 @@
 #include "game/uudate.h"
 #include "screens/frmmenubar.h"
 #include "script/myparameter.h"
-#include "script/myrandom.h"
 
 frmschedule g_frmschedule;
 

@@ -1,9 +1,9 @@
 #include "screens/frmeffect.h"
 
+#include "engine/myrandom.h"
 #include "engine/uurepairframes.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmuiimage.h"
-#include "script/myrandom.h"
 
 frmeffect g_frmeffect_snow, g_frmeffect_fireball, g_frmeffect_nebula, g_frmeffect_matsuri;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/myrandom.h"
 #include "engine/wrap32.h"
 #include "script/mycalculate.h"
 #include "script/mygameloop.h"
-#include "script/myrandom.h"
 #include "script/myscript.h"
 #include "script/mytext01.h"
 

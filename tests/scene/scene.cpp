@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/myrandom.h"
 #include "engine/uuanimpic.h"
 #include "engine/uubutton.h"
 #include "engine/uuddraw.h"
@@ -45,7 +46,6 @@
 #include "screens/frmmes01.h"
 #include "screens/frmuiimage.h"
 #include "script/myparameter.h"
-#include "script/myrandom.h"
 #include "tests/bmp_file.h"
 #include "tests/unit/temp_folder.h"
 

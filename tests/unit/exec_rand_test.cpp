@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/myrandom.h"
 #include "script/myerror.h"
 #include "script/mygameloop.h"
-#include "script/myrandom.h"
 #include "script/myscript.h"
 #include "script_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "script/myrandom.h"
+#include "engine/myrandom.h"
 #include "tests/unit/uiimage_fixture.h"
 
 namespace {

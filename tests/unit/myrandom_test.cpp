@@ -1,4 +1,4 @@
-#include "script/myrandom.h"
+#include "engine/myrandom.h"
 
 #include <gtest/gtest.h>
 

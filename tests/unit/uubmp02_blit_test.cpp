@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/myrandom.h"
 #include "engine/uubmp02.h"
 #include "engine/uuddraw.h"
 #include "engine/uuini.h"
 #include "platform/pf_ddraw.h"
 #include "platform/pf_system.h"
 #include "platform/pf_window.h"
-#include "script/myrandom.h"
 #include "tests/unit/pf_pixels_util.h"
 #include "tests/unit/temp_folder.h"
 #include "tests/unit/test_display.h"

@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/myrandom.h"
 #include "engine/shell.h"
 #include "engine/uuinputreader.h"
 #include "platform/pf_input.h"
 #include "platform/pf_window.h"
-#include "script/myrandom.h"
 #include "shell_scenario.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "script/myrandom.h"
+#include "engine/myrandom.h"
 
 namespace {
 

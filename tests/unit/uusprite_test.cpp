@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/myrandom.h"
 #include "engine/uuddraw.h"
 #include "engine/uuini.h"
 #include "platform/pf_ddraw.h"
 #include "platform/pf_surface.h"
 #include "platform/pf_system.h"
 #include "platform/pf_window.h"
-#include "script/myrandom.h"
 #include "tests/unit/sprite_fixture.h"
 #include "tests/unit/temp_folder.h"
 

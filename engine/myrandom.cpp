@@ -1,4 +1,4 @@
-#include "script/myrandom.h"
+#include "engine/myrandom.h"
 
 namespace {
 uint32_t g_state = 0;
