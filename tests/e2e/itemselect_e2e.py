@@ -53,5 +53,38 @@ def windows_over(program, game_dir, _out_dir):
     return None
 
 
+# Each window opened over the board at rest (not choosing), changed, and closed: boot script
+# lines and scripted input. While choosing the board repairs nothing under windows and is drawn
+# whole after the choice, so only at rest does each window's rectangle in the board's repair list
+# show. They stay clear of the page buttons, which a repair paints over once they have settled.
+WINDOWS_AT_REST = {
+    "status window": (["status.set 3 1 11", "status.locate 200 100", "status.open", "wait 2",
+                       "status.set 3 1 11 4 5", "status.sval 1 120", "wait 2", "status.close"],
+                      []),
+    "message window": (["text.locate 150 240", "text.open", 'print "ABCDEFGHIJ"', "wait 2",
+                        "text.move 0 -80 0", "wait 2", "text.close"], []),
+    "choice window": (["select.locate 200 150", "wait 1", "userwait",
+                       'select "Apple" "Banana" "Cherry"'], golden.CHOICE_KEYS),
+}
+
+
+def windows_at_rest(program, game_dir, _out_dir):
+    """Each window of WINDOWS_AT_REST over the board at rest, in a window: the board repairs what
+    the window covered, so the last frame is the one of a run without the window."""
+    start = golden.BOARD_GOODS + ["item.open", "wait 3"]
+    end = ["wait 3", "end"]
+    problem, plain, _ = golden.run_frames(program, game_dir, start + end, seed=golden.BOARD_SEED)
+    if problem:
+        return problem
+    for what, (over, inputs) in sorted(WINDOWS_AT_REST.items()):
+        problem, covered, _ = golden.run_frames(program, game_dir, start + over + end,
+                                                inputs=inputs, seed=golden.BOARD_SEED)
+        if problem:
+            return "%s: %s" % (what, problem)
+        if covered[-1] != plain[-1]:
+            return "%s: stale pixels on the board where it lay" % what
+    return None
+
+
 if __name__ == "__main__":
-    golden.check_main((hovered, no_trail, windows_over))
+    golden.check_main((hovered, no_trail, windows_over, windows_at_rest))
