@@ -6,6 +6,7 @@
 
 #include "engine/errorbox.h"
 #include "engine/myrandom.h"
+#include "engine/scriptvars.h"
 #include "engine/uubmp02.h"
 #include "engine/uuddraw.h"
 #include "engine/uuini.h"
@@ -22,7 +23,6 @@
 #include "screens/frmkeyin01.h"
 #include "screens/frmuiimage.h"
 #include "script/gamedriver.h"
-#include "script/myparameter.h"
 #include "script/mytext01.h"
 
 uuevent evRepaint;
@@ -424,7 +424,7 @@ void CheckVoiceDisc() {
 
 void KeyinStart() {
   evKeyinPainted.Reset();
-  if (g_myparameter.Find("keyin.word")) g_myparameter.SetString("", 0);
+  ScriptVars().SetString("keyin.word", "");
   std::memset(g_keyin_text, 0, sizeof g_keyin_text);
   evKeyinEntered.Reset();
   // A shutdown that set the event before the reset would otherwise be lost.
@@ -445,7 +445,7 @@ int KeyinPoll() {
     g_keyin_active = 1;
     return 0;
   }
-  if (g_myparameter.Find("keyin.word")) g_myparameter.SetString(g_keyin_text, 0);
+  ScriptVars().SetString("keyin.word", g_keyin_text);
   g_uuddraw.Suspend(0);
   return 1;
 }

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/errorbox.h"
+#include "engine/scriptvars.h"
 #include "platform/pf_file.h"
 #include "platform/pf_profile.h"
-#include "script/myparameter.h"
 
 int32_t INSTALLMODE = 0;
 uustring PATHLIBREAD(256);
@@ -157,12 +157,13 @@ void WriteIniAlbum() {
 }
 
 void SetIniToScript() {
-  if (g_myparameter.Find("corvane.ini")) {
-    g_myparameter.SetInt(KANJIPANEL != 0, 1);
-    g_myparameter.SetInt(DEBUG01 != 0, 2);
-    g_myparameter.SetInt(KEEPNAME != 0, 3);
+  scriptvars& vars = ScriptVars();
+  if (vars.Exists("corvane.ini")) {
+    vars.SetInt("corvane.ini", KANJIPANEL != 0, 1);
+    vars.SetInt("corvane.ini", DEBUG01 != 0, 2);
+    vars.SetInt("corvane.ini", KEEPNAME != 0, 3);
   }
-  if (g_myparameter.Find("firstname")) g_myparameter.SetString(FIRSTNAME.Data(), 0);
-  if (g_myparameter.Find("family")) g_myparameter.SetString(FAMILYNAME.Data(), 0);
-  if (g_myparameter.Find("user")) g_myparameter.SetString(FAMILYNAME.Data(), 0);
+  vars.SetString("firstname", FIRSTNAME.Data());
+  vars.SetString("family", FAMILYNAME.Data());
+  vars.SetString("user", FAMILYNAME.Data());
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/mypath.h"
+#include "engine/scriptvars.h"
 #include "engine/uuini.h"
 #include "engine/uulogicalkey.h"
 #include "engine/uurepairframes.h"
@@ -11,8 +12,6 @@
 #include "platform/pf_gdi.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmuiimage.h"
-#include "script/mycalculate.h"
-#include "script/myparameter.h"
 
 frmalbum g_frmalbum;
 
@@ -159,7 +158,7 @@ void frmalbum::ReadPageFlags() {
 void frmalbum::Open() {
   state_ = kOpening;
   StartRepairFrames(countdown_);
-  g_mycalculate.SetValue("cancel", 0);
+  ScriptVars().SetInt("cancel", 0, 0);
   keyboard_mode_ = 0;
   key_column_ = key_row_ = -1;
   hovered_button_ = previous_button_ = select_view_ = -1;
@@ -297,7 +296,7 @@ int frmalbum::Confirm(int32_t lclick, int32_t rclick, int32_t decide, int32_t ca
   if (confirming_ && confirm_on_ == kOnReturn) {
     if (!confirm_done_) return 0;
     EndBlink();
-    g_mycalculate.SetValue("cancel", 1);
+    ScriptVars().SetInt("cancel", 1, 0);
     return 1;
   }
   // Only the thumbnail the confirm was started on, which was loaded then, is the choice: the
@@ -306,9 +305,9 @@ int frmalbum::Confirm(int32_t lclick, int32_t rclick, int32_t decide, int32_t ca
     if (!confirm_done_) return 0;
     EndBlink();
     const int32_t index = (page_ - 1) * kSlots + confirm_slot_;
-    g_mycalculate.SetValue("album.number", index);
+    ScriptVars().SetInt("album.number", index, 0);
     SetPictureVariables(GetPreviewName(index + 1));
-    g_mycalculate.SetValue("cancel", 0);
+    ScriptVars().SetInt("cancel", 0, 0);
     return 1;
   }
   if (!select_mode_) {
@@ -347,11 +346,12 @@ int frmalbum::Confirm(int32_t lclick, int32_t rclick, int32_t decide, int32_t ca
 
 void frmalbum::SetPictureVariables(const char* name) {
   if (!name) name = "";
-  if (g_myparameter.Find("s1")) g_myparameter.SetString(name, 0);
-  if (g_myparameter.Find("s2")) {
+  scriptvars& vars = ScriptVars();
+  vars.SetString("s1", name);
+  if (vars.Exists("s2")) {
     // The preview's two-letter prefix gives way to the full picture's "d".
     const uustring full("d", std::strlen(name) > 2 ? name + 2 : "", 0);
-    g_myparameter.SetString(full.Data(), 0);
+    vars.SetString("s2", full.Data());
   }
 }
 

@@ -1,11 +1,11 @@
 #include "game/frmbuttonchoice.h"
 
-#include "script/myparameter.h"
+#include "engine/scriptvars.h"
 
 int frmbuttonchoice::Confirm(int confirm, const char* parameter, int32_t frames) {
   if (confirming) return TakeBlinkDone();
   if (selecting && confirm && cursor != -1) {
-    if (g_myparameter.Find(parameter)) g_myparameter.SetInt(cursor + 1, 0);
+    ScriptVars().SetInt(parameter, cursor + 1, 0);
     StartBlink(frames);
   }
   return 0;

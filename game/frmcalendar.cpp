@@ -15,16 +15,14 @@ constexpr const char* kDateNames[3] = {"month", "day", "week"};
 
 }  // namespace
 
-void ReadDateVariables(int32_t& month, int32_t& day, int32_t& week, myparameter& store) {
+void ReadDateVariables(int32_t& month, int32_t& day, int32_t& week, scriptvars& store) {
   int32_t* out[3] = {&month, &day, &week};
-  for (int i = 0; i < 3; ++i) *out[i] = store.Find(kDateNames[i]) ? store.GetInt(0) : 0;
+  for (int i = 0; i < 3; ++i) *out[i] = store.GetInt(kDateNames[i], 0);
 }
 
-void WriteDateVariables(int32_t month, int32_t day, int32_t week, myparameter& store) {
+void WriteDateVariables(int32_t month, int32_t day, int32_t week, scriptvars& store) {
   const int32_t in[3] = {month, day, week};
-  for (int i = 0; i < 3; ++i) {
-    if (store.Find(kDateNames[i])) store.SetInt(in[i], 0);
-  }
+  for (int i = 0; i < 3; ++i) store.SetInt(kDateNames[i], in[i], 0);
 }
 
 void DrawFrameAt(uusprite* sprite, int32_t n, uusprite* target, const uupoint& p) {

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
+#include "engine/scriptvars.h"
 #include "engine/uulist.h"
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
 #include "game/uudate.h"
 #include "screens/uunumber.h"
-#include "script/myparameter.h"
 
 class frmcalendar {
  public:
@@ -77,10 +77,9 @@ extern frmcalendar g_frmcalendar;
 
 // The integer variables "month", "day" and "week"; one that does not exist reads as 0.
 void ReadDateVariables(int32_t& month, int32_t& day, int32_t& week,
-                       myparameter& store = g_myparameter);
+                       scriptvars& store = ScriptVars());
 // Into those variables; one that does not exist is skipped.
-void WriteDateVariables(int32_t month, int32_t day, int32_t week,
-                        myparameter& store = g_myparameter);
+void WriteDateVariables(int32_t month, int32_t day, int32_t week, scriptvars& store = ScriptVars());
 // Puts the sprite at p (stopping its motion), makes frame n (and mask n) current and draws it by
 // the sprite's own flags.
 void DrawFrameAt(uusprite* sprite, int32_t n, uusprite* target, const uupoint& p);

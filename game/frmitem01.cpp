@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "engine/mypath.h"
+#include "engine/scriptvars.h"
 #include "game/frmcommand.h"
 #include "screens/frmuiimage.h"
-#include "script/myparameter.h"
 
 frmitem01 g_frmitem01;
 
@@ -280,7 +280,7 @@ void frmitem01::DrawGold() {
 void frmitem01::FlashGold() {
   board_.SelectFrame(0);
   board_.FillRect(136, 458, 210, 29, kBlack);
-  gold_ = g_myparameter.GetIntIfExists("gold", 0);
+  gold_ = ScriptVars().GetInt("gold", 0);
   gold_number_ = number{338, 460, gold_};
   DrawGold();
   uusprite& label = g_frmuiimage.itshoji;

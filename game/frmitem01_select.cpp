@@ -3,6 +3,7 @@
 // frames so that the surfaces of a flip both get them.
 #include <algorithm>
 
+#include "engine/scriptvars.h"
 #include "engine/uulogicalkey.h"
 #include "engine/uurepairframes.h"
 #include "engine/uuwaitscale.h"
@@ -10,7 +11,6 @@
 #include "game/frmitem01.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmuiimage.h"
-#include "script/myparameter.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ void frmitem01::Open() {
   page_drawn_ = -1;
   page_count_ = (source_->Count() + 14) / kSlots;
   FillPage();
-  const int32_t gold = g_myparameter.GetIntIfExists("gold", 0);
+  const int32_t gold = ScriptVars().GetInt("gold", 0);
   board_.SelectFrame(0);
   if (IsBagBoard(board_type_)) {
     board_.FillMaskRect(96, 0, 290, 33, kWhite);

@@ -3,15 +3,15 @@
 #include <cstring>
 
 #include "engine/mypath.h"
+#include "engine/scriptvars.h"
 #include "engine/uustring.h"
-#include "script/myparameter.h"
 
 frmroom g_frmroom;
 
 namespace {
 
 int32_t ReadVariable(const char* name) {
-  return g_myparameter.Find(name) ? g_myparameter.GetInt(0) : 0;
+  return ScriptVars().GetInt(name, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/myrandom.h"
+#include "engine/scriptvars.h"
 #include "engine/uulogicalkey.h"
 #include "engine/uumotion.h"
 #include "engine/uurepairframes.h"
@@ -12,7 +13,6 @@
 #include "game/frmgirl.h"
 #include "game/uudate.h"
 #include "screens/frmmenubar.h"
-#include "script/myparameter.h"
 
 frmschedule g_frmschedule;
 
@@ -35,8 +35,8 @@ int32_t S(int32_t n) {
 
 // Variables that do not exist, or elements past an array's end, are skipped.
 void SetVariable(const char* name, int32_t value, int32_t index = 0) {
-  myparameter& store = g_myparameter;
-  if (store.Find(name) && store.HasElement(index)) store.SetInt(value, index);
+  scriptvars& vars = ScriptVars();
+  if (vars.HasElement(name, index)) vars.SetInt(name, value, index);
 }
 
 // The ellipse on which the buttons come in and leave, one point per visible button.
@@ -374,7 +374,7 @@ void frmschedule::Assign(int32_t n, int keep) {
   // The cell's date from the top date, not from the strip's last draw, which may be stale.
   uudate d;
   d.Set(bar_.GetTopMonth(), bar_.GetTopDay(), index);
-  g_myparameter.SetDateText("schedule.date", d.month, d.day, d.weekday);
+  ScriptVars().SetDateText("schedule.date", d.month, d.day, d.weekday);
 }
 
 void frmschedule::SetDay(int32_t n) {

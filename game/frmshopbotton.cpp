@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/mypath.h"
+#include "engine/scriptvars.h"
 #include "engine/uurepairframes.h"
 #include "engine/uuwaitscale.h"
 #include "game/frmcommand.h"
 #include "game/frmgirl.h"
 #include "screens/frmmenubar.h"
-#include "script/myparameter.h"
 
 frmshopbotton g_frmshopbotton;
 
@@ -180,7 +180,7 @@ int frmshopbotton::Confirm(int confirm) {
 }
 
 void frmshopbotton::Cancel() {
-  if (g_myparameter.Find("shop.number")) g_myparameter.SetInt(0, 0);
+  ScriptVars().SetInt("shop.number", 0, 0);
   choice_.selecting = 0;
   choice_.cursor = -1;
 }

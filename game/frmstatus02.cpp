@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/scriptvars.h"
 #include "engine/wrap32.h"
 #include "game/frmstatus.h"
 #include "screens/frmmes01.h"
-#include "script/mycalculate.h"
 #include "script/mygameloop.h"
-#include "script/myparameter.h"
 #include "script/mytext01.h"
 
 frmstatus02 g_frmstatus02;
@@ -85,17 +84,16 @@ int frmstatus02::Show() {
     any = any || arg_delta_[i] != 0;
   }
   if (!any) {
-    g_mycalculate.SetValue("flag", 0);
+    ScriptVars().SetInt("flag", 0, 0);
     return kResultNext;
   }
-  g_mycalculate.SetValue("flag", 1);
-  myparameter& vars = g_myparameter;
+  ScriptVars().SetInt("flag", 1, 0);
+  scriptvars& vars = ScriptVars();
   for (int32_t i = 0; i < kReportPositions; ++i) {
     const int32_t p = order_[i];
     int32_t delta = arg_delta_[i];
     if (p < 1 || delta == 0) continue;
-    const bool exists = vars.Find("param") != 0;
-    const int32_t v = exists ? vars.GetInt(p) : 0;
+    const int32_t v = vars.GetInt("param", p);
     if (delta < 0) {
       if (v == 0) continue;
       // Never below 0; from below 0 this turns the decrease into a rise to 0.
@@ -110,10 +108,10 @@ int frmstatus02::Show() {
       new_[reported_] = after;
       ++reported_;
     }
-    if (exists) vars.SetInt(after, p);
+    vars.SetInt("param", after, p);
   }
   if (reported_ == 0) {
-    g_mycalculate.SetValue("flag", 0);
+    ScriptVars().SetInt("flag", 0, 0);
     return kResultNext;
   }
   frmstatus& status = g_frmstatus;

@@ -4,12 +4,11 @@
 #include <cstring>
 
 #include "engine/mypath.h"
+#include "engine/scriptvars.h"
 #include "engine/uuini.h"
 #include "engine/uurepairframes.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmmes01.h"
-#include "script/mycalculate.h"
-#include "script/myparameter.h"
 
 frmkanapad01 g_frmkanapad01;
 
@@ -95,11 +94,11 @@ void Echo(const char* c) {
 }
 
 void SetCancel(int32_t value) {
-  g_mycalculate.SetValue("cancel", value);
+  ScriptVars().SetInt("cancel", value, 0);
 }
 
 void SetWord(const char* text) {
-  if (g_myparameter.Find("keyin.word")) g_myparameter.SetString(text, 0);
+  ScriptVars().SetString("keyin.word", text);
 }
 
 }  // namespace

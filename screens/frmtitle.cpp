@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "engine/mypath.h"
+#include "engine/scriptvars.h"
 #include "engine/uulogicalkey.h"
 #include "screens/frmmenubar.h"
-#include "script/mycalculate.h"
 
 frmtitle g_frmtitle;
 
@@ -108,7 +108,7 @@ int frmtitle::Confirm(int pressed) {
     return 1;
   }
   if (selecting_ && pressed && index_ != -1) {
-    g_mycalculate.SetValue("title.number", index_ + 1);
+    ScriptVars().SetInt("title.number", index_ + 1, 0);
     selecting_ = 0;
     blink_ = kBlinkFrames;
     confirmed_ = 1;

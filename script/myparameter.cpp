@@ -13,6 +13,12 @@
 myparameter g_myparameter;
 
 namespace {
+myparametervars g_myparametervars(g_myparameter);
+// Before main, so the settings and the screens find the store however the program starts.
+[[maybe_unused]] const bool g_registered = (RegisterScriptVars(&g_myparametervars), true);
+}  // namespace
+
+namespace {
 
 enum Kind : int8_t { kInt, kIntArray, kString };
 

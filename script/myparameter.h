@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scriptvars.h"
 #include "engine/uustring.h"
 
 class uufile;
@@ -206,3 +207,28 @@ class myparameter {
 };
 
 extern myparameter g_myparameter;
+
+// A store seen through the engine's place for named variables; g_myparameter's is registered as
+// the program starts.
+class myparametervars final : public scriptvars {
+ public:
+  explicit myparametervars(myparameter& store) : store_(store) {}
+
+  bool Exists(const char* name) override { return store_.Find(name) != 0; }
+  bool HasElement(const char* name, int32_t i) override {
+    return store_.Find(name) && store_.HasElement(i);
+  }
+  int32_t GetInt(const char* name, int32_t i) override { return store_.GetIntIfExists(name, i); }
+  void SetInt(const char* name, int32_t value, int32_t i) override {
+    if (store_.Find(name)) store_.SetInt(value, i);
+  }
+  void SetString(const char* name, const char* text) override {
+    if (store_.Find(name)) store_.SetString(text, 0);
+  }
+  void SetDateText(const char* name, int32_t month, int32_t day, int32_t weekday) override {
+    store_.SetDateText(name, month, day, weekday);
+  }
+
+ private:
+  myparameter& store_;
+};

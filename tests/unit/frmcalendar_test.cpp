@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "script/myparameter.h"
 #include "tests/unit/uiimage_fixture.h"
 
 namespace {
@@ -200,12 +201,13 @@ TEST_F(CalendarTest, IncrementWritesTheNextDayBack) {
 // Variables that do not exist read as 0 and are not written.
 TEST_F(CalendarTest, MissingVariablesReadAsZero) {
   auto store = std::make_unique<myparameter>();
+  myparametervars vars(*store);
   int32_t m = 7, d = 7, w = 7;
-  ReadDateVariables(m, d, w, *store);
+  ReadDateVariables(m, d, w, vars);
   EXPECT_EQ(std::vector<int32_t>({m, d, w}), std::vector<int32_t>({0, 0, 0}));
-  WriteDateVariables(5, 6, 1, *store);
+  WriteDateVariables(5, 6, 1, vars);
   EXPECT_EQ(store->GetVariableCount(), 0);
-  ReadDateVariables(m, d, w, *store);
+  ReadDateVariables(m, d, w, vars);
   EXPECT_EQ(std::vector<int32_t>({m, d, w}), std::vector<int32_t>({0, 0, 0}));
 }
 

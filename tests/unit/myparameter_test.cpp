@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scriptvars.h"
 #include "engine/uububffer.h"
 #include "engine/uufile.h"
 #include "engine/uustrlist.h"
@@ -472,6 +473,33 @@ TEST_F(Variables, DatesAndLookupsThatMayFail) {
   EXPECT_EQ(g_myparameter.GetIntIfExists("nosuch", 0), 0);
   SetInt("param", 8, 3);
   EXPECT_EQ(g_myparameter.GetIntIfExists("PARAM", 3), 8);
+}
+
+// The floors below the script reach the store through the engine's place for named variables:
+// it is registered before main, and without it reads give 0 and writes go nowhere.
+TEST_F(Variables, TheEngineReachesTheStoreThroughItsPlaceForVariables) {
+  scriptvars& vars = ScriptVars();
+  vars.SetInt("PARAM", 8, 3);
+  vars.SetInt("nosuch", 5, 0);
+  vars.SetString("keyin.word", "abc");
+  vars.SetDateText("schedule.date", 5, 6, 1);
+  EXPECT_EQ(g_myparameter.GetIntIfExists("param", 3), 8);
+  EXPECT_EQ(Str("keyin.word"), "abc");
+  EXPECT_EQ(vars.GetInt("param", 3), 8);
+  EXPECT_EQ(vars.GetInt("nosuch", 0), 0);
+  EXPECT_EQ(g_myparameter.Slot("nosuch"), -1);
+  EXPECT_TRUE(vars.Exists("Param"));
+  EXPECT_TRUE(vars.HasElement("param", 29));
+  EXPECT_FALSE(vars.HasElement("param", 30));
+  EXPECT_FALSE(vars.Exists("nosuch"));
+  EXPECT_STRNE(Str("schedule.date").c_str(), "");
+
+  RegisterScriptVars(nullptr);
+  ScriptVars().SetInt("param", 9, 3);
+  EXPECT_EQ(ScriptVars().GetInt("param", 3), 0);
+  EXPECT_FALSE(ScriptVars().Exists("param"));
+  RegisterScriptVars(&vars);
+  EXPECT_EQ(ScriptVars().GetInt("param", 3), 8);
 }
 
 }  // namespace
