@@ -5,8 +5,34 @@
 #include "engine/mypath.h"
 #include "engine/scriptvars.h"
 #include "engine/uustring.h"
+#include "game/frmgirl.h"
+#include "screens/frmmenubar.h"
 
 frmroom g_frmroom;
+
+namespace {
+
+// The room and the girl in the menu bar's background, its restores and its fades.
+class roomscene final : public menubarscene {
+ public:
+  int MakeRoom() override { return g_frmroom.Make(); }
+  uusprite* Background() override { return g_frmroom.GetPicture(); }
+  int GirlShown() override { return g_frmgirl.IsShown(); }
+  void GirlRedraw() override { g_frmgirl.Redraw(); }
+  void GirlUpdate(uusprite* target) override { g_frmgirl.Update(target); }
+  void GirlRestoreIdle(const uurect& rect, uusprite* target) override {
+    g_frmgirl.RestoreIdle(rect, target);
+  }
+  void GirlDrawOnto(uusprite* target, int32_t percent) override {
+    g_frmgirl.DrawOnto(target, percent);
+  }
+};
+
+roomscene g_roomscene;
+// Before main, so the menu bar finds them however the program starts.
+[[maybe_unused]] const bool g_registered = (RegisterMenuBarScene(&g_roomscene), true);
+
+}  // namespace
 
 namespace {
 

@@ -7,11 +7,39 @@
 #include "engine/uuddraw.h"
 #include "engine/uurepairframes.h"
 #include "engine/uutimer.h"
-#include "game/frmgirl.h"
-#include "game/frmroom.h"
 #include "screens/frmuiimage.h"
 
 frmmenubar g_frmmenubar;
+
+namespace {
+
+class noscene final : public menubarscene {
+ public:
+  int MakeRoom() override { return 0; }
+  uusprite* Background() override { return &background_; }
+  int GirlShown() override { return 0; }
+  void GirlRedraw() override {}
+  void GirlUpdate(uusprite*) override {}
+  void GirlRestoreIdle(const uurect&, uusprite*) override {}
+  void GirlDrawOnto(uusprite*, int32_t) override {}
+
+ private:
+  uusprite background_;
+};
+
+// Constant-initialised, so a scene registered while other files are initialised stays.
+menubarscene* g_scene = nullptr;
+
+menubarscene& Scene() {
+  static noscene none;
+  return g_scene ? *g_scene : none;
+}
+
+}  // namespace
+
+void RegisterMenuBarScene(menubarscene* scene) {
+  g_scene = scene;
+}
 
 frmmenubar::frmmenubar() {
   for (int32_t i = 0; i < kPoolNodes; ++i) table_.AppendNewRect();
@@ -48,7 +76,7 @@ int frmmenubar::ApplyScreenMode() {
   switch (mode_) {
     case 0:
       // A room that failed part-way is still shown as far as it was composed.
-      failed = g_frmroom.Make();
+      failed = Scene().MakeRoom();
       StartRepairFrames(full_redraw_);
       background->Draw(&back_);
       break;
@@ -73,15 +101,15 @@ int frmmenubar::ApplyScreenMode() {
       break;
     }
     case 8:
-      failed = g_frmroom.Make();
-      girl_layer_ = g_frmgirl.IsShown();
+      failed = Scene().MakeRoom();
+      girl_layer_ = Scene().GirlShown();
       fade_ = 1;
       fade_level_ = 0;
       fade_step_ = 10;
       break;
     case 9:
     case 16:
-      girl_layer_ = g_frmgirl.IsShown();
+      girl_layer_ = Scene().GirlShown();
       fade_ = 1;
       fade_level_ = 100;
       fade_step_ = -10;
@@ -103,7 +131,7 @@ int frmmenubar::ApplyScreenMode() {
       wipe_countdown_ = 0;
       break;
     case 15:
-      girl_layer_ = g_frmgirl.IsShown();
+      girl_layer_ = Scene().GirlShown();
       fade_ = 1;
       fade_level_ = 0;
       fade_step_ = 10;
@@ -174,7 +202,7 @@ int32_t frmmenubar::AlbumMark(const char* name) {
 }
 
 uusprite* frmmenubar::GetBackground() {
-  return g_frmroom.GetPicture();
+  return Scene().Background();
 }
 
 void frmmenubar::DrawOnBackground(uusprite* sprite) {
@@ -188,7 +216,7 @@ void frmmenubar::RestoreBackground() {
     const uurect r = *live;
     background->DrawPartAt(&back_, r);
     back_.SetClip(&r);
-    g_frmgirl.RestoreIdle(r, &back_);
+    Scene().GirlRestoreIdle(r, &back_);
   }
 }
 
@@ -259,15 +287,15 @@ void frmmenubar::FadeStep() {
     StartRepairFrames(full_redraw_);
     background->DrawTint(&back_, 0, 0);
     if (girl_layer_) {
-      g_frmgirl.Redraw();
-      g_frmgirl.DrawOnto(&back_, 0);
+      Scene().GirlRedraw();
+      Scene().GirlDrawOnto(&back_, 0);
     }
     mode_ = 6;
     return;
   }
   if (fade_level_ < 100) {
     background->DrawTint(&back_, 0, fade_level_);
-    if (girl_layer_) g_frmgirl.DrawOnto(&back_, fade_level_);
+    if (girl_layer_) Scene().GirlDrawOnto(&back_, fade_level_);
     return;
   }
   fade_level_ = 100;
@@ -275,8 +303,8 @@ void frmmenubar::FadeStep() {
   StartRepairFrames(full_redraw_);
   background->Draw(&back_);
   if (girl_layer_) {
-    g_frmgirl.Redraw();
-    g_frmgirl.Update(&back_);
+    Scene().GirlRedraw();
+    Scene().GirlUpdate(&back_);
   }
 }
 

@@ -12,6 +12,26 @@
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
 
+// The room and the girl belong to the floor above the screens: the background is the room's
+// picture, and the girl's layer takes part in restores and fades. That floor registers them as
+// the program starts; without them the background is a picture of its own and there is no girl.
+class menubarscene {
+ public:
+  virtual ~menubarscene() = default;
+
+  // Composes the room into the background; non-zero when part of it failed.
+  virtual int MakeRoom() = 0;
+  virtual uusprite* Background() = 0;
+  virtual int GirlShown() = 0;
+  virtual void GirlRedraw() = 0;
+  virtual void GirlUpdate(uusprite* target) = 0;
+  // The girl's idle layer inside rect of target.
+  virtual void GirlRestoreIdle(const uurect& rect, uusprite* target) = 0;
+  virtual void GirlDrawOnto(uusprite* target, int32_t percent) = 0;
+};
+// Null goes back to no room and no girl.
+void RegisterMenuBarScene(menubarscene* scene);
+
 class frmmenubar {
  public:
   static constexpr int32_t kPoolNodes = 300;
