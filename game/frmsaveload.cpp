@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "engine/mypath.h"
+#include "engine/reportboxes.h"
 #include "engine/uufile.h"
 #include "engine/uurepairframes.h"
 #include "engine/uuwaitscale.h"
 #include "platform/pf_file.h"
 #include "screens/frmmenubar.h"
-#include "script/myerror.h"
 #include "script/myparameter.h"
 
 frmsaveload g_frmsaveload;
@@ -165,7 +165,7 @@ int frmsaveload::WriteSaveFile(int32_t slot) {
   if (!ok) {
     // Closing an unfinished replacement removes it; the old save stays as it was.
     handle.Close();
-    myerror::FileBox(kWriteFailed, name.c_str());
+    ReportFileBox(kWriteFailed, name.c_str());
     return 1;
   }
   return 0;
@@ -173,7 +173,7 @@ int frmsaveload::WriteSaveFile(int32_t slot) {
 
 void frmsaveload::LoadFailed(const char* message, const std::string& name) {
   load_failed_ = 1;
-  myerror::FileBox(message, name.c_str());
+  ReportFileBox(message, name.c_str());
 }
 
 int frmsaveload::ReadSaveFile(int32_t slot) {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/mypath.h"
+#include "engine/reportboxes.h"
 #include "engine/uububffer.h"
 #include "platform/pf_gdi.h"
 #include "platform/pf_surface.h"
-#include "script/myerror.h"
 
 frmuiimage g_frmuiimage;
 
@@ -209,7 +209,7 @@ int frmuiimage::CheckLoaded() {
   if (loaded_) return 0;
   if (!resource_told_) {
     resource_told_ = 1;
-    myerror::Resource();
+    ReportResource();
   }
   return 1;
 }

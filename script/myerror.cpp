@@ -1,20 +1,16 @@
 #include "script/myerror.h"
 
-#include <atomic>
 #include <cstdio>
 #include <string>
 
-#include "engine/errorbox.h"
+#include "engine/reportboxes.h"
 #include "engine/uustring.h"
 #include "script/mytext01.h"
 
 namespace {
 
-const myerror::Boxes kErrorBoxes = {&ErrorBox, &ErrorBoxNum, &ErrorBox2};
-std::atomic<const myerror::Boxes*> g_boxes{&kErrorBoxes};
-
-const myerror::Boxes& Current() {
-  return *g_boxes.load();
+const reportboxes& Current() {
+  return ReportBoxes();
 }
 
 // Script name, "の", line number, "行目", a newline and the line as written; empty when no line
@@ -44,7 +40,7 @@ void Show(const std::string& text) {
 namespace myerror {
 
 void SetBoxes(const Boxes* boxes) {
-  g_boxes = boxes ? boxes : &kErrorBoxes;
+  SetReportBoxes(boxes);
 }
 
 void ShowWithName(const char* message, const char* name) {
@@ -188,10 +184,7 @@ void FileNotFound(const char* name) {
 }
 
 void Resource() {
-  // 無法讀取ｒｅｓｏｕｒｃｅ(myresorce)
-  Current().box(
-      "\xb5L\xaak\xc5\xaa\xa8\xfa\xa2\xfa\xa2\xed\xa2\xfb\xa2\xf7\xa2\xfd\xa2\xfa\xa2\xeb\xa2\xed"
-      "(myresorce)");
+  ReportResource();
 }
 
 void FaceWindowNumber() {
@@ -215,7 +208,7 @@ void Parameter() {
 }
 
 void FileBox(const char* message, const char* name) {
-  Current().box2(message ? message : "", name ? name : "");
+  ReportFileBox(message, name);
 }
 
 }  // namespace myerror

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/reportboxes.h"
+
 namespace myerror {
 
 // Message + name, a newline and the location.
@@ -54,11 +56,7 @@ void Parameter();
 void FileBox(const char* message, const char* name);
 
 // Where the reports go: the error boxes unless a test puts recorders in their place.
-struct Boxes {
-  int (*box)(const char* text);
-  void (*box_num)(const char* text, int number);
-  void (*box2)(const char* text, const char* second);
-};
+using Boxes = reportboxes;
 // Null restores the error boxes.
 void SetBoxes(const Boxes* boxes);
 
