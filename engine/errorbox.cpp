@@ -7,7 +7,6 @@
 #include "engine/uustring.h"
 #include "platform/pf_dialog.h"
 #include "platform/pf_trace.h"
-#include "script/mygameloop.h"
 
 namespace {
 
@@ -19,10 +18,7 @@ int ErrorBox(const char* text) {
   // No owner window: the box must not wait for the window thread, which may be shutting down.
   int answer = pf::MessageBox(text ? text : "", kErrorCaption, pf::CodePage::kShiftJis,
                               pf::kMbAbortRetryIgnore | pf::kMbIconWarning | pf::kMbSystemModal);
-  if (answer == kIdAbort) {
-    SetExitFailure();
-    g_mygameloop.Abort();
-  }
+  if (answer == kIdAbort) AbortRun();
   return answer;
 }
 

@@ -86,6 +86,7 @@ uurect g_client_rect;
 std::atomic<const char*> g_disc_prompt_text{nullptr};
 std::atomic<int> g_disc_give_up{0};
 std::atomic<int> g_exit_failure{0};
+std::atomic<int> g_aborted{0};
 
 // The shell's globals as they are before a run, so that a second run in one process starts
 // like the first.
@@ -104,6 +105,7 @@ void ResetShell(int (*startup)()) {
   g_client_rect = {};
   g_disc_give_up = 0;
   g_exit_failure = 0;
+  g_aborted = 0;
   for (uuevent* ev : {&evRepaint, &evKeyinPainted, &evScreenBaton, &evKeyinEntered,
                       &evDiscDlgClosed, &evInputDlgClosed}) {
     ev->Set();
@@ -404,6 +406,16 @@ void PostQuit() {
 
 void SetExitFailure() {
   g_exit_failure = 1;
+}
+
+void AbortRun() {
+  SetExitFailure();
+  PostQuit();
+  g_aborted = 1;
+}
+
+int IsRunAborted() {
+  return g_aborted.load();
 }
 
 void PostToggleScreen() {

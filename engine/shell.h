@@ -57,6 +57,10 @@ inline int IsShuttingDown() {
 }
 // The program will end with status 1 (start-up failed, or an error box was answered Abort).
 void SetExitFailure();
+// An error box answered Abort: status 1, the quit posted, and the script loop stops before its
+// next line. Any thread; it holds until the shell runs again.
+void AbortRun();
+int IsRunAborted();
 void PostToggleScreen();
 
 // Game thread: waits until the voice data can be opened or the player gives up.

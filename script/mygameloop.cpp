@@ -49,7 +49,7 @@ int mygameloop::Run() {
   int code = 0;
   // A script cycle that runs no frames never reaches the frame loop's shutdown test, so the
   // loop checks for itself once per line.
-  while (abort_flag_.load() == 0 && !IsShuttingDown()) {
+  while (!IsRunAborted() && !IsShuttingDown()) {
     waitex_flag_ = 0;
     code = g_myscript.Step();
     if (ActOn(code) != 0) return code == kResultEnd ? code : 0;
@@ -141,15 +141,6 @@ int mygameloop::Frames() {
   return 0;
 }
 
-void mygameloop::Abort() {
-  PostQuit();
-  abort_flag_ = 1;
-}
-
-int mygameloop::IsAborted() {
-  return abort_flag_.load();
-}
-
 void mygameloop::SetWait(int32_t n) {
   wait_flag_ = 1;
   // A count below 0 would never be counted down to 0.
@@ -183,6 +174,7 @@ int mygameloop::RunFrames() {
     wait_flag_ = 0;
     wait_count_ = 0;
     userwait_flag_ = 0;
+    wait_for_text_flag_ = 0;
     return stub_frames_() == 1 ? 1 : 0;
   }
   if (wait_flag_ && wait_count_ <= 0) {

@@ -2,7 +2,6 @@
 // holds the wait state that the frame loop counts down and releases.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "engine/uuinputreader.h"
@@ -43,10 +42,6 @@ class mygameloop {
  public:
   // Runs the script from its boot file to its end; the last result code.
   int Run();
-  // Posts the quit and ends Run before its next line. Any thread.
-  void Abort();
-  // 1 once Abort was called. Any thread.
-  int IsAborted();
   // The default positions of the four event windows.
   void PlaceWindows();
 
@@ -108,7 +103,6 @@ class mygameloop {
   int full_redraw_request_ = 0;
   int32_t full_redraw_countdown_ = kRepairFrames;
   int wait_for_text_flag_ = 0;
-  std::atomic<int> abort_flag_{0};
   int (*stub_frames_)() = nullptr;
 };
 

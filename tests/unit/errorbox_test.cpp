@@ -9,7 +9,6 @@
 
 #include "engine/shell.h"
 #include "platform/pf_sync.h"
-#include "script/mygameloop.h"
 #include "shell_scenario.h"
 #include "temp_folder.h"
 
@@ -38,10 +37,11 @@ TEST(ErrorBoxThreads, AnswersOffTheWindowThreadAndAbortEndsTheRun) {
   const std::string kMixedUtf8 =
       "\xe3\x82\xb9\xe3\x82\xaf\xe3\x83\xaa\xe3\x83\x97\xe3\x83\x88\xe3\x82\xa8\xe3\x83\xa9\xe3"
       "\x83\xbc\xef\xbc\x9a\xe8\xab\x8b\xe6\x8f\x92\xe5\x85\xa5";
+  // Abort first: the runs after it must start afresh, not aborted.
   struct Case {
     const char* setting;
     int answer;
-  } cases[] = {{"retry", kIdRetry}, {"ignore", kIdIgnore}, {"abort", kIdAbort}};
+  } cases[] = {{"abort", kIdAbort}, {"retry", kIdRetry}, {"ignore", kIdIgnore}};
   for (const Case& c : cases) {
     setenv("VELL02_ERRORBOX", c.setting, 1);
     int answer = 0;
@@ -79,7 +79,7 @@ TEST(ErrorBoxThreads, AnswersOffTheWindowThreadAndAbortEndsTheRun) {
     EXPECT_EQ(answer, c.answer) << c.setting;
     EXPECT_TRUE(answered_while_window_busy) << c.setting;
     EXPECT_TRUE(ended_by_box) << c.setting;
-    EXPECT_EQ(g_mygameloop.IsAborted(), c.answer == kIdAbort ? 1 : 0) << c.setting;
+    EXPECT_EQ(IsRunAborted(), c.answer == kIdAbort ? 1 : 0) << c.setting;
     EXPECT_NE(err.find(kCaptionUtf8 + kMixedUtf8 + "\n"), std::string::npos) << err;
   }
   unsetenv("VELL02_ERRORBOX");
