@@ -49,6 +49,8 @@ int frmstatus::Load() {
     *strip_sizes_.ElementAt(i) = uupoint{size.x, h};
   }
   frame_.hide_centre = 1;
+  // Like the frame's one tile row: a second run in one process must not keep the last one's bar.
+  side_repeat_ = 0;
   target_x_ = 440;
   target_y_ = 20;
   ResetLineParameters();

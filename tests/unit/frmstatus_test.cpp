@@ -85,6 +85,13 @@ TEST_F(StatusTest, LoadCutsTheSideBarAndShowsEveryParameter) {
   EXPECT_EQ(s.Strip(0)->GetSize(), (uupoint{13, 8}));
   EXPECT_EQ(s.Strip(1)->GetSize(), (uupoint{13, 26}));
   EXPECT_EQ(s.Strip(2)->GetSize(), (uupoint{13, 10}));
+  // A later run loads it again: nothing of the last run's words is kept.
+  s.SetMax(9);
+  s.Release();
+  ASSERT_EQ(s.Load(), 0);
+  EXPECT_EQ(s.Frame().rows, 1);
+  EXPECT_EQ(s.GetSideBarRepeat(), 0);
+  EXPECT_EQ(s.GetVisibleRows(), 11);
 }
 
 TEST_F(StatusTest, LoadFailsWithoutItsPictures) {
