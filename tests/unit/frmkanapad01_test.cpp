@@ -32,8 +32,11 @@ class KanaPadTest : public uiimagetest::UiImageTest {
     ASSERT_EQ(pad_.LoadIfEnabled(), 0);
     pad_.Open(1);
     pad_.BeginSelect();
+    // The echo starts on a cleared message window: an earlier test's text may end in a line
+    // break that is still pending, and erasing does not take that back.
     g_frmmes01.ShowAll();
-    g_frmmes01.EraseBack(1000);
+    g_frmmes01.AddText("@c");
+    g_frmmes01.ShowAll();
   }
   void TearDown() override {
     pad_.Release();
