@@ -14,6 +14,7 @@
 #include "engine/uuinput.h"
 #include "engine/vvsound.h"
 #include "game/frmcommand.h"
+#include "game/frmroom.h"
 #include "platform/pf_ddraw.h"
 #include "platform/pf_sound.h"
 #include "platform/pf_sync.h"
@@ -120,6 +121,8 @@ TEST_F(Dispatcher, WordsGiveTheirResultCodesFirstMatchWinning) {
   EXPECT_EQ(g_frmcommand.IsOpen(), 0);
   g_frmtitle.Release();
   g_frmeffect_snow.Release();
+  // "bgfunction" gave the room's picture an empty frame: a later Load would add its frame after it.
+  g_frmroom.Release();
 }
 
 TEST_F(Dispatcher, WaitsCountTenFramesAUnitAndNeverBelowZero) {
