@@ -106,6 +106,8 @@ void ResetShell(int (*startup)()) {
   g_disc_give_up = 0;
   g_exit_failure = 0;
   g_aborted = 0;
+  // What the last run's window took in and its game never read is not this run's input.
+  g_uuinput.Reset();
   for (uuevent* ev : {&evRepaint, &evKeyinPainted, &evScreenBaton, &evKeyinEntered,
                       &evDiscDlgClosed, &evInputDlgClosed}) {
     ev->Set();

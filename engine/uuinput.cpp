@@ -42,8 +42,30 @@ int32_t uuinput::Ring::Pop() {
   return value;
 }
 
+void uuinput::Ring::Clear() {
+  read_ = 0;
+  write_ = 0;
+}
+
 int uuinput::Init() {
   return 0;
+}
+
+void uuinput::Reset() {
+  for (Ring* ring :
+       {&decide_, &vertical_, &horizontal_, &lbutton_, &rbutton_, &mbutton_, &wheel_}) {
+    ring->Clear();
+  }
+  mouse_ = PackPoint(800, 600);
+  current_vertical_ = current_horizontal_ = 0;
+  last_vertical_ = last_horizontal_ = 0;
+  again_vertical_ = again_horizontal_ = 0;
+  released_vertical_ = released_horizontal_ = 1;
+  repeat_horizontal_ = repeat_vertical_ = repeat_decide_ = 0;
+  snapshot_ = Snapshot{};
+  auto_input_ = 0;
+  auto_moves_ = 0;
+  g_direction_sign = 1;
 }
 
 void uuinput::Tick() {

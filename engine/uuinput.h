@@ -26,6 +26,9 @@ class uuinput {
 
   // Start-up hook; 0.
   int Init();
+  // Empty, as at start: no key or click waits, no key is held, random input is off. Only while
+  // no other thread uses the input (before a run starts its window and timer).
+  void Reset();
   // Timer thread, every tick: repeat counters and the mouse position.
   void Tick();
 
@@ -67,6 +70,7 @@ class uuinput {
     static constexpr int32_t kCells = 8;
     void Push(int32_t value);
     int32_t Pop();
+    void Clear();
 
    private:
     std::array<int32_t, kCells> cells_{};

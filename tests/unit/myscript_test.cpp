@@ -31,12 +31,12 @@ namespace {
 
 // The dispatcher's own state (the music's flags and name, the skip label) starts afresh in
 // each test and is left so for the next, and no key or click of an earlier test waits in the
-// input's rings (eight cells each: eight frames empty them).
+// input. Polling cannot empty it: without the timer a taken key closes the gate for the rest.
 class Dispatcher : public LoadedScript {
  protected:
   Dispatcher() {
     g_myscript = myscript();
-    for (int i = 0; i < 8; ++i) g_uuinput.Poll();
+    g_uuinput.Reset();
   }
   ~Dispatcher() override { g_myscript = myscript(); }
 };

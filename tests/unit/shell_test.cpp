@@ -12,6 +12,7 @@
 
 #include "engine/uuddraw.h"
 #include "engine/uuini.h"
+#include "engine/uuinput.h"
 #include "engine/uuthread.h"
 #include "engine/uuwaitscale.h"
 #include "platform/pf_input.h"
@@ -342,6 +343,37 @@ TEST_F(ShellThreads, DebugKeysWorkOnlyWithDebug01ButF3Always) {
       EXPECT_EQ(mode, 0) << c.input;
     }
   }
+}
+
+TEST_F(ShellThreads, ASecondRunReadsNoInputThatTheFirstLeftUnread) {
+  // The first run ends with keys, clicks and the random input's switch (F9) never read.
+  EXPECT_EQ(RunShell([] {
+              for (const char* e : {"key 27", "key 13", "key 37", "key 38", "click 10 10",
+                                    "rclick 10 10", "mclick 10 10", "key 120"}) {
+                Feed(e);
+              }
+              Barrier();
+              PostQuit();
+            }),
+            0);
+  int auto_input = -1, seen = 0;
+  EXPECT_EQ(RunShell([&] {
+              auto_input = g_uuinput.GetAutoInput();
+              // Frames with the repeat counters run down between them, as the timer would.
+              for (int frame = 0; frame < 8; ++frame) {
+                for (int tick = 0; tick < 6; ++tick) g_uuinput.Tick();
+                g_uuinput.Poll();
+                const uuinput::Snapshot& s = g_uuinput.GetSnapshot();
+                for (int32_t v :
+                     {s.lclick, s.rclick, s.mclick, s.updown, s.leftright, s.decide, s.cancel}) {
+                  if (v != 0) ++seen;
+                }
+              }
+              PostQuit();
+            }),
+            0);
+  EXPECT_EQ(auto_input, 0);
+  EXPECT_EQ(seen, 0) << "presses of the first run";
 }
 
 TEST_F(ShellThreads, AFailedModuleStartUpEndsTheGameWithOneBox) {
