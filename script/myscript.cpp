@@ -28,87 +28,94 @@ myscript g_myscript;
 struct myscript::Word {
   const char* word;
   bool prefix;
-  int (myscript::*exec)();
+  int (*exec)();
 };
+
+// Each row calls its member directly: the run loop calls through a plain pointer, with no member
+// pointer to resolve on every line.
+template <int (myscript::*F)()>
+int myscript::Run() {
+  return (g_myscript.*F)();
+}
 
 // Tested in this order, one comparison per entry: the first match decides. A new word is a row
 // here (before any prefix that would take it) and its Exec member.
 const myscript::Word myscript::kWords[] = {
-    {"else", false, &myscript::ExecElse},  // kWordElse
-    {"flash", false, &myscript::ExecFlash},
-    {"flash2", false, &myscript::ExecFlash2},
-    {"load", false, &myscript::ExecLoad},
-    {"load.merge", false, &myscript::ExecLoadMerge},
-    {"call", false, &myscript::ExecCall},
-    {"return", false, &myscript::ExecReturn},
-    {"event2.", true, &myscript::ExecEvent2},
-    {"event3.", true, &myscript::ExecEvent3},
-    {"event1e.", true, &myscript::ExecEvent1e},
-    {"event.", true, &myscript::ExecEvent},
-    {"wait", false, &myscript::ExecWait},
-    {"waitEX", false, &myscript::ExecWaitEX},
-    {"userwait", false, &myscript::ExecUserwait},
-    {"end", false, &myscript::ExecEnd},
-    {"stop", false, &myscript::ExecEnd},
-    {"jump", false, &myscript::ExecJump},
-    {"goto", false, &myscript::ExecJump},
-    {"if", false, &myscript::ExecIf},
-    {"loop", false, &myscript::ExecLoop},
-    {"dump", false, &myscript::ExecDump},
-    {"status.", true, &myscript::ExecStatus},
-    {"status02.", true, &myscript::ExecStatus02},
-    {"schedule.", true, &myscript::ExecSchedule},
-    {"girl.", true, &myscript::ExecGirl},
-    {"oru01.", true, &myscript::ExecIgnored},
-    {"saveload.", true, &myscript::ExecSaveload},
-    {"d3d.", true, &myscript::ExecIgnored},
-    {"battle", true, &myscript::ExecBattle},
-    {"text.", true, &myscript::ExecText},
-    {"print", false, &myscript::ExecPrint},
-    {"select", true, &myscript::ExecSelect},
-    {"on.goto", false, &myscript::ExecOnGoto},
-    {"on.call", false, &myscript::ExecOnCall},
-    {"snow.", true, &myscript::ExecSnow},
-    {"fireball.", true, &myscript::ExecFireball},
-    {"nebula.", true, &myscript::ExecNebula},
-    {"matsuri.", true, &myscript::ExecMatsuri},
-    {"face.", true, &myscript::ExecFace},
-    {"bg.", true, &myscript::ExecBg},
-    {"bgfunction", true, &myscript::ExecBgfunction},
-    {"rand", true, &myscript::ExecRand},
-    {"keyin.", true, &myscript::ExecKeyin},
-    {"db01.", true, &myscript::ExecDb01},
-    {"string.comp", false, &myscript::ExecStringComp},
-    {"string.icomp", false, &myscript::ExecStringIcomp},
-    {"string.copy", false, &myscript::ExecStringCopyWord},
-    {"string.cat", false, &myscript::ExecStringCat},
-    {"string.", true, &myscript::ExecString},
-    {"command.", true, &myscript::ExecCommand},
-    {"shopbotton.", true, &myscript::ExecShopbotton},
-    {"calendar.", true, &myscript::ExecCalendar},
-    {"title.", true, &myscript::ExecTitle},
-    {"album.", true, &myscript::ExecAlbum},
-    {"visual.", true, &myscript::ExecVisual},
-    {"item.", true, &myscript::ExecItem},
-    {"debug.", true, &myscript::ExecDebug},
-    {"sound.", true, &myscript::ExecSound},
-    {"voice.stop", false, &myscript::ExecVoiceStop},
-    {"voice", false, &myscript::ExecVoice},
-    {"se.stop", false, &myscript::ExecSeStop},
-    {"se", false, &myscript::ExecSe},
-    {"se2.stop", false, &myscript::ExecSe2Stop},
-    {"se2", false, &myscript::ExecSe2},
-    {"music.stop", false, &myscript::ExecMusicStop},
-    {"music.high", false, &myscript::ExecMusicHigh},
-    {"music.off", false, &myscript::ExecMusicOff},
-    {"music", false, &myscript::ExecMusic},
-    {"music.replay", false, &myscript::ExecMusicReplay},
-    {"max", false, &myscript::ExecMax},
-    {"min", false, &myscript::ExecMin},
-    {"on.skip", false, &myscript::ExecOnSkip},
-    {"off.skip", false, &myscript::ExecOffSkip},
-    {"staffroll", true, &myscript::ExecStaffroll},
-    {"parainit", true, &myscript::ExecParainit},
+    {"else", false, &Run<&myscript::ExecElse>},  // kWordElse
+    {"flash", false, &Run<&myscript::ExecFlash>},
+    {"flash2", false, &Run<&myscript::ExecFlash2>},
+    {"load", false, &Run<&myscript::ExecLoad>},
+    {"load.merge", false, &Run<&myscript::ExecLoadMerge>},
+    {"call", false, &Run<&myscript::ExecCall>},
+    {"return", false, &Run<&myscript::ExecReturn>},
+    {"event2.", true, &Run<&myscript::ExecEvent2>},
+    {"event3.", true, &Run<&myscript::ExecEvent3>},
+    {"event1e.", true, &Run<&myscript::ExecEvent1e>},
+    {"event.", true, &Run<&myscript::ExecEvent>},
+    {"wait", false, &Run<&myscript::ExecWait>},
+    {"waitEX", false, &Run<&myscript::ExecWaitEX>},
+    {"userwait", false, &Run<&myscript::ExecUserwait>},
+    {"end", false, &Run<&myscript::ExecEnd>},
+    {"stop", false, &Run<&myscript::ExecEnd>},
+    {"jump", false, &Run<&myscript::ExecJump>},
+    {"goto", false, &Run<&myscript::ExecJump>},
+    {"if", false, &Run<&myscript::ExecIf>},
+    {"loop", false, &Run<&myscript::ExecLoop>},
+    {"dump", false, &Run<&myscript::ExecDump>},
+    {"status.", true, &Run<&myscript::ExecStatus>},
+    {"status02.", true, &Run<&myscript::ExecStatus02>},
+    {"schedule.", true, &Run<&myscript::ExecSchedule>},
+    {"girl.", true, &Run<&myscript::ExecGirl>},
+    {"oru01.", true, &Run<&myscript::ExecIgnored>},
+    {"saveload.", true, &Run<&myscript::ExecSaveload>},
+    {"d3d.", true, &Run<&myscript::ExecIgnored>},
+    {"battle", true, &Run<&myscript::ExecBattle>},
+    {"text.", true, &Run<&myscript::ExecText>},
+    {"print", false, &Run<&myscript::ExecPrint>},
+    {"select", true, &Run<&myscript::ExecSelect>},
+    {"on.goto", false, &Run<&myscript::ExecOnGoto>},
+    {"on.call", false, &Run<&myscript::ExecOnCall>},
+    {"snow.", true, &Run<&myscript::ExecSnow>},
+    {"fireball.", true, &Run<&myscript::ExecFireball>},
+    {"nebula.", true, &Run<&myscript::ExecNebula>},
+    {"matsuri.", true, &Run<&myscript::ExecMatsuri>},
+    {"face.", true, &Run<&myscript::ExecFace>},
+    {"bg.", true, &Run<&myscript::ExecBg>},
+    {"bgfunction", true, &Run<&myscript::ExecBgfunction>},
+    {"rand", true, &Run<&myscript::ExecRand>},
+    {"keyin.", true, &Run<&myscript::ExecKeyin>},
+    {"db01.", true, &Run<&myscript::ExecDb01>},
+    {"string.comp", false, &Run<&myscript::ExecStringComp>},
+    {"string.icomp", false, &Run<&myscript::ExecStringIcomp>},
+    {"string.copy", false, &Run<&myscript::ExecStringCopyWord>},
+    {"string.cat", false, &Run<&myscript::ExecStringCat>},
+    {"string.", true, &Run<&myscript::ExecString>},
+    {"command.", true, &Run<&myscript::ExecCommand>},
+    {"shopbotton.", true, &Run<&myscript::ExecShopbotton>},
+    {"calendar.", true, &Run<&myscript::ExecCalendar>},
+    {"title.", true, &Run<&myscript::ExecTitle>},
+    {"album.", true, &Run<&myscript::ExecAlbum>},
+    {"visual.", true, &Run<&myscript::ExecVisual>},
+    {"item.", true, &Run<&myscript::ExecItem>},
+    {"debug.", true, &Run<&myscript::ExecDebug>},
+    {"sound.", true, &Run<&myscript::ExecSound>},
+    {"voice.stop", false, &Run<&myscript::ExecVoiceStop>},
+    {"voice", false, &Run<&myscript::ExecVoice>},
+    {"se.stop", false, &Run<&myscript::ExecSeStop>},
+    {"se", false, &Run<&myscript::ExecSe>},
+    {"se2.stop", false, &Run<&myscript::ExecSe2Stop>},
+    {"se2", false, &Run<&myscript::ExecSe2>},
+    {"music.stop", false, &Run<&myscript::ExecMusicStop>},
+    {"music.high", false, &Run<&myscript::ExecMusicHigh>},
+    {"music.off", false, &Run<&myscript::ExecMusicOff>},
+    {"music", false, &Run<&myscript::ExecMusic>},
+    {"music.replay", false, &Run<&myscript::ExecMusicReplay>},
+    {"max", false, &Run<&myscript::ExecMax>},
+    {"min", false, &Run<&myscript::ExecMin>},
+    {"on.skip", false, &Run<&myscript::ExecOnSkip>},
+    {"off.skip", false, &Run<&myscript::ExecOffSkip>},
+    {"staffroll", true, &Run<&myscript::ExecStaffroll>},
+    {"parainit", true, &Run<&myscript::ExecParainit>},
 };
 
 namespace {
@@ -197,7 +204,7 @@ int myscript::ExecWord(int32_t word) {
     }
   }
   if (const int skip = SkipJump(); skip >= 0) return skip;
-  if (word >= 0) return (this->*kWords[word].exec)();
+  if (word >= 0) return kWords[word].exec();
   return word == kWordStatement ? ExecStatement() : ExecOther();
 }
 
@@ -215,9 +222,9 @@ int myscript::SkipJump() {
 }
 
 int myscript::ExecOther() {
-  const int32_t line = g_mytext01.GetLabelLine(0);
-  if (line >= 0) {
-    g_mytext01.Call(line);
+  const int32_t landing = g_mytext01.GetLanding(0);
+  if (landing >= 0) {
+    g_mytext01.CallLanding(landing);
     return kResultJumped;
   }
   const char* statement = g_mytext01.GetCurrentLine()->Data();
@@ -268,23 +275,22 @@ int myscript::ExecLoadMerge() {
 }
 
 int myscript::JumpTo(int32_t n) {
-  const int32_t line = g_mytext01.GetLabelLine(n);
-  if (line < 0) {
+  const int32_t landing = g_mytext01.GetLanding(n);
+  if (landing < 0) {
     myerror::Jump(g_mytext01.GetLabelName(n));
     return kResultLabelError;
   }
-  g_mytext01.Jump(line);
-  g_mytext01.PopBlocks();
+  g_mytext01.JumpToLanding(landing);
   return kResultJumped;
 }
 
 int myscript::CallTo(int32_t n) {
-  const int32_t line = g_mytext01.GetLabelLine(n);
-  if (line < 0) {
+  const int32_t landing = g_mytext01.GetLanding(n);
+  if (landing < 0) {
     myerror::JumpCall(g_mytext01.GetLabelName(n));
     return kResultLabelError;
   }
-  g_mytext01.Call(line);
+  g_mytext01.CallLanding(landing);
   return kResultJumped;
 }
 

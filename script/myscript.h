@@ -71,6 +71,8 @@ class myscript {
 
  private:
   struct Word;
+  template <int (myscript::*F)()>
+  static int Run();
   static const Word kWords[];
   // What a line's command word matched: a row of kWords, or one of these.
   enum : int32_t {

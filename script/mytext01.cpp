@@ -90,6 +90,8 @@ void mytext01::Release() {
   token_records_.shrink_to_fit();
   line_index_.clear();
   line_index_.shrink_to_fit();
+  line_count_ = 0;
+  fetchable_ = 0;
   forms_.clear();
   lines_.DeleteAll();
   current_line_ = -1;
@@ -162,10 +164,12 @@ int mytext01::Load(const char* name1, const char* name2, const char* name3) {
 
   const int32_t count = lines_.SplitLines(buffers_[active_]);
   line_index_.clear();
-  for (uustring* line = lines_.GetFirst(); line && GetLineCount() < count;
+  for (uustring* line = lines_.GetFirst(); line && static_cast<int32_t>(line_index_.size()) < count;
        line = lines_.GetNext()) {
     line_index_.push_back(line);
   }
+  line_count_ = static_cast<int32_t>(line_index_.size());
+  fetchable_ = std::min(line_count_, kLineRecords);
   if (count > kLineRecords) myerror::TextLineTable(count);
 
   g_myjump.Build(lines_);
@@ -173,10 +177,6 @@ int mytext01::Load(const char* name1, const char* name2, const char* name3) {
   g_myireko.Build(lines_);
   pc_ = 0;
   return 0;
-}
-
-int32_t mytext01::Cut(int32_t line) const {
-  return std::clamp(line, 0, GetLineCount());
 }
 
 void mytext01::Jump(int32_t line) {
@@ -348,6 +348,21 @@ int32_t mytext01::GetLabelLine(int32_t n) {
   if (name != t->text.Data()) return g_myjump.Find(name);
   if (t->label == kLabelUnknown) t->label = g_myjump.Find(name);
   return t->label;
+}
+
+int32_t mytext01::BindLanding(int32_t n) {
+  TokenRecord* t = Token(n);
+  if (!t) return -1;
+  const uint32_t generation = g_myparameter.Generation();
+  LineRecord* record = n == 1 && current_line_ == pc_ ? CurrentRecord() : nullptr;
+  const int32_t line = GetLabelLine(n);
+  const int32_t landing = line < 0 ? -1 : line + 1;
+  // A word that names a variable is looked up again at each run.
+  if (record && SlotOf(*t) == -1) {
+    record->landing = landing;
+    record->landing_generation = generation;
+  }
+  return landing;
 }
 
 mycalcform& mytext01::NewForm(mycalcform*& form) {

@@ -15,6 +15,7 @@
 #include "script/mycalcform.h"
 #include "script/mycalculate.h"
 #include "script/myireko.h"
+#include "script/myparameter.h"
 
 class mytext01 {
  public:
@@ -60,7 +61,7 @@ class mytext01 {
   // Makes the token list hold the tokens of the current line; 0 when there is no such line.
   int FetchLine() {
     // The usual case inline: a line tokenized before.
-    if (pc_ >= 0 && pc_ < static_cast<int32_t>(line_index_.size()) && pc_ < kLineRecords) {
+    if (static_cast<uint32_t>(pc_) < static_cast<uint32_t>(fetchable_)) {
       const LineRecord& record = line_records_[static_cast<size_t>(pc_)];
       // Records are only filled below and only emptied with the token records.
       if (record.tokenized) {
@@ -77,7 +78,7 @@ class mytext01 {
   static constexpr int32_t kNoLine = INT32_MIN + 1;
   int32_t FetchLineWord() {
     // The usual case inline, as in FetchLine.
-    if (pc_ >= 0 && pc_ < GetLineCount() && pc_ < kLineRecords) {
+    if (static_cast<uint32_t>(pc_) < static_cast<uint32_t>(fetchable_)) {
       const LineRecord& record = line_records_[static_cast<size_t>(pc_)];
       if (record.tokenized) {
         current_line_ = pc_;
@@ -120,6 +121,28 @@ class mytext01 {
   // The line of the label named by token n; -1 without token or label. Labels change only with
   // a load, so each token's own answer is kept with it.
   int32_t GetLabelLine(int32_t n);
+  // Where a jump or call to the label of token n lands: the line after the label's own, which
+  // does nothing; -1 without token or label. Token 1's landing is bound with its line until the
+  // next load, and holds while no variable takes the token's name (a variable's text may name
+  // another label at each run).
+  int32_t GetLanding(int32_t n) {
+    // The fetched line is the current one: its record exists.
+    if (n == 1 && current_line_ == pc_ && current_count_ > 1) {
+      const LineRecord& record = line_records_[static_cast<size_t>(pc_)];
+      if (record.landing != kNotFound && record.landing_generation == g_myparameter.Generation()) {
+        return record.landing;
+      }
+    }
+    return BindLanding(n);
+  }
+  // A jump to a landing: the blocks that the label's line has left are closed there, as a jump to
+  // that line closes them, and the run goes on past it.
+  void JumpToLanding(int32_t landing) {
+    pc_ = Cut(landing - 1);
+    PopBlocks();
+    pc_ = Cut(landing);
+  }
+  void CallLanding(int32_t landing) { Call(landing); }
   // The slot of the variable that word token n names, looked up once per generation of the
   // variable store (a load or the built-ins afresh may change it); kElementSlot for a word with
   // a "[" (its element is resolved each time), -1 for any other token or a name of none.
@@ -145,7 +168,7 @@ class mytext01 {
   // The same copied into out (size bytes with its terminator); safe from any thread.
   void CopyScriptName(char* out, int32_t size) const;
   int32_t GetProgramCounter() const { return pc_; }
-  int32_t GetLineCount() const { return static_cast<int32_t>(line_index_.size()); }
+  int32_t GetLineCount() const { return line_count_; }
   // Line i as split (its whole length); none when there is no such line.
   uustring* GetLine(int32_t i);
   // Token records in use since the last load.
@@ -161,6 +184,9 @@ class mytext01 {
     // The indentation table changes only with a load: the block ends found from this line.
     int32_t block_start = kNotFound;
     int32_t block_end = kNotFound;
+    // GetLanding's answer for token 1, bound in generation landing_generation of the store.
+    int32_t landing = kNotFound;
+    uint32_t landing_generation = 0;
   };
   static constexpr int32_t kNotFound = INT32_MIN;
   // The line's record when the counter is on a line that has one.
@@ -180,7 +206,11 @@ class mytext01 {
     uint32_t slot_generation = 0;
   };
 
-  int32_t Cut(int32_t line) const;
+  // GetLanding when the line's landing is not bound yet.
+  int32_t BindLanding(int32_t n);
+  int32_t Cut(int32_t line) const {
+    return line < 0 ? 0 : line > GetLineCount() ? GetLineCount() : line;
+  }
   // GetVariableSlot and GetLabelName of a token of the current line, n its number.
   int32_t SlotOf(TokenRecord& t);
   const char* LabelNameOf(int32_t n, TokenRecord& t);
@@ -207,6 +237,9 @@ class mytext01 {
   // Each form on its own: it stays where it is while others are added, until the next load.
   std::vector<std::unique_ptr<mycalcform>> forms_;
   int32_t pc_ = 0;
+  // The line count, and the lines below it that have a record.
+  int32_t line_count_ = 0;
+  int32_t fetchable_ = 0;
   // The fetched line and where its tokens are among the records.
   int32_t current_line_ = -1;
   int32_t current_first_ = 0;

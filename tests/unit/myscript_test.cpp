@@ -172,16 +172,15 @@ TEST_F(Dispatcher, JumpsCallsReturnsAndTheirErrors) {
       "on.goto 1 gone",   // 12
   });
   // Each line as the run loop takes it: the code, then the program counter after the advance.
+  // A jump or call lands past the label's line, which does nothing.
   const struct {
     int code;
     int32_t pc_after;
   } steps[] = {
-      {kResultJumped, 2},      {kResultNext, 3},        {kResultJumped, 1},
-      {kResultJumped, 4},      {kResultNext, 5},        {kResultJumped, 2},
-      {kResultNext, 3},        {kResultJumped, 6},      {kResultJumped, 2},
-      {kResultNext, 3},        {kResultJumped, 7},      {kResultJumped, 8},
-      {kResultNext, 9},        {kResultLabelError, 10}, {kResultLabelError, 11},
-      {kResultLabelError, 12}, {kResultLabelError, 13},
+      {kResultJumped, 3},      {kResultJumped, 1},      {kResultJumped, 5},
+      {kResultJumped, 3},      {kResultJumped, 6},      {kResultJumped, 3},
+      {kResultJumped, 7},      {kResultJumped, 9},      {kResultLabelError, 10},
+      {kResultLabelError, 11}, {kResultLabelError, 12}, {kResultLabelError, 13},
   };
   for (const auto& s : steps) {
     const int32_t pc = g_mytext01.GetProgramCounter();
@@ -252,10 +251,10 @@ TEST_F(Dispatcher, KeptLinesFollowLoadsAndValues) {
   EXPECT_EQ(Int("n"), 7);
   g_mytext01.Jump(4);
   EXPECT_EQ(g_myscript.ExecLine(), kResultJumped) << "now a label call";
-  EXPECT_EQ(g_mytext01.GetProgramCounter(), 7);
+  EXPECT_EQ(g_mytext01.GetProgramCounter(), 8);
   // A label named by a string variable: its text at each run.
   Load({".s = \"one\"", "goto s", "#one", "#two"});
-  for (const auto& [label, line] : {std::pair{"one", 2}, {"two", 3}}) {
+  for (const auto& [label, line] : {std::pair{"one", 3}, {"two", 4}}) {
     ASSERT_EQ(g_myparameter.Find("s"), 1);
     g_myparameter.SetString(label, 0);
     g_mytext01.Jump(1);
@@ -439,4 +438,98 @@ TEST_F(Dispatcher, TheRunLoopsStepPassesOverLinesThatDoNothing) {
   EXPECT_EQ(g_myscript.Step(), kResultNoLine);
   EXPECT_EQ(g_mytext01.GetProgramCounter(), g_mytext01.GetLineCount());
   EXPECT_EQ(g_myscript.NextLine(), 0);
+}
+
+namespace {
+
+// Runs the script from its first line as the run loop does, without frames, to its end or its
+// last line (limit lines at most).
+int RunSteps(int limit = 100) {
+  g_mytext01.Jump(0);
+  for (int n = 0; n < limit; ++n) {
+    const int code = g_myscript.Step();
+    if (code == kResultEnd || code == kResultNoLine) return code;
+    if (code != kResultJumped && g_myscript.NextLine() == 0) return kResultNoLine;
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(Dispatcher, JumpsLandPastTheirLabelsAsAJumpToTheLabelWould) {
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    int32_t x, y;
+  } cases[] = {
+      // The taken block is closed at the label's indent, not the indent of the line after it:
+      // the "else" below is no longer the taken block's, so its body runs.
+      {"out of a block",
+       {".x = 0", ".y = 0", "if 1 < 2", "    goto lab", "#lab", "    x = 1", "else", "    y = 1",
+        "end"},
+       1,
+       1},
+      {"into a block",
+       {".x = 0", ".y = 0", "goto lab", "if 2 < 1", "    #lab", "    x = 1", "x = x + 10", "end"},
+       11,
+       0},
+      {"a call and its return",
+       {".x = 0", ".y = 0", "call sub", "y = x + 1", "end", "#sub", "x = 5", "return"},
+       5,
+       6},
+      {"a label call from inside a block",
+       {".x = 0", ".y = 0", "if 1 < 2", "    sub", "    y = 2", "end", "#sub", "x = 7", "return"},
+       7,
+       2},
+      {"the label on the last line",
+       {".x = 0", ".y = 0", "x = 3", "goto lab", "x = 4", "#lab"},
+       3,
+       0},
+  };
+  for (const auto& c : cases) {
+    Load(c.lines);
+    const int code = RunSteps();
+    EXPECT_NE(code, -1) << c.name;
+    EXPECT_EQ(Int("x"), c.x) << c.name;
+    EXPECT_EQ(Int("y"), c.y) << c.name;
+    EXPECT_EQ(g_myireko.BlockCount(), 0) << c.name;
+    EXPECT_EQ(g_LineNumberStack.Depth(), 0) << c.name;
+  }
+  EXPECT_EQ(recorder_.TakeHeads(), std::vector<std::string>{});
+}
+
+TEST_F(Dispatcher, ALineDecodedInOneScriptIsDecodedAfreshInTheNext) {
+  // The jump stays on line 1 from load to load, the call on line 3 in two loads; their labels
+  // move.
+  const struct {
+    std::vector<std::string> lines;
+    int32_t x;
+  } loads[] = {
+      {{".x = 0", "goto lab", "#lab", "call sub", "x = x + 2", "end", "#sub", "x = x + 100",
+        "return"},
+       102},
+      {{".x = 0", "goto lab", "call sub", "x = x + 2", "end", "#lab", "x = x + 1", "x = x + 4",
+        "end"},
+       5},
+      {{".x = 0", "goto lab", "#lab", "call sub", "x = x + 2", "end", "x = x + 50", "#sub",
+        "x = x + 3", "return"},
+       5},
+      // No label now: the jump is reported and the run goes on below it.
+      {{".x = 0", "goto lab", "x = 1", "#lab2", "x = x + 8", "end"}, 9},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < std::size(loads); ++i) {
+      Load(loads[i].lines);
+      for (int run = 0; run < 2; ++run) {
+        RunSteps();
+        EXPECT_EQ(Int("x"), loads[i].x) << "load " << i << ", run " << run;
+        ASSERT_EQ(g_myparameter.Find("x"), 1);
+        g_myparameter.SetInt(0, 0);
+        g_LineNumberStack.Clear();
+      }
+    }
+  }
+  const auto got = recorder_.TakeHeads();
+  const auto missing = [] { myerror::Jump("lab"); };
+  EXPECT_EQ(got, Expected({missing, missing, missing, missing})) << "once a run of the last";
 }
