@@ -222,8 +222,8 @@ int myscript::SkipJump() {
 }
 
 int myscript::ExecOther() {
-  const int32_t landing = g_mytext01.GetLanding(0);
-  if (landing >= 0) {
+  const mytext01::Landing landing = g_mytext01.GetLanding(0);
+  if (landing.label >= 0) {
     g_mytext01.CallLanding(landing);
     return kResultJumped;
   }
@@ -275,8 +275,8 @@ int myscript::ExecLoadMerge() {
 }
 
 int myscript::JumpTo(int32_t n) {
-  const int32_t landing = g_mytext01.GetLanding(n);
-  if (landing < 0) {
+  const mytext01::Landing landing = g_mytext01.GetLanding(n);
+  if (landing.label < 0) {
     myerror::Jump(g_mytext01.GetLabelName(n));
     return kResultLabelError;
   }
@@ -285,8 +285,8 @@ int myscript::JumpTo(int32_t n) {
 }
 
 int myscript::CallTo(int32_t n) {
-  const int32_t landing = g_mytext01.GetLanding(n);
-  if (landing < 0) {
+  const mytext01::Landing landing = g_mytext01.GetLanding(n);
+  if (landing.label < 0) {
     myerror::JumpCall(g_mytext01.GetLabelName(n));
     return kResultLabelError;
   }

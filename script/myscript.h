@@ -76,9 +76,9 @@ class myscript {
   static const Word kWords[];
   // What a line's command word matched: a row of kWords, or one of these.
   enum : int32_t {
-    kWordElse = 0,        // the first row
-    kWordOther = -1,      // a label call or an assignment
-    kWordPassive = -2,    // a comment, label or declaration, or no word
+    kWordElse = 0,                          // the first row
+    kWordOther = -1,                        // a label call or an assignment
+    kWordPassive = mytext01::kWordPassive,  // a comment, label or declaration, or no word
     kWordStatement = -3,  // an assignment found to be one: no label has its name, no quote
     kWordNoLine = -4,     // no current line (never kept with a line)
   };

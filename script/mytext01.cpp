@@ -350,19 +350,24 @@ int32_t mytext01::GetLabelLine(int32_t n) {
   return t->label;
 }
 
-int32_t mytext01::BindLanding(int32_t n) {
+mytext01::Landing mytext01::BindLanding(int32_t n) {
   TokenRecord* t = Token(n);
-  if (!t) return -1;
+  if (!t) return {-1, -1};
   const uint32_t generation = g_myparameter.Generation();
-  LineRecord* record = n == 1 && current_line_ == pc_ ? CurrentRecord() : nullptr;
   const int32_t line = GetLabelLine(n);
-  const int32_t landing = line < 0 ? -1 : line + 1;
+  if (line < 0) return {-1, -1};
+  // Until its first fetch the label's line is taken as any line: it is tokenized then, and
+  // what its word is shows only then.
+  if (line >= fetchable_) return {line, line};
+  const LineRecord& label = line_records_[static_cast<size_t>(line)];
+  if (!label.tokenized || label.word != kWordPassive) return {line, line};
   // A word that names a variable is looked up again at each run.
-  if (record && SlotOf(*t) == -1) {
-    record->landing = landing;
-    record->landing_generation = generation;
+  if (n == 1 && current_line_ == pc_ && SlotOf(*t) == -1) {
+    LineRecord& record = line_records_[static_cast<size_t>(pc_)];
+    record.landing = line;
+    record.landing_generation = generation;
   }
-  return landing;
+  return {line, line + 1};
 }
 
 mycalcform& mytext01::NewForm(mycalcform*& form) {

@@ -121,28 +121,34 @@ class mytext01 {
   // The line of the label named by token n; -1 without token or label. Labels change only with
   // a load, so each token's own answer is kept with it.
   int32_t GetLabelLine(int32_t n);
-  // Where a jump or call to the label of token n lands: the line after the label's own, which
-  // does nothing; -1 without token or label. Token 1's landing is bound with its line until the
-  // next load, and holds while no variable takes the token's name (a variable's text may name
-  // another label at each run).
-  int32_t GetLanding(int32_t n) {
+  // Where a jump or call to the label of token n goes: the label's line, and the line the run
+  // goes on from. That is the line after the label's once its line is known to do nothing (it
+  // was fetched and its word kept as kWordPassive), else the label's line itself, which the run
+  // then fetches as any line. label is -1 without token or label. Token 1's answer is bound
+  // with its line until the next load while no variable takes the token's name (a variable's
+  // text may name another label at each run).
+  struct Landing {
+    int32_t label;
+    int32_t resume;
+  };
+  Landing GetLanding(int32_t n) {
     // The fetched line is the current one: its record exists.
     if (n == 1 && current_line_ == pc_ && current_count_ > 1) {
       const LineRecord& record = line_records_[static_cast<size_t>(pc_)];
       if (record.landing != kNotFound && record.landing_generation == g_myparameter.Generation()) {
-        return record.landing;
+        return {record.landing, record.landing + 1};
       }
     }
     return BindLanding(n);
   }
-  // A jump to a landing: the blocks that the label's line has left are closed there, as a jump to
-  // that line closes them, and the run goes on past it.
-  void JumpToLanding(int32_t landing) {
-    pc_ = Cut(landing - 1);
+  // A jump: the blocks that the label's line has left are closed there, as a jump to that line
+  // closes them, and the run goes on from the landing.
+  void JumpToLanding(Landing landing) {
+    pc_ = Cut(landing.label);
     PopBlocks();
-    pc_ = Cut(landing);
+    pc_ = Cut(landing.resume);
   }
-  void CallLanding(int32_t landing) { Call(landing); }
+  void CallLanding(Landing landing) { Call(landing.resume); }
   // The slot of the variable that word token n names, looked up once per generation of the
   // variable store (a load or the built-ins afresh may change it); kElementSlot for a word with
   // a "[" (its element is resolved each time), -1 for any other token or a name of none.
@@ -152,6 +158,8 @@ class mytext01 {
   // The dispatcher's match of the current line's command word, kept with the line's tokens until
   // the next load (or merge): kWordUnmatched until it is set.
   static constexpr int32_t kWordUnmatched = INT32_MIN;
+  // The word kept for a line that does nothing: a comment, a label, a declaration or no word.
+  static constexpr int32_t kWordPassive = -2;
   int32_t GetLineWord() const {
     return current_line_ >= 0 && current_line_ < GetLineCount()
                ? line_records_[static_cast<size_t>(current_line_)].word
@@ -184,7 +192,8 @@ class mytext01 {
     // The indentation table changes only with a load: the block ends found from this line.
     int32_t block_start = kNotFound;
     int32_t block_end = kNotFound;
-    // GetLanding's answer for token 1, bound in generation landing_generation of the store.
+    // The label line of GetLanding's answer for token 1 (the run goes on below it), bound in
+    // generation landing_generation of the store.
     int32_t landing = kNotFound;
     uint32_t landing_generation = 0;
   };
@@ -207,7 +216,7 @@ class mytext01 {
   };
 
   // GetLanding when the line's landing is not bound yet.
-  int32_t BindLanding(int32_t n);
+  Landing BindLanding(int32_t n);
   int32_t Cut(int32_t line) const {
     return line < 0 ? 0 : line > GetLineCount() ? GetLineCount() : line;
   }

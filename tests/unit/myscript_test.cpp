@@ -172,14 +172,15 @@ TEST_F(Dispatcher, JumpsCallsReturnsAndTheirErrors) {
       "on.goto 1 gone",   // 12
   });
   // Each line as the run loop takes it: the code, then the program counter after the advance.
-  // A jump or call lands past the label's line, which does nothing.
+  // A label's line is run once like any other; later jumps and calls go on below it.
   const struct {
     int code;
     int32_t pc_after;
   } steps[] = {
-      {kResultJumped, 3},      {kResultJumped, 1},      {kResultJumped, 5},
-      {kResultJumped, 3},      {kResultJumped, 6},      {kResultJumped, 3},
-      {kResultJumped, 7},      {kResultJumped, 9},      {kResultLabelError, 10},
+      {kResultJumped, 2},      {kResultNext, 3},        {kResultJumped, 1},
+      {kResultJumped, 4},      {kResultNext, 5},        {kResultJumped, 3},
+      {kResultJumped, 6},      {kResultJumped, 3},      {kResultJumped, 7},
+      {kResultJumped, 8},      {kResultNext, 9},        {kResultLabelError, 10},
       {kResultLabelError, 11}, {kResultLabelError, 12}, {kResultLabelError, 13},
   };
   for (const auto& s : steps) {
@@ -251,10 +252,10 @@ TEST_F(Dispatcher, KeptLinesFollowLoadsAndValues) {
   EXPECT_EQ(Int("n"), 7);
   g_mytext01.Jump(4);
   EXPECT_EQ(g_myscript.ExecLine(), kResultJumped) << "now a label call";
-  EXPECT_EQ(g_mytext01.GetProgramCounter(), 8);
+  EXPECT_EQ(g_mytext01.GetProgramCounter(), 7);
   // A label named by a string variable: its text at each run.
   Load({".s = \"one\"", "goto s", "#one", "#two"});
-  for (const auto& [label, line] : {std::pair{"one", 3}, {"two", 4}}) {
+  for (const auto& [label, line] : {std::pair{"one", 2}, {"two", 3}}) {
     ASSERT_EQ(g_myparameter.Find("s"), 1);
     g_myparameter.SetString(label, 0);
     g_mytext01.Jump(1);
@@ -456,46 +457,67 @@ int RunSteps(int limit = 100) {
 
 }  // namespace
 
-TEST_F(Dispatcher, JumpsLandPastTheirLabelsAsAJumpToTheLabelWould) {
+TEST_F(Dispatcher, JumpsPastALabelsLineDoWhatAJumpToItDoes) {
+  // Each script runs twice after its load (each run sets x and y first): the first run takes
+  // each label's line as any line, the second goes on below the lines known to do nothing.
+  // Both end alike.
   const struct {
     const char* name;
     std::vector<std::string> lines;
     int32_t x, y;
+    int errors;  // boxes per run
   } cases[] = {
       // The taken block is closed at the label's indent, not the indent of the line after it:
       // the "else" below is no longer the taken block's, so its body runs.
       {"out of a block",
-       {".x = 0", ".y = 0", "if 1 < 2", "    goto lab", "#lab", "    x = 1", "else", "    y = 1",
+       {"x = 0", "y = 0", "if 1 < 2", "    goto lab", "#lab", "    x = 1", "else", "    y = 1",
         "end"},
        1,
-       1},
+       1,
+       0},
       {"into a block",
-       {".x = 0", ".y = 0", "goto lab", "if 2 < 1", "    #lab", "    x = 1", "x = x + 10", "end"},
+       {"x = 0", "y = 0", "goto lab", "if 2 < 1", "    #lab", "    x = 1", "x = x + 10", "end"},
        11,
+       0,
        0},
       {"a call and its return",
-       {".x = 0", ".y = 0", "call sub", "y = x + 1", "end", "#sub", "x = 5", "return"},
+       {"x = 0", "y = 0", "call sub", "y = x + 1", "end", "#sub", "x = 5", "return"},
        5,
-       6},
-      {"a label call from inside a block",
-       {".x = 0", ".y = 0", "if 1 < 2", "    sub", "    y = 2", "end", "#sub", "x = 7", "return"},
-       7,
-       2},
-      {"the label on the last line",
-       {".x = 0", ".y = 0", "x = 3", "goto lab", "x = 4", "#lab"},
-       3,
+       6,
        0},
+      {"a label call from inside a block",
+       {"x = 0", "y = 0", "if 1 < 2", "    sub", "    y = 2", "end", "#sub", "x = 7", "return"},
+       7,
+       2,
+       0},
+      {"the label on the last line",
+       {"x = 0", "y = 0", "x = 3", "goto lab", "x = 4", "#lab"},
+       3,
+       0,
+       0},
+      // Indented by a full-width space: a label to the table, but a line whose word is no
+      // label mark, so it runs (a statement without "=") at every jump.
+      {"a label line that is run",
+       {"x = 0", "y = 0", "goto lab", "x = 9", "\x81\x40#lab", "y = 4", "end"},
+       0,
+       4,
+       1},
   };
   for (const auto& c : cases) {
-    Load(c.lines);
-    const int code = RunSteps();
-    EXPECT_NE(code, -1) << c.name;
-    EXPECT_EQ(Int("x"), c.x) << c.name;
-    EXPECT_EQ(Int("y"), c.y) << c.name;
-    EXPECT_EQ(g_myireko.BlockCount(), 0) << c.name;
-    EXPECT_EQ(g_LineNumberStack.Depth(), 0) << c.name;
+    std::vector<std::string> lines = {".x = 0", ".y = 0"};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    Load(lines);
+    for (int run = 0; run < 2; ++run) {
+      const int code = RunSteps();
+      EXPECT_NE(code, -1) << c.name << ", run " << run;
+      EXPECT_EQ(Int("x"), c.x) << c.name << ", run " << run;
+      EXPECT_EQ(Int("y"), c.y) << c.name << ", run " << run;
+      EXPECT_EQ(g_myireko.BlockCount(), 0) << c.name << ", run " << run;
+      EXPECT_EQ(g_LineNumberStack.Depth(), 0) << c.name << ", run " << run;
+      EXPECT_EQ(recorder_.TakeHeads().size(), static_cast<size_t>(c.errors))
+          << c.name << ", run " << run;
+    }
   }
-  EXPECT_EQ(recorder_.TakeHeads(), std::vector<std::string>{});
 }
 
 TEST_F(Dispatcher, ALineDecodedInOneScriptIsDecodedAfreshInTheNext) {
