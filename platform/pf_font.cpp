@@ -72,11 +72,20 @@ struct FaceRef {
   std::string family;
 };
 
+// Where fonts-arphic-uming installs the default face: Windows names, which every game uses, are
+// looked up here first, since loading fontconfig's configuration and font list costs more than
+// the rest of the display's start-up.
+constexpr char kDefaultFile[] = "/usr/share/fonts/truetype/arphic/uming.ttc";
+
 // --- fontconfig: one configuration for the process, asked under one lock.
 std::mutex g_fc_mu;
+std::atomic<bool> g_fc_loaded{false};
 
 FcConfig* Config() {
-  static FcConfig* config = FcInitLoadConfigAndFonts();
+  static FcConfig* config = [] {
+    g_fc_loaded = true;
+    return FcInitLoadConfigAndFonts();
+  }();
   return config;
 }
 
@@ -128,6 +137,12 @@ bool Match(const std::string& family, bool exact, FaceRef* out) {
   return ok && family_ok;
 }
 
+bool HasCjk(FT_Face face);
+
+// The default family's face in its installed file, found without fontconfig: the first face of
+// the file of that family with Traditional Chinese, as fontconfig's match gives.
+bool DefaultFaceInFile(FaceRef* out);
+
 // What a face name gives, looked up once per name.
 bool Resolve(const std::string& name, FaceRef* out) {
   std::lock_guard<std::mutex> lock(g_fc_mu);
@@ -140,7 +155,8 @@ bool Resolve(const std::string& name, FaceRef* out) {
   bool windows = name.empty();
   for (const char* w : kWindowsNames) windows = windows || SameName(name, w);
   FaceRef ref;
-  const bool found = (!windows && Match(name, true, &ref)) || Match(kDefaultFamily, true, &ref) ||
+  const bool found = (windows && DefaultFaceInFile(&ref)) ||
+                     (!windows && Match(name, true, &ref)) || Match(kDefaultFamily, true, &ref) ||
                      Match("", false, &ref);
   if (!found) return false;
   resolved.emplace(name, ref);
@@ -160,16 +176,44 @@ FT_Library Library() {
   return lib;
 }
 
-FT_Face OpenFace(const FaceRef& ref) {
+std::map<std::pair<std::string, int>, FT_Face>& Faces() {
   static std::map<std::pair<std::string, int>, FT_Face> faces;
+  return faces;
+}
+
+FT_Face OpenFace(const FaceRef& ref) {
   auto key = std::make_pair(ref.path, ref.index);
-  auto it = faces.find(key);
-  if (it != faces.end()) return it->second;
+  auto it = Faces().find(key);
+  if (it != Faces().end()) return it->second;
   FT_Library lib = Library();
   FT_Face face = nullptr;
   if (!lib || FT_New_Face(lib, ref.path.c_str(), ref.index, &face) != 0) return nullptr;
-  faces.emplace(key, face);
+  Faces().emplace(key, face);
   return face;
+}
+
+bool HasCjk(FT_Face face) {
+  return FT_Get_Char_Index(face, 0x4E2D) != 0 && FT_Get_Char_Index(face, 0x3002) != 0;
+}
+
+bool DefaultFaceInFile(FaceRef* out) {
+  std::lock_guard<std::mutex> lock(g_ft_mu);
+  FT_Library lib = Library();
+  if (!lib) return false;
+  for (FT_Long i = 0, faces = 1; i < faces; ++i) {
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib, kDefaultFile, i, &face) != 0) return false;
+    faces = face->num_faces;
+    const std::string family = face->family_name ? face->family_name : "";
+    if (SameName(family, kDefaultFamily) && HasCjk(face)) {
+      *out = FaceRef{kDefaultFile, static_cast<int>(i), family};
+      // Kept for the fonts made of it.
+      if (!Faces().emplace(std::make_pair(out->path, out->index), face).second) FT_Done_Face(face);
+      return true;
+    }
+    FT_Done_Face(face);
+  }
+  return false;
 }
 
 // A rendered glyph: coverage 0..255 of w x h pixels placed at (left, top) from the cell's
@@ -565,6 +609,10 @@ bool TextOutUtf8(Dc& dc, int32_t x, int32_t y, std::string_view utf8) {
     pen += static_cast<int64_t>(narrow ? 1 : 2) * f->cell_w;
   }
   return true;
+}
+
+bool FontConfigLoaded() {
+  return g_fc_loaded.load();
 }
 
 void SetGlyphCache(bool on) {

@@ -3,7 +3,8 @@
 //
 // A face name (in the font's character set) resolves through fontconfig for Traditional Chinese;
 // Windows names, empty names and names that find no face with CJK characters all give the
-// Debian fonts-arphic-uming face, whose fixed pitch makes a two-byte character two cells. The
+// Debian fonts-arphic-uming face (for the first two read from its installed file when it is
+// there, without loading fontconfig), whose fixed pitch makes a two-byte character two cells. The
 // cell height (ascent + descent) is the LOGFONT's height, the one-byte cell its width; bold is the
 // outline emboldened. Glyphs are rendered once and cached; grey antialiasing blends the text
 // colour over what lies below.
@@ -81,6 +82,10 @@ bool TextOut(Dc& dc, int32_t x, int32_t y, const char* text, int32_t n);
 // The platform's own boxes: UTF-8 text drawn transparently with the DC's font and colour, a
 // character below U+0080 (or a half-width katakana) one cell wide, any other two.
 bool TextOutUtf8(Dc& dc, int32_t x, int32_t y, std::string_view utf8);
+
+// Whether fontconfig's configuration and font list have been loaded in this process: a Windows
+// face name finds the Debian face in its file without them.
+bool FontConfigLoaded();
 
 // For benchmarks: the glyph cache on (the default) or off, when every draw renders its glyphs
 // through FreeType; and dropping every cached glyph.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -108,6 +110,32 @@ TEST(Font, FaceNamesResolveToAFaceWithChineseCharacters) {
     ASSERT_TRUE(f) << c.name;
     EXPECT_EQ(f->Family(), c.family) << c.name;
   }
+}
+
+// Loading fontconfig's configuration and font list costs more than the rest of the display's
+// start-up: the Windows names every game uses find the default face without it, and it must be
+// the face fontconfig would give. Run in a process of its own, which nothing has loaded yet.
+TEST(Font, WindowsNamesFindFontconfigsDefaultFaceWithoutLoadingIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string text = "\xa4\xa4\xb0\xea\xbbP\xa4\xe9\xa5\xbb AB";  // 中國與日本
+        auto windows = pf::Font::CreateIndirect(MakeLogFont("MingLiU", 12, 16, 0));
+        if (!windows || pf::FontConfigLoaded()) {
+          std::fprintf(stderr, "MingLiU loaded fontconfig\n");
+          std::_Exit(1);
+        }
+        // A name no face has goes through fontconfig to the default face.
+        auto matched = pf::Font::CreateIndirect(MakeLogFont("No Such Face", 12, 16, 0));
+        if (!matched || !pf::FontConfigLoaded() || matched->Family() != windows->Family() ||
+            Drawn(*matched, text, 3, 180).mem != Drawn(*windows, text, 3, 180).mem) {
+          std::fprintf(stderr, "fontconfig gives %s, the file %s\n",
+                       matched ? matched->Family().c_str() : "none", windows->Family().c_str());
+          std::_Exit(2);
+        }
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Font, TheCellIsTheLogFontsHeightAndWidth) {
