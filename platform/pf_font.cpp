@@ -76,6 +76,9 @@ struct FaceRef {
 // looked up here first, since loading fontconfig's configuration and font list costs more than
 // the rest of the display's start-up.
 constexpr char kDefaultFile[] = "/usr/share/fonts/truetype/arphic/uming.ttc";
+// The face of that family in the file as the package ships it, tried first: opening a face of a
+// CJK file reads much of it, so the others are opened only when it is not that one.
+constexpr int kDefaultIndex = 2;
 
 // --- fontconfig: one configuration for the process, asked under one lock.
 std::mutex g_fc_mu;
@@ -196,22 +199,35 @@ bool HasCjk(FT_Face face) {
   return FT_Get_Char_Index(face, 0x4E2D) != 0 && FT_Get_Char_Index(face, 0x3002) != 0;
 }
 
+// g_ft_mu held. Whether face index of the default file is of the default family with
+// Traditional Chinese; *faces gets the file's number of faces (0 when it cannot be read).
+bool DefaultFaceAt(FT_Long index, FT_Long* faces, FaceRef* out) {
+  FT_Library lib = Library();
+  FT_Face face = nullptr;
+  *faces = 0;
+  if (!lib || FT_New_Face(lib, kDefaultFile, index, &face) != 0) return false;
+  *faces = face->num_faces;
+  const std::string family = face->family_name ? face->family_name : "";
+  if (!SameName(family, kDefaultFamily) || !HasCjk(face)) {
+    FT_Done_Face(face);
+    return false;
+  }
+  *out = FaceRef{kDefaultFile, static_cast<int>(index), family};
+  // Kept for the fonts made of it.
+  if (!Faces().emplace(std::make_pair(out->path, out->index), face).second) FT_Done_Face(face);
+  return true;
+}
+
 bool DefaultFaceInFile(FaceRef* out) {
   std::lock_guard<std::mutex> lock(g_ft_mu);
-  FT_Library lib = Library();
-  if (!lib) return false;
-  for (FT_Long i = 0, faces = 1; i < faces; ++i) {
-    FT_Face face = nullptr;
-    if (FT_New_Face(lib, kDefaultFile, i, &face) != 0) return false;
-    faces = face->num_faces;
-    const std::string family = face->family_name ? face->family_name : "";
-    if (SameName(family, kDefaultFamily) && HasCjk(face)) {
-      *out = FaceRef{kDefaultFile, static_cast<int>(i), family};
-      // Kept for the fonts made of it.
-      if (!Faces().emplace(std::make_pair(out->path, out->index), face).second) FT_Done_Face(face);
-      return true;
-    }
-    FT_Done_Face(face);
+  FT_Long faces = 0;
+  if (DefaultFaceAt(kDefaultIndex, &faces, out)) return true;
+  // The others in order; the first tells how many there are when that face could not be read.
+  for (FT_Long i = 0, n = std::max<FT_Long>(faces, 1); i < n; ++i) {
+    if (i == kDefaultIndex) continue;
+    FT_Long count = 0;
+    if (DefaultFaceAt(i, &count, out)) return true;
+    if (i == 0 && faces == 0) n = count;
   }
   return false;
 }
