@@ -22,7 +22,13 @@ class uutimer {
   // The frame loop, once a frame, right after it has read the input: the next tick may come.
   void InputTaken() {
     if (paced_) taken_.Set();
+    if (taken_hook_) taken_hook_();
   }
+  // For tests: runs on the frame loop's thread right after InputTaken, where a paced clock's
+  // next tick may already be feeding its input; a test feeds there what the quickest tick would
+  // bring. Null for none.
+  using TakenHook = void (*)();
+  static void SetTakenHook(TakenHook hook) { taken_hook_ = hook; }
   int PeriodMs() const { return period_ms_; }
   // The game thread, once the modules are loaded: from here on a frame loop that takes no tick
   // for a while counts as stalled. Loading may take as long as it needs.
@@ -42,6 +48,7 @@ class uutimer {
   pf::Event taken_{false};
   pf::PeriodicTimer timer_;
   int period_ms_ = 30;
+  inline static TakenHook taken_hook_ = nullptr;
 };
 
 extern uutimer g_uutimer;

@@ -213,10 +213,13 @@ int mygameloop::Frame(int& mode_clicked) {
   g_frmmes01.Step();
   if (g_text_flash) g_frmmes01.ShowAll();
   g_uuinput.Poll();
-  g_uutimer.InputTaken();
-  // Both are taken, so a switch and a repaint in one frame are served by one repaint.
+  // Both are taken, so a switch and a repaint in one frame are served by one repaint. They are
+  // the window's answers to input, so they are taken with the input, before the next tick may
+  // bring more: taken after it, the answer to the next tick's input would be this frame's when
+  // the window thread is quick and the next frame's when it is not.
   const int switched = g_uuddraw.PollReady();
   const bool repaint = evRepaint.Poll();
+  g_uutimer.InputTaken();
   if (switched || repaint) {
     // Both buffers of a flipping display get the whole picture.
     for (int i = 0; i < 2; ++i) {

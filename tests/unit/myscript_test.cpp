@@ -12,6 +12,7 @@
 #include "engine/uuddraw.h"
 #include "engine/uuini.h"
 #include "engine/uuinput.h"
+#include "engine/uutimer.h"
 #include "engine/vvsound.h"
 #include "game/frmcommand.h"
 #include "game/frmroom.h"
@@ -425,6 +426,44 @@ TEST_F(GameLoopThreads, AModeBoxClickInAWaitCostsOneFrameAndTheSwitchIsPresented
     EXPECT_EQ(IsFullScreenMode(), 1);
     EXPECT_EQ(clicked_frames, 51) << "the click's frame is not counted";
     EXPECT_EQ(clicked, still + 3) << "that frame, and the switched display twice whole";
+  });
+  unsetenv("VELL02_DESKTOP");
+}
+
+TEST_F(GameLoopThreads, TheRepaintThatEndsTextEntryIsPresentedHoweverQuickTheWindowIs) {
+  // The entry is typed the moment a frame has taken its input, as the quickest paced tick would
+  // bring it, and the window has handled it before the frame goes on. Its repaint belongs to the
+  // next frame, when presentation is on again; the frame that took the input must not take it
+  // while text entry still holds presentation, where it would be lost.
+  setenv("VELL02_DESKTOP", "1024x768x32", 1);
+  static int entry_frame;
+  static uint64_t entry_shown;
+  entry_frame = 0;
+  RunGameSide([this] {
+    ASSERT_TRUE(pf::RunOnWindowThread(
+        MainWindow(),
+        [] {
+          ASSERT_EQ(g_uuddraw.Init(MainWindow(), 0), 0);
+          ToggleScreenMode();
+        },
+        10000));
+    uutimer::SetTakenHook([] {
+      if (entry_frame != 0 || !KeyinIsActive()) return;
+      Feed("text abc");  // after the EDIT's show, which was posted before
+      entry_frame = FramesPlayed() + 1;
+      entry_shown = pf::GetShownPicture(nullptr);
+    });
+    Load({"keyin.input", "end"});
+    Play({});
+    EXPECT_EQ(ExecAndAct(kResultKeyin), 0);
+    uutimer::SetTakenHook(nullptr);
+    ASSERT_NE(entry_frame, 0);
+    EXPECT_STREQ(KeyinText(), "abc");
+    // The entry's frame presents nothing; each frame after it one picture, and the first of
+    // them the whole picture twice before.
+    const int frames_after = FramesPlayed() - entry_frame;
+    EXPECT_GT(frames_after, 0);
+    EXPECT_EQ(static_cast<int>(pf::GetShownPicture(nullptr) - entry_shown), frames_after + 2);
   });
   unsetenv("VELL02_DESKTOP");
 }
