@@ -13,19 +13,22 @@ bool Event::Wait(int timeout_ms) {
 }
 
 void Event::Set() {
-  std::lock_guard<std::mutex> lock(mu_);
-  while (!waiters_.empty()) {
-    const Waiter w = waiters_.front();
-    waiters_.pop_front();
-    std::lock_guard<std::mutex> granted_lock(*w.mu);
-    // A waiter on several events may have been granted by another one, or timed out.
-    if (*w.granted == -1) {
-      *w.granted = w.index;
-      w.cv->notify_all();
-      return;
+  std::shared_ptr<WaitState> woken;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    while (!waiters_.empty() && !woken) {
+      Waiter w = std::move(waiters_.front());
+      waiters_.pop_front();
+      std::lock_guard<std::mutex> granted_lock(w.state->mu);
+      // A waiter on several events may have been granted by another one, or timed out.
+      if (w.state->granted == -1) {
+        w.state->granted = w.index;
+        woken = std::move(w.state);
+      }
     }
+    if (!woken) signalled_ = true;
   }
-  signalled_ = true;
+  if (woken) woken->cv.notify_one();
 }
 
 void Event::Reset() {
@@ -42,37 +45,36 @@ int WaitAny(std::span<Event* const> events, int timeout_ms) {
     }
   }
   if (timeout_ms == 0 || events.empty()) return -1;
-  std::mutex mu;
-  std::condition_variable cv;
-  int granted = -1;
+  auto state = std::make_shared<Event::WaitState>();
   for (size_t i = 0; i < events.size(); ++i) {
     Event& ev = *events[i];
     std::lock_guard<std::mutex> lock(ev.mu_);
     if (ev.signalled_) {
       // Set between the first pass and here: take it unless an earlier event already granted.
-      std::lock_guard<std::mutex> granted_lock(mu);
-      if (granted == -1) {
+      std::lock_guard<std::mutex> granted_lock(state->mu);
+      if (state->granted == -1) {
         ev.signalled_ = false;
-        granted = static_cast<int>(i);
+        state->granted = static_cast<int>(i);
       }
       break;
     }
-    ev.waiters_.push_back({&mu, &cv, &granted, static_cast<int>(i)});
+    ev.waiters_.push_back({state, static_cast<int>(i)});
   }
   int result;
   {
-    std::unique_lock<std::mutex> lock(mu);
+    std::unique_lock<std::mutex> lock(state->mu);
     if (timeout_ms < 0) {
-      cv.wait(lock, [&] { return granted != -1; });
+      state->cv.wait(lock, [&] { return state->granted != -1; });
     } else {
-      cv.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return granted != -1; });
+      state->cv.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                         [&] { return state->granted != -1; });
     }
-    if (granted == -1) granted = -2;
-    result = granted;
+    if (state->granted == -1) state->granted = -2;
+    result = state->granted;
   }
   for (Event* ev : events) {
     std::lock_guard<std::mutex> lock(ev->mu_);
-    std::erase_if(ev->waiters_, [&](const Event::Waiter& w) { return w.granted == &granted; });
+    std::erase_if(ev->waiters_, [&](const Event::Waiter& w) { return w.state == state; });
   }
   return result >= 0 ? result : -1;
 }

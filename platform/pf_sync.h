@@ -32,11 +32,17 @@ class Event {
 
  private:
   friend int WaitAny(std::span<Event* const> events, int timeout_ms);
-  // One thread waiting on one or more events; the first event to grant it wins.
+  // What one thread waiting on one or more events waits on; the first event to grant it wins.
+  // Shared with the setter, which wakes it after letting go of every lock (a waiter woken under
+  // the setter's lock would only block on it again) and so may still hold it after the waiter
+  // has returned.
+  struct WaitState {
+    std::mutex mu;  // guards granted
+    std::condition_variable cv;
+    int granted = -1;  // the index of the granting event, -2 after a time-out
+  };
   struct Waiter {
-    std::mutex* mu;  // guards *granted
-    std::condition_variable* cv;
-    int* granted;  // -1 while waiting, then the index of the granting event, -2 after a time-out
+    std::shared_ptr<WaitState> state;
     int index;
   };
   std::mutex mu_;
