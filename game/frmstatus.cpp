@@ -17,6 +17,21 @@ constexpr int32_t kStripHeight[2] = {8, 26};
 // The right edge of the screen that the slides start from and end at.
 constexpr int32_t kOffRight = 808;
 
+// A row's dirty rectangle without a rectangle of its ring that was never drawn: a row that a
+// change of the count brings in has no earlier one, and a bounding box with that empty one
+// would reach the screen's origin, far out of the frame.
+uurect RowDirtyRect(const uusprite& s) {
+  const uurect dirty = s.GetDirtyRect();
+  int32_t latest = -1;
+  for (int32_t i = 0; i < s.ring.Count(); ++i) {
+    if (s.ring.ElementAt(i) == s.ring.Current()) latest = i;
+  }
+  if (latest < 0) return dirty;
+  const uurect now = *s.ring.ElementAt(latest);
+  const uurect before = *s.ring.ElementAt(latest == 0 ? s.ring.Count() - 1 : latest - 1);
+  return uurect::IsEmpty(before) ? now : dirty;
+}
+
 }  // namespace
 
 int frmstatus::Load() {
@@ -193,7 +208,7 @@ uurect frmstatus::RowBounds(bool dirty) {
   for (int32_t i = 0; i < kRows && (visible_ < 0 || i < visible_); ++i) {
     frmstatusrow* row = rows_.ElementAt(i);
     if (!row) break;
-    const uurect r = dirty ? row->sprite.GetDirtyRect() : row->sprite.drawn;
+    const uurect r = dirty ? RowDirtyRect(row->sprite) : row->sprite.drawn;
     if (uurect::IsEmpty(r)) continue;
     if (uurect::IsEmpty(bounds)) {
       bounds = r;

@@ -66,23 +66,33 @@ WINDOWS_AT_REST = {
     "choice window": (["select.locate 200 150", "wait 1", "userwait",
                        'select "Apple" "Banana" "Cherry"'], golden.CHOICE_KEYS),
 }
+# Full screen a moved window's rectangle spans both places it was drawn, and the message
+# window's reaches the page buttons there.
+WINDOWED_ONLY = {"message window"}
 
 
 def windows_at_rest(program, game_dir, _out_dir):
-    """Each window of WINDOWS_AT_REST over the board at rest, in a window: the board repairs what
-    the window covered, so the last frame is the one of a run without the window."""
+    """Each window of WINDOWS_AT_REST over the board at rest, in a window and, where it keeps off
+    the page buttons there, full screen: the board repairs what the window covered, so the last
+    frames are those of a run without the window (full screen the last two, one of each buffer
+    the display flips between)."""
     start = golden.BOARD_GOODS + ["item.open", "wait 3"]
     end = ["wait 3", "end"]
-    problem, plain, _ = golden.run_frames(program, game_dir, start + end, seed=golden.BOARD_SEED)
-    if problem:
-        return problem
-    for what, (over, inputs) in sorted(WINDOWS_AT_REST.items()):
-        problem, covered, _ = golden.run_frames(program, game_dir, start + over + end,
-                                                inputs=inputs, seed=golden.BOARD_SEED)
+    for desktop in golden.DESKTOPS[:2]:
+        problem, plain, _ = golden.run_frames(program, game_dir, start + end, desktop,
+                                              seed=golden.BOARD_SEED)
         if problem:
-            return "%s: %s" % (what, problem)
-        if covered[-1] != plain[-1]:
-            return "%s: stale pixels on the board where it lay" % what
+            return "%s: %s" % (desktop, problem)
+        for what, (over, inputs) in sorted(WINDOWS_AT_REST.items()):
+            if desktop != golden.DESKTOP and what in WINDOWED_ONLY:
+                continue
+            problem, covered, _ = golden.run_frames(program, game_dir, start + over + end,
+                                                    desktop, inputs=inputs,
+                                                    seed=golden.BOARD_SEED)
+            if problem:
+                return "%s, %s: %s" % (desktop, what, problem)
+            if covered[-2:] != plain[-1:] * 2:
+                return "%s, %s: stale pixels on the board where it lay" % (desktop, what)
     return None
 
 
