@@ -200,9 +200,25 @@ PixelFormat DisplayFormat() {
   return FormatForDepth(d.depth, d.rgb555);
 }
 
-const Palette& SystemPalette() {
-  static const Palette palette = MakeSystemPalette();
+namespace {
+
+Palette& CurrentSystemPalette() {
+  static Palette palette = MakeSystemPalette();
   return palette;
+}
+
+}  // namespace
+
+const Palette& SystemPalette() {
+  return CurrentSystemPalette();
+}
+
+void SetSystemPalette(const Palette& palette) {
+  CurrentSystemPalette() = palette;
+}
+
+void ResetSystemPalette() {
+  CurrentSystemPalette() = MakeSystemPalette();
 }
 
 uint32_t RgbToPixel(const PixelFormat& f, const Palette& palette, uint32_t rgb) {

@@ -62,6 +62,11 @@ using Palette = std::array<PaletteEntry, 256>;
 // The palette of an 8-bit display: the twenty static colours at 0-9 and 246-255 (black first,
 // pure green at 250, white last) around a colour cube and a grey ramp.
 const Palette& SystemPalette();
+// Replaces the system palette, as another program realizing its own palette does on an 8-bit
+// desktop: surfaces without a palette of their own show and take colours by the new one from
+// then on. For tests; call while nothing draws. Reset puts the default back.
+void SetSystemPalette(const Palette& palette);
+void ResetSystemPalette();
 
 // A 0x00RRGGBB colour as a pixel. 16 bits keep the top bits of each channel (truncation, no
 // rounding); 8 bits take the first palette entry equal to the colour, or 0.

@@ -100,6 +100,7 @@ class BitmapDisplayTest : public BitmapTest {
     BitmapTest::TearDown();
     CloseDisplay();
     pf::FailNextDisplayCall(nullptr);
+    pf::ResetSystemPalette();
     pf::Shutdown();
     unsetenv("VELL02_DESKTOP");
   }
@@ -478,6 +479,49 @@ TEST_F(BitmapDisplayTest, AFlatPictureMadeAtItsFirstUseHoldsThePicture) {
     other.Close();
     CloseDisplay();
   }
+}
+
+// On an 8-bit desktop a picture takes its palette indices when it is loaded. When the system
+// palette changes before the picture is first drawn, it shows the new palette's colours at the
+// indices the old one gave, and its key still hides its green: the colours are not looked up
+// again. Flat pictures (those that pack) and painted ones alike.
+TEST_F(BitmapDisplayTest, AnEightBitPictureKeepsTheIndicesThePaletteGaveAtItsLoad) {
+  OpenDisplay("800x600x8");
+  Picture flat_rows{128, 6, {}};
+  static const uint32_t bands[] = {0xFF0000, kWhite, kBlue, 0x800000, 0x000000, 0x008080};
+  for (int32_t y = 0; y < flat_rows.h; ++y) {
+    for (int32_t x = 0; x < flat_rows.w; ++x) flat_rows.rgb.push_back(x < 64 ? bands[y] : kGreen);
+  }
+  const Picture& flat = flat_rows;
+  const Picture painted = Pattern(9, 5);
+  uubmp02 a, b;
+  Load(a, flat, "flat.bmp");
+  a.SetColorKey(kGreen);
+  Load(b, painted, "painted.bmp");
+  b.SetColorKey(kGreen);
+  // Every entry moves one place down: each colour gets another index, each index another colour.
+  const pf::Palette before = pf::SystemPalette();
+  pf::Palette after;
+  for (int i = 0; i < 256; ++i) after[i] = before[(i + 1) % 256];
+  pf::SetSystemPalette(after);
+
+  g_uuddraw.FillBack(uuddraw::WindowVramRect, 0);
+  a.Put(10, 20);
+  b.Put(10, 40);
+  const std::vector<uint32_t> shown = Shown();
+  const pf::PixelFormat f = pf::Format8();
+  for (const auto& [p, top] : {std::pair{&flat, 20}, std::pair{&painted, 40}}) {
+    for (int32_t y = 0; y < p->h; ++y) {
+      for (int32_t x = 0; x < p->w; ++x) {
+        const uint32_t c = p->At(x, y);
+        const uint32_t index = c == kGreen ? 0 : pf::RgbToPixel(f, before, c);
+        ASSERT_EQ(At(shown, 10 + x, top + y), pf::PixelToRgb(f, after, index))
+            << top << ": " << x << "," << y;
+      }
+    }
+  }
+  a.Close();
+  b.Close();
 }
 
 TEST_F(BitmapDisplayTest, EmptySurfacesAndSurfaceFailures) {
