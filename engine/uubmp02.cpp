@@ -109,15 +109,17 @@ int RefuseLoad() {
 }  // namespace
 
 int uubmp02::ReadLoose(const char* name, size_t* bytes) {
+  // One open for the size and the bytes: the name is looked up, letter case and all, once.
   uufile file;
-  if (!name || !file.Handle().Open(name, pf::File::Mode::kRead)) return 1;
-  const int64_t size = file.Handle().Size();
-  file.Handle().Close();
+  pf::File& handle = file.Handle();
+  if (!name || !handle.Open(name, pf::File::Mode::kRead)) return 1;
+  const int64_t size = handle.Size();
   if (size < 0 || size > INT32_MAX) return 1;
   if (size > WorkBuffer().Size() && GrowWorkBuffer(static_cast<int32_t>(size)) != 0) return 1;
   uububffer& work = WorkBuffer();
-  if (file.ReadFixed(name, work.Data(), work.Size()) != 0) return 1;
-  *bytes = file.Bytes();
+  const int64_t got = handle.Read(work.Data(), static_cast<size_t>(work.Size()));
+  if (got < 0) return 1;
+  *bytes = static_cast<size_t>(got);
   return 0;
 }
 
