@@ -392,8 +392,18 @@ def main(argv):
                                 finally:
                                     os.environ.clear()
                                     os.environ.update(saved)
-                                _, status, usage = os.wait4(p.pid, 0)
-                                p.returncode = status
+                                # wait4 for the run's own peak; the watch still stops a stuck one
+                                while True:
+                                    done, status, usage = os.wait4(p.proc.pid, os.WNOHANG)
+                                    if done:
+                                        break
+                                    if p.watch.check():
+                                        p.proc.kill()
+                                        _, status, usage = os.wait4(p.proc.pid, 0)
+                                        status = status or -1
+                                        break
+                                    time.sleep(0.2)
+                                p.proc.returncode = status
                                 got = story_e2e.milestones(story_e2e.read_trace(trace))
                                 # A story that ended early holds less: it does not count.
                                 if status == 0 and got[-1:] == ["end"]:
