@@ -356,6 +356,18 @@ class GameLoopThreads : public PlayedScript {
     EXPECT_EQ(code, expected_code);
     return g_mygameloop.ActOn(code);
   }
+  // The display as the program starts it on a desktop wider than the screen: in a window.
+  static bool StartInAWindow() {
+    bool made = false;
+    const bool ran = pf::RunOnWindowThread(
+        MainWindow(),
+        [&made] {
+          made = g_uuddraw.Init(MainWindow(), 0) == 0;
+          if (made) ToggleScreenMode();
+        },
+        10000);
+    return ran && made;
+  }
 };
 
 }  // namespace
@@ -400,13 +412,7 @@ TEST_F(GameLoopThreads, AModeBoxClickInAWaitCostsOneFrameAndTheSwitchIsPresented
   // screen.
   setenv("VELL02_DESKTOP", "1024x768x32", 1);
   RunGameSide([this] {
-    ASSERT_TRUE(pf::RunOnWindowThread(
-        MainWindow(),
-        [] {
-          ASSERT_EQ(g_uuddraw.Init(MainWindow(), 0), 0);
-          ToggleScreenMode();
-        },
-        10000));
+    ASSERT_TRUE(StartInAWindow());
     ASSERT_EQ(IsFullScreenMode(), 0);
     // Pictures presented and frames run by "wait 5" (50 frames) with that input.
     auto wait = [this](const std::vector<std::pair<int, std::string>>& input) {
@@ -440,13 +446,7 @@ TEST_F(GameLoopThreads, TheRepaintThatEndsTextEntryIsPresentedHoweverQuickTheWin
   static uint64_t entry_shown;
   entry_frame = 0;
   RunGameSide([this] {
-    ASSERT_TRUE(pf::RunOnWindowThread(
-        MainWindow(),
-        [] {
-          ASSERT_EQ(g_uuddraw.Init(MainWindow(), 0), 0);
-          ToggleScreenMode();
-        },
-        10000));
+    ASSERT_TRUE(StartInAWindow());
     uutimer::SetTakenHook([] {
       if (entry_frame != 0 || !KeyinIsActive()) return;
       Feed("text abc");  // after the EDIT's show, which was posted before
