@@ -5,10 +5,14 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -184,13 +188,56 @@ std::map<std::pair<std::string, int>, FT_Face>& Faces() {
   return faces;
 }
 
+// A face reads its file as FreeType asks for the bytes instead of mapping the whole file: every
+// page of a mapping that a glyph load touches, and its neighbours mapped with it, counts as the
+// process's memory, and a CJK file's glyphs lie all over its 20 MB (7 MB of it over a story).
+unsigned long ReadFontFile(FT_Stream s, unsigned long offset, unsigned char* buffer,
+                           unsigned long count) {
+  if (count == 0) return offset > s->size ? 1 : 0;  // a seek: nonzero is its error
+  unsigned long done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(static_cast<int>(s->descriptor.value), buffer + done, count - done,
+                              static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<unsigned long>(n);
+  }
+  return done;
+}
+
+void CloseFontFile(FT_Stream s) {
+  ::close(static_cast<int>(s->descriptor.value));
+  delete s;
+}
+
+// FT_New_Face, reading the file through ReadFontFile.
+FT_Error NewFace(FT_Library lib, const char* path, FT_Long index, FT_Face* face) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FT_Err_Cannot_Open_Resource;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    ::close(fd);
+    return FT_Err_Cannot_Open_Resource;
+  }
+  auto* stream = new FT_StreamRec{};
+  stream->size = static_cast<unsigned long>(st.st_size);
+  stream->descriptor.value = fd;
+  stream->read = ReadFontFile;
+  stream->close = CloseFontFile;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = stream;
+  // The stream is closed by FT_Done_Face, or here on any error.
+  return FT_Open_Face(lib, &args, index, face);
+}
+
 FT_Face OpenFace(const FaceRef& ref) {
   auto key = std::make_pair(ref.path, ref.index);
   auto it = Faces().find(key);
   if (it != Faces().end()) return it->second;
   FT_Library lib = Library();
   FT_Face face = nullptr;
-  if (!lib || FT_New_Face(lib, ref.path.c_str(), ref.index, &face) != 0) return nullptr;
+  if (!lib || NewFace(lib, ref.path.c_str(), ref.index, &face) != 0) return nullptr;
   Faces().emplace(key, face);
   return face;
 }
@@ -205,7 +252,7 @@ bool DefaultFaceAt(FT_Long index, FT_Long* faces, FaceRef* out) {
   FT_Library lib = Library();
   FT_Face face = nullptr;
   *faces = 0;
-  if (!lib || FT_New_Face(lib, kDefaultFile, index, &face) != 0) return false;
+  if (!lib || NewFace(lib, kDefaultFile, index, &face) != 0) return false;
   *faces = face->num_faces;
   const std::string family = face->family_name ? face->family_name : "";
   if (!SameName(family, kDefaultFamily) || !HasCjk(face)) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -136,6 +137,19 @@ TEST(Font, WindowsNamesFindFontconfigsDefaultFaceWithoutLoadingIt) {
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// Every page of a mapped font file that a glyph load touches (and its neighbours mapped with it)
+// counts as the program's memory: a CJK file's glyphs lie all over its 20 MB.
+TEST(Font, DrawnTextLeavesNoFontFileMappedIntoTheProcess) {
+  auto font = Big5Font();
+  const std::string text = "\xa4\xa4\xb0\xea\xbbP\xa4\xe9\xa5\xbb AB";  // 中國與日本
+  ASSERT_GT(Ink(Drawn(*font, text, 3, 180)), 0);
+  std::ifstream maps("/proc/self/maps");
+  ASSERT_TRUE(maps);
+  for (std::string line; std::getline(maps, line);) {
+    EXPECT_EQ(line.find("/fonts/"), std::string::npos) << line;
+  }
 }
 
 TEST(Font, TheCellIsTheLogFontsHeightAndWidth) {
