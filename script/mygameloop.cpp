@@ -6,28 +6,11 @@
 #include "engine/uuinput.h"
 #include "engine/uurepairframes.h"
 #include "engine/uutimer.h"
-#include "game/frmalbum.h"
-#include "game/frmbattle.h"
-#include "game/frmcalendar.h"
-#include "game/frmcommand.h"
 #include "game/frmgirl.h"
-#include "game/frmitem01.h"
-#include "game/frmsaveload.h"
 #include "game/frmschedule.h"
-#include "game/frmshopbotton.h"
-#include "game/frmstatus.h"
-#include "screens/frmeffect.h"
-#include "screens/frmevent.h"
-#include "screens/frmface.h"
-#include "screens/frmkanapad01.h"
-#include "screens/frmkeyin01.h"
 #include "screens/frmmenubar.h"
 #include "screens/frmmes01.h"
 #include "screens/frmselect.h"
-#include "screens/frmstaffroll.h"
-#include "screens/frmtitle.h"
-#include "screens/frmvisual.h"
-#include "script/mycalculate.h"
 #include "script/myscript.h"
 
 mygameloop g_mygameloop;
@@ -265,23 +248,7 @@ int mygameloop::Dispatch(int& result) {
 
 int mygameloop::DispatchCancel(int& result) {
   result = 0;
-  if (g_frmschedule.IsOpen()) return g_frmschedule.CancelStep() ? 1 : 0;
-  if (g_frmsaveload.IsOpen()) {
-    if (!g_frmsaveload.IsListSelecting()) return 0;
-    g_frmsaveload.CancelSelect();
-    return 1;
-  }
-  if (g_frmcommand.IsSelecting()) return 0;
-  if (g_frmshopbotton.IsSelecting()) {
-    g_frmshopbotton.Cancel();
-    return 0;
-  }
-  if (g_frmtitle.IsSelecting() || g_frmalbum.IsSelecting()) return 0;
-  if (g_frmitem01.IsSelecting()) {
-    g_frmitem01.Cancel();
-    return 0;
-  }
-  if (g_frmselect.GetState() != 0 || g_keyin_pending || g_frmkanapad01.IsSelecting()) return 0;
+  if (const int taken = CancelModals(result); taken >= 0) return taken;
   if (wait_for_text_flag_) {
     g_frmmes01.ShowAll();
     return 0;
@@ -293,48 +260,10 @@ int mygameloop::DispatchCancel(int& result) {
 }
 
 int mygameloop::DispatchRest(int& result) {
-  const int confirm = input_.GetLClick() || input_.GetDecide() ? 1 : 0;
   result = 0;
-  if (g_frmselect.GetState() != 0) {
-    const int32_t index = g_frmselect.GetIndex();
-    if (!confirm || index == -1) return 0;
-    g_mycalculate.SetValue("select.number", index + 1);
-    g_frmselect.Close();
-    result = 2;
-    return 1;
-  }
-  if (g_frmsaveload.IsOpen() &&
-      (g_frmsaveload.IsListSelecting() || g_frmsaveload.IsBlinkRunning())) {
-    return g_frmsaveload.ConfirmStep(confirm) ? 1 : 0;
-  }
-  if (g_frmschedule.IsOpen()) {
-    const int step = g_frmschedule.DecideStep(confirm);
-    if (step == 2) return 1;
-    if (step == 1) return 0;
-  }
-  if (g_frmcommand.IsSelecting()) return g_frmcommand.Confirm(confirm) == 1 ? 1 : 0;
-  if (g_frmshopbotton.IsSelecting()) return g_frmshopbotton.Confirm(confirm) == 1 ? 1 : 0;
-  if (g_frmtitle.IsSelecting()) return g_frmtitle.Confirm(confirm) == 1 ? 1 : 0;
-  if (g_frmalbum.IsSelecting()) {
-    return g_frmalbum.Confirm(input_.GetLClick(), input_.GetRClick(), input_.GetDecide(),
-                              input_.GetCancel()) == 1
-               ? 1
-               : 0;
-  }
-  if (g_frmitem01.IsSelecting()) return g_frmitem01.Confirm(confirm) == 1 ? 1 : 0;
-  if (g_keyin_pending) {
-    if (!KeyinPoll()) return 0;
-    g_keyin_pending = 0;
-    return 1;
-  }
-  if (g_frmkanapad01.IsSelecting()) {
-    return g_frmkanapad01.Click(input_.GetLClick(), input_.GetRClick(), input_.GetDecide(),
-                                input_.GetCancel()) == 1
-               ? 1
-               : 0;
-  }
+  if (const int taken = DecideModals(result); taken >= 0) return taken;
   if (userwait_flag_) {
-    if (!confirm) return 0;
+    if (!input_.GetLClick() && !input_.GetDecide()) return 0;
     userwait_flag_ = 0;
     result = 2;
     return 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "engine/uuinputreader.h"
 #include "engine/uurepairframes.h"
@@ -92,6 +93,11 @@ class mygameloop {
   int Dispatch(int& result);
   int DispatchCancel(int& result);
   int DispatchRest(int& result);
+  // What the modal screens make of this frame's cancel or decide: the first one the frames wait
+  // on that takes it answers 1 (the frames end, with result) or 0 (they go on); -1 when none
+  // took it.
+  int CancelModals(int& result);
+  int DecideModals(int& result);
   // The girl picture follows the wheel and the middle button.
   void Wheel();
 
@@ -107,6 +113,22 @@ class mygameloop {
 };
 
 extern mygameloop g_mygameloop;
+
+// What the start-up shows before a module loads.
+enum class loadscreen : int8_t { kCleared, kPicture, kPictureTwice };
+
+// A module's start-up and release, as its row in the screen table gives them.
+struct gamemodule {
+  const char* name;
+  // Null where the module has nothing to load and is only released.
+  int (*load)();
+  // What the start-up returns when load fails.
+  int error;
+  loadscreen shows;
+  void (*release)();
+};
+// Every module in start-up order, which is also the release order.
+std::span<const gamemodule> GameModules();
 // While 1 the frame loop shows all queued message text at once every frame.
 extern int g_text_flash;
 // While 1 the frame loop waits for the text entry to accept a text.
