@@ -10,6 +10,8 @@ class novars final : public scriptvars {
   void SetInt(const char*, int32_t, int32_t) override {}
   void SetString(const char*, const char*) override {}
   void SetDateText(const char*, int32_t, int32_t, int32_t) override {}
+  int WriteDump(uufile&) override { return 1; }
+  void AssignDumpLine(const std::string&) override {}
 };
 
 novars g_novars;

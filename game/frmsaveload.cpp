@@ -5,12 +5,13 @@
 
 #include "engine/mypath.h"
 #include "engine/reportboxes.h"
+#include "engine/scriptvars.h"
+#include "engine/uucomplemented.h"
 #include "engine/uufile.h"
 #include "engine/uurepairframes.h"
 #include "engine/uuwaitscale.h"
 #include "platform/pf_file.h"
 #include "screens/frmmenubar.h"
-#include "script/myparameter.h"
 
 frmsaveload g_frmsaveload;
 
@@ -28,7 +29,7 @@ constexpr char kMissing[] = "\xa7\xe4\xa4\xa3\xa8\xec\xa6s\xc0\xc9 ";
 constexpr char kDamaged[] = "\xa6s\xc0\xc9\xa4w\xb7l\xb7\xb4 ";
 
 void SetIntVariable(const char* name, int32_t value) {
-  if (g_myparameter.Find(name)) g_myparameter.SetInt(value, 0);
+  ScriptVars().SetInt(name, value, 0);
 }
 
 // The decimal number a line starts with (blanks and a sign allowed), as the old atoi reading.
@@ -153,14 +154,12 @@ int frmsaveload::WriteSaveFile(int32_t slot) {
   if (ok) {
     char line[48];
     const int n = std::snprintf(line, sizeof line, "%d\r\n%d\r\n",
-                                static_cast<int>(g_myparameter.GetIntIfExists("month", 0)),
-                                static_cast<int>(g_myparameter.GetIntIfExists("day", 0)));
+                                static_cast<int>(ScriptVars().GetInt("month", 0)),
+                                static_cast<int>(ScriptVars().GetInt("day", 0)));
     ok = file.Write(line, n) == n &&
-         myparameter::WriteComplementedLine(file, script_name_.Data(), script_name_.GetLength()) ==
-             0 &&
-         myparameter::WriteComplementedLine(file, label_name_.Data(), label_name_.GetLength()) ==
-             0 &&
-         g_myparameter.WriteDump(file) == 0 && handle.Commit();
+         WriteComplementedLine(file, script_name_.Data(), script_name_.GetLength()) == 0 &&
+         WriteComplementedLine(file, label_name_.Data(), label_name_.GetLength()) == 0 &&
+         ScriptVars().WriteDump(file) == 0 && handle.Commit();
   }
   if (!ok) {
     // Closing an unfinished replacement removes it; the old save stays as it was.
@@ -202,7 +201,7 @@ int frmsaveload::ReadSaveFile(int32_t slot) {
   }
   script_name_.Set(contents.script.c_str());
   label_name_.Set(contents.label.c_str());
-  for (const std::string& line : contents.dump) g_myparameter.AssignDumpLine(line);
+  for (const std::string& line : contents.dump) ScriptVars().AssignDumpLine(line);
   load_failed_ = 0;
   return 0;
 }
@@ -221,7 +220,7 @@ bool frmsaveload::ParseSaveFile(std::string_view bytes, frmsavecontents& out) {
     out.plain = 1;
     head = lines[4];
   } else {
-    myparameter::DecodeComplementedLine(lines[4], head);
+    DecodeComplementedLine(lines[4], head);
     if (!std::string_view(head).starts_with(kDumpHead)) return false;
     out.plain = 0;
   }
@@ -237,7 +236,7 @@ bool frmsaveload::ParseSaveFile(std::string_view bytes, frmsavecontents& out) {
     if (out.plain) {
       into.assign(raw);
     } else {
-      myparameter::DecodeComplementedLine(raw, into);
+      DecodeComplementedLine(raw, into);
     }
   };
   text(lines[2], out.script);
@@ -297,15 +296,15 @@ void frmsaveload::Decide() {
   SetIntVariable("overwrite", 0);
   const int32_t row = list_.GetCurrentRow();
   if (save_mode_) {
-    week_ = g_myparameter.GetIntIfExists("week", 0);
-    day_ = g_myparameter.GetIntIfExists("day", 0);
-    month_ = g_myparameter.GetIntIfExists("month", 0);
-    g_myparameter.SetDateText("saveload.date", month_, day_, week_);
+    week_ = ScriptVars().GetInt("week", 0);
+    day_ = ScriptVars().GetInt("day", 0);
+    month_ = ScriptVars().GetInt("month", 0);
+    ScriptVars().SetDateText("saveload.date", month_, day_, week_);
     const pf::LocalTime now = pf::LocalNow();
     list_.SetPickDates(now.year, now.month, now.day, month_, day_, week_);
     if (row >= 0 && row < kSlots) SetIntVariable("overwrite", slots_[row].used);
   } else if (row >= 0 && row < kSlots) {
-    g_myparameter.SetDateText("saveload.date", slots_[row].game_month, slots_[row].game_day, 0);
+    ScriptVars().SetDateText("saveload.date", slots_[row].game_month, slots_[row].game_day, 0);
   }
 }
 

@@ -6,8 +6,6 @@
 #include "engine/wrap32.h"
 #include "game/frmstatus.h"
 #include "screens/frmmes01.h"
-#include "script/mygameloop.h"
-#include "script/mytext01.h"
 
 frmstatus02 g_frmstatus02;
 
@@ -37,7 +35,6 @@ constexpr const char* kToZero =
     "\xc5\xdc"
     "0 @n";  // 變0 @n
 
-constexpr int32_t kLineWait = 10;
 // Parameters from here on have no label and no status row: changed without a line.
 constexpr int32_t kFirstSilent = 12;
 
@@ -47,45 +44,29 @@ const char* frmstatus02::Label(int32_t n) {
   return n >= 1 && n <= 11 ? kLabels[n - 1] : "";
 }
 
-int frmstatus02::Command() {
-  if (busy_) return Step();
-  mytext01& text = g_mytext01;
-  if (text.IsCommand("status02.junban")) {
-    SetJunban();
-  } else if (text.IsCommand("status02.show")) {
-    open_text_ = 1;
-    return Show();
-  } else if (text.IsCommand("status02.show.NoTextOpen")) {
-    open_text_ = 0;
-    return Show();
-  }
-  return kResultNext;
-}
-
-void frmstatus02::SetJunban() {
-  mytext01& text = g_mytext01;
-  const int32_t k = std::min(text.GetTokenCount() - 1, kEntries);
+void frmstatus02::SetJunban(const Line& line) {
+  const int32_t k = std::min(line.arguments, kEntries);
   for (int32_t i = 0; i < kEntries; ++i) {
     if (k <= 0) {
       order_[i] = i + 1;
     } else {
-      order_[i] = i < k ? text.GetNumber(i + 1) : 0;
+      order_[i] = i < k ? line.number(i + 1) : 0;
     }
   }
 }
 
-int frmstatus02::Show() {
-  mytext01& text = g_mytext01;
+int frmstatus02::Show(const Line& line, int open_text) {
+  open_text_ = open_text;
   reported_ = 0;
-  const int32_t k = std::min(text.GetTokenCount() - 1, kReportPositions);
+  const int32_t k = std::min(line.arguments, kReportPositions);
   bool any = false;
   for (int32_t i = 0; i < kReportPositions; ++i) {
-    arg_delta_[i] = i < k ? text.GetNumber(i + 1) : 0;
+    arg_delta_[i] = i < k ? line.number(i + 1) : 0;
     any = any || arg_delta_[i] != 0;
   }
   if (!any) {
     ScriptVars().SetInt("flag", 0, 0);
-    return kResultNext;
+    return kNext;
   }
   ScriptVars().SetInt("flag", 1, 0);
   scriptvars& vars = ScriptVars();
@@ -112,7 +93,7 @@ int frmstatus02::Show() {
   }
   if (reported_ == 0) {
     ScriptVars().SetInt("flag", 0, 0);
-    return kResultNext;
+    return kNext;
   }
   frmstatus& status = g_frmstatus;
   for (int32_t j = 0; j < reported_; ++j) status.SetLineParameter(j, shown_[j] - 1);
@@ -130,7 +111,7 @@ int frmstatus02::Show() {
   busy_ = 1;
   line_index_ = 0;
   lines_left_ = reported_;
-  return kResultReportStep;
+  return kOpened;
 }
 
 int frmstatus02::Step() {
@@ -151,14 +132,13 @@ int frmstatus02::Step() {
     }
     mes.ShowAll();
     g_frmstatus.SetLineValue(j, new_[j]);
-    g_mygameloop.SetWait(kLineWait);
     ++line_index_;
     --lines_left_;
-    return kResultReportStep;
+    return kLineShown;
   }
   if (lines_left_ == 0) {
     lines_left_ = -1;
-    return kResultReportLast;
+    return kLastShown;
   }
   if (open_text_) {
     frmmes01& mes = g_frmmes01;
@@ -171,5 +151,5 @@ int frmstatus02::Step() {
   }
   g_frmstatus.Close();
   busy_ = 0;
-  return kResultFrames;
+  return kClosed;
 }

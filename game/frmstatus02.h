@@ -12,18 +12,32 @@ class frmstatus02 {
   // Positions a report reads: a thirteenth delta has no effect.
   static constexpr int32_t kReportPositions = 12;
 
-  // The "status02." words; while busy, the next step whatever the line. A result code.
-  int Command();
-  // 1 while a report runs: every line goes to Command instead of being fetched. Inline: the run
+  // The script line a word reads, as the interpreter gives it: how many arguments follow the
+  // word, and the value of argument n (from 1), asked for only as far as the word reads.
+  struct Line {
+    int32_t arguments = 0;
+    int32_t (*number)(int32_t n) = nullptr;
+  };
+  // What the run loop does after Show or Step.
+  enum Outcome : int {
+    kNext,       // nothing to report: the next line
+    kOpened,     // the report opened: frames run
+    kLineShown,  // a line was shown: its wait of kLineWait frames runs
+    kLastShown,  // the last line was shown: the player's acknowledgement is awaited
+    kClosed,     // the report closed: frames run
+  };
+  static constexpr int32_t kLineWait = 10;
+
+  // 1 while a report runs: every line goes to Step instead of being fetched. Inline: the run
   // loop asks before every line.
   int IsBusy() const { return busy_; }
 
-  // Applies the deltas of the current line; 23 when changes are to be reported, else 0.
-  int Show();
-  // One line of the report, the wait for the player, or the close: 23, 24 or 6.
+  // Applies the line's deltas; open_text 1 when the report opens the message window itself.
+  int Show(const Line& line, int open_text);
+  // One line of the report, the wait for the player, or the close.
   int Step();
-  // The order from the current line's arguments; 1 to 13 without them.
-  void SetJunban();
+  // The order from the line's arguments; 1 to 13 without them.
+  void SetJunban(const Line& line);
 
   // --- read back, for tests
   int32_t GetOrder(int32_t position) const { return order_[position - 1]; }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/uucomplemented.h"
 #include "engine/uufile.h"
 #include "engine/uustring.h"
 #include "engine/uustrlist.h"
@@ -82,8 +83,6 @@ constexpr const char* kWeekdays[7] = {
     "\xacP\xb4\xc1\xa4\xad",  // 星期五
     "\xacP\xb4\xc1\xa4\xbb",  // 星期六
 };
-
-constexpr uint8_t kEscape = 0xFF;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -616,24 +615,6 @@ void myparameter::InvertLine(uustring& string) {
   for (int32_t i = 0; i < string.Capacity() && p[i] != '\0'; ++i) p[i] = static_cast<char>(~p[i]);
 }
 
-int myparameter::WriteComplementedLine(uufile& file, const char* text, int32_t n) {
-  std::string raw;
-  raw.reserve(static_cast<size_t>(std::max(n, 0)) + 2);
-  for (int32_t i = 0; i < n; ++i) {
-    const auto b = static_cast<uint8_t>(text[i]);
-    const auto c = static_cast<uint8_t>(~b);
-    if (c == '\r' || c == '\n' || c == kEscape) {
-      raw += static_cast<char>(kEscape);
-      raw += static_cast<char>(b);
-    } else {
-      raw += static_cast<char>(c);
-    }
-  }
-  raw += "\r\n";
-  const auto size = static_cast<int32_t>(raw.size());
-  return file.Write(raw.data(), size) == size ? 0 : 1;
-}
-
 int32_t myparameter::ReadPlainLine(uufile& file, std::string& text) {
   text.clear();
   return ReadRawLine(file, text) ? static_cast<int32_t>(text.size()) : -1;
@@ -645,24 +626,6 @@ int32_t myparameter::ReadComplementedLine(uufile& file, std::string& text) {
   if (!ReadRawLine(file, raw)) return -1;
   DecodeComplementedLine(raw, text);
   return static_cast<int32_t>(text.size());
-}
-
-void myparameter::DecodeComplementedLine(std::string_view raw, std::string& text) {
-  text.clear();
-  text.reserve(raw.size());
-  for (size_t i = 0; i < raw.size(); ++i) {
-    const auto c = static_cast<uint8_t>(raw[i]);
-    if (c == kEscape && i + 1 < raw.size()) {
-      const auto b = static_cast<uint8_t>(raw[i + 1]);
-      if (b == static_cast<uint8_t>(~'\r') || b == static_cast<uint8_t>(~'\n') ||
-          b == static_cast<uint8_t>(~kEscape)) {
-        text += static_cast<char>(b);
-        ++i;
-        continue;
-      }
-    }
-    text += static_cast<char>(~c);
-  }
 }
 
 void myparameter::DumpLine(Descriptor& d, std::string& out) {

@@ -117,17 +117,10 @@ class myparameter {
   // Every byte of the text up to its terminator complemented.
   static void InvertLine(uustring& string);
 
-  // Complemented lines: every byte complemented, then CR LF. A complemented byte that is CR, LF
-  // or 0xFF is written as 0xFF followed by the byte before complementing, so the line end is
-  // unambiguous; 0xFF never comes from text (it would be a complemented NUL), so lines written
-  // without this framing read the same. 0, or 1 when the write failed.
-  static int WriteComplementedLine(uufile& file, const char* text, int32_t n);
   // The next complemented line (of any length) back as text: its length, -1 at the end of file.
   static int32_t ReadComplementedLine(uufile& file, std::string& text);
   // The next CR LF line (of any length) as it is: its length, -1 at the end of the file.
   static int32_t ReadPlainLine(uufile& file, std::string& text);
-  // The text of one complemented line as stored (without its CR LF).
-  static void DecodeComplementedLine(std::string_view raw, std::string& text);
   // One dump line (plain text) into the variable it names, when that exists.
   void AssignDumpLine(const std::string& line);
 
@@ -228,6 +221,8 @@ class myparametervars final : public scriptvars {
   void SetDateText(const char* name, int32_t month, int32_t day, int32_t weekday) override {
     store_.SetDateText(name, month, day, weekday);
   }
+  int WriteDump(uufile& file) override { return store_.WriteDump(file); }
+  void AssignDumpLine(const std::string& line) override { store_.AssignDumpLine(line); }
 
  private:
   myparameter& store_;

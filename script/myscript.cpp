@@ -179,7 +179,7 @@ int32_t myscript::FetchWord() {
 }
 
 int myscript::ExecLine() {
-  if (g_frmstatus02.IsBusy()) return g_frmstatus02.Command();
+  if (g_frmstatus02.IsBusy()) return StepReport();
   const int32_t word = FetchWord();
   if (word == kWordNoLine) return kResultNoLine;
   if (word == kWordPassive) return kResultNext;
@@ -187,7 +187,7 @@ int myscript::ExecLine() {
 }
 
 int myscript::Step() {
-  if (g_frmstatus02.IsBusy()) return g_frmstatus02.Command();
+  if (g_frmstatus02.IsBusy()) return StepReport();
   for (;;) {
     const int32_t word = FetchWord();
     if (word == kWordNoLine) return kResultNoLine;
@@ -382,10 +382,6 @@ int myscript::ExecDump() {
   }
   TraceLog(g_mytext01.GetToken(1)->Data(), values);
   return kResultNext;
-}
-
-int myscript::ExecStatus02() {
-  return g_frmstatus02.Command();
 }
 
 int myscript::ExecIgnored() {

@@ -104,6 +104,8 @@ class myscript {
   int ExecLoop();
   int ExecDump();
   int ExecStatus02();
+  // The next step of the parameter-change report while it runs, as a result code.
+  int StepReport();
   int ExecIgnored();
   int ExecOnGoto();
   int ExecOnCall();
