@@ -1,4 +1,4 @@
-#include "engine/shell.h"
+#include "app/startup.h"
 
 int main() {
   return WinMain();

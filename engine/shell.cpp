@@ -20,10 +20,6 @@
 #include "platform/pf_file.h"
 #include "platform/pf_sync.h"
 #include "platform/pf_system.h"
-#include "screens/frmkeyin01.h"
-#include "screens/frmuiimage.h"
-#include "script/gamedriver.h"
-#include "script/mytext01.h"
 
 uuevent evRepaint;
 uuevent evKeyinPainted;
@@ -71,7 +67,9 @@ constexpr int kHandshakeWaitMs = 10000;
 // The game thread's own calls to the window (KeyinMove) give up after this.
 constexpr int kWindowCallWaitMs = 10000;
 
-int (*g_startup)() = StartUp;
+int (*g_startup)() = nullptr;
+// Constant-initialised, so a program registered while other files are initialised stays.
+const shellprogram* g_program = nullptr;
 std::atomic<pf::Hwnd> g_hwnd{nullptr};
 char g_title[100];
 uint32_t g_wheel_msg = 0;
@@ -144,9 +142,8 @@ void ShutdownSequence() {
   // A game thread presenting now must not wait for this thread, which waits for it.
   pf::RefuseWindowCalls(g_hwnd.load());
   StopThreads();
-  g_frmuiimage.Release();
+  if (g_program && g_program->release) g_program->release();
   g_uutimer.Stop();
-  g_mytext01.Release();
   uubmp02_global_release();
   g_uuddraw.Release();
 }
@@ -212,8 +209,9 @@ void OnDebugChar(pf::Hwnd hwnd, int c) {
       break;
     case 'T':
     case 't': {
-      char name[260];
-      g_mytext01.CopyScriptName(name, sizeof name);  // the game thread may be loading
+      char name[260] = {};
+      // The game thread may be loading.
+      if (g_program && g_program->copy_script_name) g_program->copy_script_name(name, sizeof name);
       std::string title = std::string("load : ") + name;
       pf::SetWindowTitle(hwnd, title.c_str());
       break;
@@ -265,10 +263,6 @@ bool TryVoiceFile(const std::string& path, int n) {
 
 }  // namespace
 
-int WinMain() {
-  return WinMainWith(StartUp);
-}
-
 int WinMainWith(int (*startup)()) {
   if (!pf::Init()) return 1;
   ResetShell(startup);
@@ -293,7 +287,7 @@ pf::LResult WndProc(pf::Hwnd hwnd, uint32_t msg, pf::WParam wparam, pf::LParam l
   g_hwnd = hwnd;
   switch (msg) {
     case pf::kWmCreate:
-      if (g_startup() != 0) {
+      if (g_startup && g_startup() != 0) {
         SetExitFailure();
         PostQuit();
       }
@@ -308,7 +302,9 @@ pf::LResult WndProc(pf::Hwnd hwnd, uint32_t msg, pf::WParam wparam, pf::LParam l
       g_uuddraw.SetClientRect(g_client_rect);
       return 0;
     case pf::kWmActivate:
-      if (GameModulesReady() && g_edit_shown) g_edit.SetFocus();
+      if (g_edit_shown && g_program && g_program->modules_ready && g_program->modules_ready()) {
+        g_edit.SetFocus();
+      }
       return 0;
     case pf::kWmPaint:
       OnPaint();
@@ -354,7 +350,7 @@ pf::LResult WndProc(pf::Hwnd hwnd, uint32_t msg, pf::WParam wparam, pf::LParam l
       pf::DestroyWindow(hwnd);
       return 0;
     case UM_TOGGLESCREEN:
-      if (g_frmkeyin01.IsOpen()) return 0;
+      if (g_program && g_program->text_entry_open && g_program->text_entry_open()) return 0;
       ToggleScreenMode();
       g_uuinput.PushLButton(0);
       g_uuinput.PushRButton(0);
@@ -379,7 +375,7 @@ pf::LResult WndProc(pf::Hwnd hwnd, uint32_t msg, pf::WParam wparam, pf::LParam l
   return pf::DefWindowProc(hwnd, msg, wparam, lparam);
 }
 
-int StartUp() {
+int StartEngine() {
   SeedRandom(pf::StartupSeed());
   ReadIniSettings();
   g_uuinput.Init();
@@ -390,12 +386,18 @@ int StartUp() {
     return 1;
   }
   if (uubmp02_global_init() != 0) return 3;
-  if (g_mytext01.Init() != 0) return 1;
-  if (g_frmuiimage.Load() != 0) return 4;
+  return 0;
+}
+
+int StartGame(void (*game)()) {
   ToggleScreenMode();
-  if (StartThreads() != 0 || g_uutimer.Start() != 0) return 1;
+  if (StartThreads(game) != 0 || g_uutimer.Start() != 0) return 1;
   RunGameThread();
   return 0;
+}
+
+void RegisterShellProgram(const shellprogram* program) {
+  g_program = program;
 }
 
 pf::Hwnd MainWindow() {

@@ -1,5 +1,7 @@
-// The program's entry and its window thread: start-up, the window procedure, the handshakes with
-// the game thread, the switch between window and full screen, and the shutdown sequence.
+// The engine's shell on the window thread: the window and its procedure, the engine's start-up,
+// the handshakes with the game thread, the switch between window and full screen, and the
+// shutdown sequence. The program's own start-up (what the game loads, the game thread's job) is
+// in app/startup.
 #pragma once
 
 #include <atomic>
@@ -37,14 +39,32 @@ extern uuevent evKeyinEntered;   // window -> game: the EDIT reported its text
 extern uuevent evDiscDlgClosed;  // window -> game: the disc prompt was answered
 extern uuevent evInputDlgClosed;
 
-// Runs the program; returns its exit status.
-int WinMain();
-// WinMain with another start-up step in place of StartUp (tests drive the shell with their own
-// game thread this way).
+// Runs the window with startup as the step at its creation (0 when ready, else the failed step's
+// number); returns the exit status. The program passes its own start-up; tests drive the shell
+// with their own game thread this way.
 int WinMainWith(int (*startup)());
 pf::LResult WndProc(pf::Hwnd hwnd, uint32_t msg, pf::WParam wparam, pf::LParam lparam);
-// 0 when ready, else the number of the failed step (1, 3 or 4).
-int StartUp();
+// The engine's part of start-up: the random seed, the settings, the input, the display and the
+// bitmaps' shared state. 0, or the failed step (1 the display, 3 the bitmaps).
+int StartEngine();
+// The end of start-up: the switch to the starting screen mode, the workers (game is the game
+// worker's job), the timer, and the game's first run. 0, or 1 when a worker or the timer failed.
+int StartGame(void (*game)());
+
+// What the window asks of the program above the engine. The program registers it once, before
+// the shell runs; a member left null answers 0 or does nothing.
+struct shellprogram {
+  // At shutdown, once the workers have stopped: releases what the program's start-up loaded.
+  void (*release)();
+  // 1 while the game's modules are loaded: the text-entry EDIT may then take the focus back.
+  int (*modules_ready)();
+  // 1 while the text-entry screen is open: the menu bar's screen switch is refused then.
+  int (*text_entry_open)();
+  // The script file being run, for the debug title.
+  void (*copy_script_name)(char* out, int32_t size);
+};
+// Null: none.
+void RegisterShellProgram(const shellprogram* program);
 // The main window (null before it exists).
 pf::Hwnd MainWindow();
 

@@ -1,10 +1,15 @@
 #include "engine/uuthread.h"
 
 #include "engine/errorbox.h"
-#include "script/gamedriver.h"
 
 uuthread g_tickworker;
 uuthread g_gameworker;
+
+namespace {
+
+std::atomic<uuthread::Proc> g_game_job{nullptr};
+
+}  // namespace
 
 int uuthread::Start(Proc proc, bool empty_job) {
   if (thread_.Running()) return 1;
@@ -63,12 +68,13 @@ void TickThreadProc() {
 
 void GameThreadProc() {
   while (g_gameworker.WaitRequest()) {
-    RunGame();
+    if (uuthread::Proc job = g_game_job.load()) job();
     g_gameworker.SignalDone();
   }
 }
 
-int StartThreads() {
+int StartThreads(uuthread::Proc game_job) {
+  g_game_job = game_job;
   if (g_tickworker.Start(TickThreadProc, true) != 0 || g_gameworker.Start(GameThreadProc) != 0) {
     ErrorBox(
         "\x83X\x83\x8c\x83"

@@ -47,7 +47,8 @@ extern uuthread g_gameworker;
 // How long StopThreads waits for each worker's job before it carries on without it.
 inline constexpr int kStopWaitMs = 30000;
 
-int StartThreads();
+// The game worker runs game_job at each trigger.
+int StartThreads(uuthread::Proc game_job);
 // Stops both workers; a job still running after kStopWaitMs is left behind.
 void StopThreads();
 void RunGameThread();

@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
-# Fails when a file includes a header from a floor above its own:
+# Fails when a file includes a header from a floor above its own, naming the file and the include:
 #   platform < engine < screens < game < script < app.
 # tests/, bench/, tools/ and demo/ stand outside the floors and may include anything.
-# Entries in the allow-list ("file include" per line) are known up-includes still to be removed;
-# an entry that no longer occurs fails too, so the list can only shrink.
 root=${1:-.}
-allow=${2:-$(dirname "$0")/floor_includes_allowed.txt}
 cd "$root" || exit 2
-[ -f "$allow" ] || allow=/dev/null
 
 found=$(find platform engine screens game script app -type f \
           \( -name '*.c' -o -name '*.cc' -o -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) |
@@ -26,20 +22,10 @@ found=$(find platform engine screens game script app -type f \
     if ((top in r) && r[top] > r[f[1]]) print FILENAME " " inc
   }')
 
-bad=$(comm -23 <(printf '%s\n' "$found" | sed '/^$/d' | sort -u) \
-               <(grep -vE '^\s*(#|$)' "$allow" | sort -u))
-stale=$(comm -13 <(printf '%s\n' "$found" | sed '/^$/d' | sort -u) \
-                 <(grep -vE '^\s*(#|$)' "$allow" | sort -u))
-status=0
+bad=$(printf '%s\n' "$found" | sed '/^$/d' | sort -u)
 if [ -n "$bad" ]; then
   echo "includes that go up a floor (platform < engine < screens < game < script < app):"
   echo "$bad"
-  status=1
+  exit 1
 fi
-if [ -n "$stale" ]; then
-  echo "allow-list entries that no longer occur; delete them from $allow:"
-  echo "$stale"
-  status=1
-fi
-[ $status -eq 0 ] && echo "ok ($(printf '%s\n' "$found" | sed '/^$/d' | wc -l) known up-includes left)"
-exit $status
+echo "ok (no include goes up a floor)"

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "app/startup.h"
 #include "engine/uuddraw.h"
 #include "engine/uuini.h"
 #include "engine/uuinput.h"
