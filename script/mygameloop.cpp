@@ -14,8 +14,18 @@
 #include "script/myscript.h"
 
 mygameloop g_mygameloop;
-int g_text_flash = 0;
-int g_keyin_pending = 0;
+
+std::string waitstate::Describe() const {
+  std::string out;
+  const auto add = [&out](const std::string& part) { out += (out.empty() ? "" : ", ") + part; };
+  if (counted) add("counted " + std::to_string(frames));
+  if (uncut) add("uncut");
+  if (user) add("user");
+  if (text) add("text");
+  if (keyin) add("keyin");
+  if (flash) add("flash");
+  return out.empty() ? "none" : out;
+}
 
 namespace {
 mygameloop::FrameHook g_frame_hook = nullptr;
@@ -33,7 +43,7 @@ int mygameloop::Run() {
   // A script cycle that runs no frames never reaches the frame loop's shutdown test, so the
   // loop checks for itself once per line.
   while (!IsRunAborted() && !IsShuttingDown()) {
-    waitex_flag_ = 0;
+    wait_.uncut = false;
     code = g_myscript.Step();
     if (ActOn(code) != 0) return code == kResultEnd ? code : 0;
   }
@@ -64,7 +74,7 @@ int mygameloop::ActOn(int code) {
       return Frames();
     case kResultTextWait:
       Next();
-      wait_for_text_flag_ = 1;
+      wait_.text = true;
       return Frames();
     case kResultSelect:
       Next();
@@ -83,7 +93,7 @@ int mygameloop::ActOn(int code) {
       Next();
       return Frames();
     case kResultTextFlashOn:
-      g_text_flash = 1;
+      wait_.flash = true;
       Next();
       return 0;
     case kResultBgOpen:
@@ -91,17 +101,17 @@ int mygameloop::ActOn(int code) {
       Next();
       return 0;
     case kResultTextFlashOff:
-      g_text_flash = 0;
+      wait_.flash = false;
       Next();
       return 0;
     case kResultReportStep:
       return Frames();
     case kResultReportLast:
-      wait_for_text_flag_ = 1;
+      wait_.text = true;
       return Frames();
     case kResultWaitEX:
       Next();
-      waitex_flag_ = 1;
+      wait_.uncut = true;
       return Frames();
     case kResultEnd:
       return 1;
@@ -113,39 +123,39 @@ int mygameloop::ActOn(int code) {
 
 int mygameloop::Frames() {
   // A command without a wait of its own lasts two frames.
-  if (wait_flag_ == 0) {
-    wait_count_ = 2;
-    wait_flag_ = 1;
+  if (!wait_.counted) {
+    wait_.frames = 2;
+    wait_.counted = true;
   }
   const int result = RunFrames();
-  waitex_flag_ = 0;
+  wait_.uncut = false;
   if (result == 1) return 1;
   g_frmmes01.SetWaitCursor(0);
   return 0;
 }
 
 void mygameloop::SetWait(int32_t n) {
-  wait_flag_ = 1;
+  wait_.counted = true;
   // A count below 0 would never be counted down to 0.
-  wait_count_ = n > 0 ? n : 0;
+  wait_.frames = n > 0 ? n : 0;
 }
 
 void mygameloop::SetUserWait() {
-  userwait_flag_ = 1;
+  wait_.user = true;
 }
 
 int mygameloop::RunKeyin() {
   do {
-    if (wait_flag_ == 0) {
-      wait_count_ = 2;
-      wait_flag_ = 1;
+    if (!wait_.counted) {
+      wait_.frames = 2;
+      wait_.counted = true;
     }
     // The message may never finish typing once the program is closing.
     if (RunFrames() == 1) return 1;
   } while (!g_frmmes01.IsAllShown());
-  wait_count_ = 0;
-  wait_flag_ = 0;
-  g_keyin_pending = 1;
+  wait_.frames = 0;
+  wait_.counted = false;
+  wait_.keyin = true;
   KeyinStart();
   return RunFrames() == 1 ? 1 : 0;
 }
@@ -154,21 +164,21 @@ int mygameloop::RunKeyin() {
 
 int mygameloop::RunFrames() {
   if (stub_frames_) {
-    wait_flag_ = 0;
-    wait_count_ = 0;
-    userwait_flag_ = 0;
-    wait_for_text_flag_ = 0;
+    wait_.counted = false;
+    wait_.frames = 0;
+    wait_.user = false;
+    wait_.text = false;
     return stub_frames_() == 1 ? 1 : 0;
   }
-  if (wait_flag_ && wait_count_ <= 0) {
-    wait_flag_ = 0;
-    wait_count_ = 0;
+  if (wait_.counted && wait_.frames <= 0) {
+    wait_.counted = false;
+    wait_.frames = 0;
     return 0;
   }
   for (;;) {
     int mode_clicked = 0;
     if (Frame(mode_clicked) == 1 || (g_frame_hook && g_frame_hook() == 1)) {
-      userwait_flag_ = 0;
+      wait_.user = false;
       return 1;
     }
     // The click that switched the display is not the screens' to see.
@@ -194,7 +204,7 @@ void mygameloop::Wheel() {
 
 int mygameloop::Frame(int& mode_clicked) {
   g_frmmes01.Step();
-  if (g_text_flash) g_frmmes01.ShowAll();
+  if (wait_.flash) g_frmmes01.ShowAll();
   g_uuinput.Poll();
   // Both are taken, so a switch and a repaint in one frame are served by one repaint. They are
   // the window's answers to input, so they are taken with the input, before the next tick may
@@ -237,11 +247,11 @@ int mygameloop::Frame(int& mode_clicked) {
 
 int mygameloop::Dispatch(int& result) {
   if ((input_.GetRClick() || input_.GetCancel()) && DispatchCancel(result)) return 1;
-  if (!wait_for_text_flag_) return DispatchRest(result);
+  if (!wait_.text) return DispatchRest(result);
   if (g_frmmes01.IsAllShown()) {
     g_frmmes01.SetWaitCursor(1);
-    userwait_flag_ = 1;
-    wait_for_text_flag_ = 0;
+    wait_.user = true;
+    wait_.text = false;
   }
   return 0;
 }
@@ -249,12 +259,12 @@ int mygameloop::Dispatch(int& result) {
 int mygameloop::DispatchCancel(int& result) {
   result = 0;
   if (const int taken = CancelModals(result); taken >= 0) return taken;
-  if (wait_for_text_flag_) {
+  if (wait_.text) {
     g_frmmes01.ShowAll();
     return 0;
   }
-  if (waitex_flag_) return 0;
-  userwait_flag_ = 0;
+  if (wait_.uncut) return 0;
+  wait_.user = false;
   result = 2;
   return 1;
 }
@@ -262,15 +272,15 @@ int mygameloop::DispatchCancel(int& result) {
 int mygameloop::DispatchRest(int& result) {
   result = 0;
   if (const int taken = DecideModals(result); taken >= 0) return taken;
-  if (userwait_flag_) {
+  if (wait_.user) {
     if (!input_.GetLClick() && !input_.GetDecide()) return 0;
-    userwait_flag_ = 0;
+    wait_.user = false;
     result = 2;
     return 1;
   }
-  if (wait_flag_ && --wait_count_ <= 0) {
-    wait_flag_ = 0;
-    wait_count_ = 0;
+  if (wait_.counted && --wait_.frames <= 0) {
+    wait_.counted = false;
+    wait_.frames = 0;
     return 1;
   }
   return 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "engine/uuinputreader.h"
 #include "engine/uurepairframes.h"
@@ -37,6 +38,26 @@ enum : int {
   kResultReportLast = 24,
   kResultWaitEX = 25,
   kResultEnd = 101,
+};
+
+// What the run loop's frames wait for, and how they show the message text meanwhile.
+struct waitstate {
+  // A counted wait and its frames left; a command without a wait of its own counts 2.
+  bool counted = false;
+  int32_t frames = 0;
+  // waitEX: a cancel does not cut the counted wait short.
+  bool uncut = false;
+  // Until a click, the decide key or a cancel.
+  bool user = false;
+  // Until the queued message text is all shown, then for the user.
+  bool text = false;
+  // Until the text entry accepts a text.
+  bool keyin = false;
+  // Every frame shows all queued message text at once.
+  bool flash = false;
+
+  // All of it in one line, e.g. "counted 3, uncut, flash"; "none" when nothing is set.
+  std::string Describe() const;
 };
 
 class mygameloop {
@@ -77,9 +98,10 @@ class mygameloop {
   // What the loop does for one result code: 0 go on with the current line, 1 Run ends.
   int ActOn(int code);
 
-  int32_t GetWaitCount() const { return wait_count_; }
-  int IsWaiting() const { return wait_flag_; }
-  int IsUserWaiting() const { return userwait_flag_; }
+  const waitstate& Wait() const { return wait_; }
+  int32_t GetWaitCount() const { return wait_.frames; }
+  int IsWaiting() const { return wait_.counted ? 1 : 0; }
+  int IsUserWaiting() const { return wait_.user ? 1 : 0; }
 
  private:
   // Runs frames after a command; 1 when Run must end.
@@ -102,13 +124,9 @@ class mygameloop {
   void Wheel();
 
   uuinputreader input_;
-  int32_t wait_count_ = 0;
-  int wait_flag_ = 0;
-  int waitex_flag_ = 0;
-  int userwait_flag_ = 0;
+  waitstate wait_;
   int full_redraw_request_ = 0;
   int32_t full_redraw_countdown_ = kRepairFrames;
-  int wait_for_text_flag_ = 0;
   int (*stub_frames_)() = nullptr;
 };
 
@@ -129,7 +147,3 @@ struct gamemodule {
 };
 // Every module in start-up order, which is also the release order.
 std::span<const gamemodule> GameModules();
-// While 1 the frame loop shows all queued message text at once every frame.
-extern int g_text_flash;
-// While 1 the frame loop waits for the text entry to accept a text.
-extern int g_keyin_pending;

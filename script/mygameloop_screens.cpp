@@ -42,10 +42,11 @@ struct frameinput {
   int32_t horizontal = 0;
 };
 
-// This frame's buttons and keys, as a modal screen's decide reads them.
+// This frame's buttons and keys, as a modal screen's decide reads them, and the loop's wait.
 struct modalinput {
   int confirm;  // a left click or the decide key
   int32_t lclick, rclick, decide, cancel;
+  waitstate& wait;
 };
 
 // A modal screen's answer to a cancel or a decide: kNext lets the next screen in the pass see
@@ -479,11 +480,11 @@ constexpr screenrow kScreens[] = {
      .update = [](uusprite*) { g_frmkeyin01.Update(); },
      .new_rects = [] { g_frmkeyin01.AddNewRects(); },
      // The frames wait until the text entry accepts a text.
-     .waits = [] { return g_keyin_pending != 0; },
+     .waits = [] { return g_mygameloop.Wait().keyin; },
      .decide =
-         [](const modalinput&) {
+         [](const modalinput& in) {
            if (!KeyinPoll()) return modalreply::kHold;
-           g_keyin_pending = 0;
+           in.wait.keyin = false;
            return modalreply::kEnd;
          },
      .load = [] { return g_frmkeyin01.Load(); },
@@ -827,8 +828,12 @@ int mygameloop::CancelModals(int& result) {
 }
 
 int mygameloop::DecideModals(int& result) {
-  const modalinput in{input_.GetLClick() || input_.GetDecide() ? 1 : 0, input_.GetLClick(),
-                      input_.GetRClick(), input_.GetDecide(), input_.GetCancel()};
+  const modalinput in{input_.GetLClick() || input_.GetDecide() ? 1 : 0,
+                      input_.GetLClick(),
+                      input_.GetRClick(),
+                      input_.GetDecide(),
+                      input_.GetCancel(),
+                      wait_};
   return Taken(
       AskModals(kDecidePass, result, [&in](const screenrow& row) { return row.decide(in); }));
 }

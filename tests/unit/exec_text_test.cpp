@@ -240,6 +240,6 @@ TEST_F(TextWait, WithTheFlashModeTheWaitTakesAClickAtOnce) {
     code = g_myscript.ExecLine();
     EXPECT_EQ(code, kResultTextFlashOff);
     EXPECT_EQ(g_mygameloop.ActOn(code), 0);
-    EXPECT_EQ(g_text_flash, 0);
+    EXPECT_FALSE(g_mygameloop.Wait().flash);
   });
 }
