@@ -21,8 +21,13 @@ int uutimer::Start() {
   stalled_ = false;
   started_ = false;
   lock_.Set();  // free again after an earlier Stop
+  if (!paced_) {
+    deadline_.Start(period_ms_);
+    deadline_running_ = true;
+    return 0;
+  }
   // Paced, the first frame waits for the first tick and its input like every other frame.
-  if (paced_) tick_.Reset();
+  tick_.Reset();
   if (!timer_.Start(period_ms_, [this] { OnTick(); })) {
     ErrorBox(
         "\x83}\x83\x8b\x83`\x83\x81\x83"
@@ -38,11 +43,32 @@ int uutimer::Start() {
 }
 
 void uutimer::Stop() {
-  if (!timer_.Running()) return;
+  if (!timer_.Running() && !deadline_running_.load()) return;
   stopping_ = true;
   taken_.Set();
+  deadline_running_ = false;
   lock_.WaitTimeout();
   timer_.Stop();
+}
+
+bool uutimer::WaitTick(int timeout_ms) {
+  // A tick already given: the first one, or one from the paced clock's thread.
+  if (tick_.Poll()) return true;
+  if (!deadline_running_.load()) return tick_.WaitMs(timeout_ms);
+  const int ticks = deadline_.Wait(timeout_ms);
+  if (ticks == 0 || !deadline_running_.load()) return false;
+  TickOnWaiter(ticks);
+  return true;
+}
+
+void uutimer::TickOnWaiter(int ticks) {
+  // The repeat counts fall by one a tick however late the frame loop comes for them; no count
+  // waits longer than this many ticks.
+  constexpr int kLongestRepeatWait = 8;
+  if (!lock_.Poll()) return;
+  TriggerTickThread();
+  for (int i = 0; i < ticks && i < kLongestRepeatWait; ++i) g_uuinput.Tick();
+  lock_.Set();
 }
 
 bool uutimer::WaitTaken() {

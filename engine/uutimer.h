@@ -13,12 +13,13 @@ class uutimer {
   int Start();
   // Takes the lock for good, so no tick touches input afterwards, and ends the timer.
   void Stop();
-  // Runs on the timer thread every tick.
+  // Runs on the timer thread every tick of a paced clock.
   void OnTick();
   // True once per tick that passed since the last poll; missed ticks collapse into one.
-  bool PollTick() { return tick_.Poll(); }
-  // Like PollTick, but sleeps up to timeout_ms for the tick instead of spinning.
-  bool WaitTick(int timeout_ms) { return tick_.WaitMs(timeout_ms); }
+  bool PollTick() { return WaitTick(0); }
+  // Like PollTick, but sleeps up to timeout_ms for the tick instead of spinning. The frame loop's
+  // thread alone waits.
+  bool WaitTick(int timeout_ms);
   // The frame loop, once a frame, right after it has read the input: the next tick may come.
   void InputTaken() {
     if (paced_) taken_.Set();
@@ -45,6 +46,11 @@ class uutimer {
   std::atomic<bool> started_{false};
   bool stalled_ = false;  // timer thread
   bool WaitTaken();
+  // Unpaced, the waiting frame loop sleeps to the tick's deadline and runs the tick itself: an
+  // idle tick wakes one thread, not a timer thread that wakes the frame loop.
+  std::atomic<bool> deadline_running_{false};
+  pf::TickDeadline deadline_;
+  void TickOnWaiter(int ticks);
   pf::Event taken_{false};
   pf::PeriodicTimer timer_;
   int period_ms_ = 30;

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 
@@ -30,6 +31,23 @@ class PeriodicTimer {
   bool quit_ = false;
   bool running_ = false;
   Thread thread_;
+};
+
+// The same grid of deadlines without a thread: whoever waits for a tick sleeps to its deadline on
+// the monotonic clock, so an idle loop wakes once a tick and no other thread wakes with it.
+class TickDeadline {
+ public:
+  // The first deadline is one period from now.
+  void Start(int period_ms);
+  // Sleeps until the next deadline, or timeout_ms (forever when negative) if that comes first.
+  // Returns how many deadlines have passed since the last call that counted some, 0 on time-out;
+  // the next deadline is then the first one still ahead, so missed ticks collapse into one wait.
+  // One waiter at a time.
+  int Wait(int timeout_ms);
+
+ private:
+  std::atomic<int64_t> next_ns_{0};
+  std::atomic<int64_t> period_ns_{1};
 };
 
 // The tick period in milliseconds: 30, or VELL02_TICK_MS for tests.

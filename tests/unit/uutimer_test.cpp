@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,39 @@ TEST(TimerThreads, TicksArriveAndStopEndsThem) {
   ASSERT_EQ(t.Start(), 0) << "the timer can start again";
   EXPECT_TRUE(t.WaitTick(2000));
   t.Stop();
+  unsetenv("VELL02_TICK_MS");
+}
+
+TEST(TimerThreads, UnpacedTicksWakeNoThreadButTheWaiterAndCountWhileItWorks) {
+  // Long enough that a loaded machine does not stretch one frame past the first repeat's wait.
+  constexpr int kTickMs = 20;
+  setenv("VELL02_TICK_MS", std::to_string(kTickMs).c_str(), 1);
+  auto threads = [] {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return std::distance(std::filesystem::begin(tasks), std::filesystem::end(tasks));
+  };
+  const auto before = threads();
+  uutimer t;
+  ASSERT_EQ(t.Start(), 0);
+  EXPECT_LE(threads(), before) << "the clock runs a thread that wakes the frame loop";
+  // Right held with the system's key repeat, and a frame that works past the first repeat's
+  // wait: the ticks that passed meanwhile still count down the repeat, as a clock running
+  // beside the frame loop would have, so the frame after it repeats.
+  g_uuinput.KeyUp(2);
+  for (int i = 0; i < 8; ++i) g_uuinput.Poll();
+  t.PollTick();
+  std::vector<int32_t> steps;
+  for (int frame = 0; frame < 3; ++frame) {
+    g_uuinput.KeyDown(2);
+    g_uuinput.Poll();
+    steps.push_back(g_uuinput.GetSnapshot().leftright);
+    if (frame == 1) pf::SleepMs(kTickMs * 8);
+    EXPECT_TRUE(t.WaitTick(2000));
+  }
+  EXPECT_EQ(steps, (std::vector<int32_t>{2, 0, 2}));
+  t.Stop();
+  g_uuinput.KeyUp(2);
+  for (int i = 0; i < 8; ++i) g_uuinput.Poll();
   unsetenv("VELL02_TICK_MS");
 }
 
