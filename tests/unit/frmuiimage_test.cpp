@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -195,6 +198,53 @@ TEST_F(UiImageTest, LoadFailsWithThePicturesNumber) {
     if (c.error == 27) {
       EXPECT_EQ(u.star6.frames.Count(), 3);
     }
+    u.Release();
+  }
+}
+
+// Every number Load can give, each with a picture that gives it, missing or cut short after a
+// few bytes: the numbers are what start-up reports, so they stay fixed to their pictures.
+TEST_F(UiImageTest, EveryFailureNumberNamesItsPictures) {
+  struct Case {
+    const char* picture;
+    int error;
+    bool cut_short;
+  };
+  const std::vector<Case> cases = {
+      {"btgauge1", 1, false},  {"stniku1", 2, true},    {"stbar2m", 3, false},
+      {"btbar1", 4, true},     {"btbas1", 5, false},    {"stsuji1", 6, true},
+      {"scbase01", 7, false},  {"scbase02", 8, true},   {"star1m", 9, false},
+      {"star2", 10, true},     {"scicoa0m", 11, true},  {"scicoa01", 12, true},
+      {"scicob03", 13, false}, {"scday01", 14, true},   {"scmon01", 15, false},
+      {"scikoy1", 16, true},   {"scicont1", 17, false}, {"star3b", 22, true},
+      {"star4", 23, false},    {"star5", 24, true},     {"star6b", 26, false},
+      {"star6d", 28, true},    {"frmldsj1", 30, true},  {"frmldsj9", 31, false},
+      {"frmldsj4", 32, true},  {"frmldcs1", 33, false}, {"frmldcs2", 34, true},
+      {"frmldcs3", 35, false}, {"frmldrt3", 36, true},  {"btmrvmk", 37, false},
+      {"btmrvnm", 38, true},   {"frmface1", 40, true},  {"frmfcb00", 41, false},
+      {"clnd1sj1", 42, true},  {"clnd1sj2", 43, false}, {"clnd1wek", 44, true},
+      {"alb1msk", 45, true},   {"it00", 46, false},     {"ig000", 47, true},
+      {"ic091", 48, true},     {"is001", 49, false},    {"is091", 49, true},
+      {"itsul", 50, false},    {"itsum", 51, true},     {"itsus", 52, false},
+      {"itsmj1", 53, true},    {"itshoji", 54, false},  {"btem01", 55, true},
+      {"heart1", 56, true},    {"heart1m", 57, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(folder_.root() / "imgfrm");
+    const std::string name = c.picture;
+    std::map<std::string, std::function<void()>> own;
+    own[name] = [this, &name] {
+      const std::filesystem::path file = folder_.root() / "imgfrm" / (name + ".bmp");
+      WriteBytes(file, spritetest::BmpFile(4, 4, Where).substr(0, 20));
+    };
+    if (c.cut_short) {
+      WriteSet({}, own);
+    } else {
+      WriteSet({name});
+    }
+    frmuiimage u;
+    EXPECT_EQ(u.Load(), c.error) << name << (c.cut_short ? " cut short" : " missing");
+    EXPECT_EQ(uubmp01::IsPending(), 0) << name;
     u.Release();
   }
 }
