@@ -226,8 +226,8 @@ void OnDebugChar(pf::Hwnd hwnd, int c) {
 }
 
 void OnKeyDown(pf::WParam vk) {
-  if (int code = LogicalKeyOf(vk)) {
-    g_uuinput.KeyDown(code);
+  if (const uulogicalkey key = LogicalKeyOf(vk)) {
+    g_uuinput.KeyDown(key);
   } else if (vk == pf::kVkF3) {
     g_uuwaitscale.NextMode();
   } else if (vk == pf::kVkF9) {
@@ -313,7 +313,7 @@ pf::LResult WndProc(pf::Hwnd hwnd, uint32_t msg, pf::WParam wparam, pf::LParam l
       OnKeyDown(wparam);
       return 0;
     case pf::kWmKeyUp:
-      if (int code = LogicalKeyOf(wparam)) g_uuinput.KeyUp(code);
+      if (const uulogicalkey key = LogicalKeyOf(wparam)) g_uuinput.KeyUp(key);
       return 0;
     case pf::kWmSysKeyUp:
       if (wparam != static_cast<pf::WParam>(pf::kVkReturn)) break;
@@ -532,7 +532,7 @@ intptr_t DiscDlgProc(pf::Hdlg dlg, uint32_t msg, pf::WParam wparam, pf::LParam) 
   return 0;
 }
 
-int LogicalKeyOf(pf::WParam vk) {
+uulogicalkey LogicalKeyOf(pf::WParam vk) {
   switch (vk) {
     case pf::kVkReturn:
     case pf::kVkSpace:
@@ -550,6 +550,6 @@ int LogicalKeyOf(pf::WParam vk) {
     case pf::kVkRight:
       return kKeyRight;
     default:
-      return 0;
+      return kKeyNone;
   }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/uuevent.h"
+#include "engine/uulogicalkey.h"
 #include "engine/uurect.h"
 #include "platform/pf_dialog.h"
 #include "platform/pf_window.h"
@@ -100,5 +101,5 @@ void ToggleScreenMode();
 int IsFullScreenMode();
 intptr_t DiscDlgProc(pf::Hdlg dlg, uint32_t msg, pf::WParam wparam, pf::LParam lparam);
 
-// The logical key (uulogicalkey) of a virtual key, or 0.
-int LogicalKeyOf(pf::WParam vk);
+// The logical key of a virtual key, or kKeyNone: the one place a number becomes a key.
+uulogicalkey LogicalKeyOf(pf::WParam vk);

@@ -26,7 +26,8 @@ void DecrementIfAbove0(std::atomic<int32_t>& counter) {
 
 }  // namespace
 
-void uuinput::Ring::Push(int32_t value) {
+template <class T>
+void uuinput::Ring<T>::Push(T value) {
   const int32_t write = write_.load(std::memory_order_relaxed);
   const int32_t next = (write + 1) % kCells;
   if (next == read_.load(std::memory_order_acquire)) return;
@@ -34,15 +35,17 @@ void uuinput::Ring::Push(int32_t value) {
   write_.store(next, std::memory_order_release);
 }
 
-int32_t uuinput::Ring::Pop() {
+template <class T>
+T uuinput::Ring<T>::Pop() {
   const int32_t read = read_.load(std::memory_order_relaxed);
-  if (read == write_.load(std::memory_order_acquire)) return 0;
-  const int32_t value = cells_[static_cast<size_t>(read)];
+  if (read == write_.load(std::memory_order_acquire)) return T{};
+  const T value = cells_[static_cast<size_t>(read)];
   read_.store((read + 1) % kCells, std::memory_order_release);
   return value;
 }
 
-void uuinput::Ring::Clear() {
+template <class T>
+void uuinput::Ring<T>::Clear() {
   read_ = 0;
   write_ = 0;
 }
@@ -52,13 +55,11 @@ int uuinput::Init() {
 }
 
 void uuinput::Reset() {
-  for (Ring* ring :
-       {&decide_, &vertical_, &horizontal_, &lbutton_, &rbutton_, &mbutton_, &wheel_}) {
-    ring->Clear();
-  }
+  for (Ring<uulogicalkey>* ring : {&decide_, &vertical_, &horizontal_}) ring->Clear();
+  for (Ring<int32_t>* ring : {&lbutton_, &rbutton_, &mbutton_, &wheel_}) ring->Clear();
   mouse_ = PackPoint(800, 600);
-  current_vertical_ = current_horizontal_ = 0;
-  last_vertical_ = last_horizontal_ = 0;
+  current_vertical_ = current_horizontal_ = kKeyNone;
+  last_vertical_ = last_horizontal_ = kKeyNone;
   again_vertical_ = again_horizontal_ = 0;
   released_vertical_ = released_horizontal_ = 1;
   repeat_horizontal_ = repeat_vertical_ = repeat_decide_ = 0;
@@ -76,28 +77,28 @@ void uuinput::Tick() {
   if (pf::GetCursorClientPos(MainWindow(), &x, &y)) mouse_ = PackPoint(x, y);
 }
 
-void uuinput::KeyDown(int code) {
-  if (code == kKeyUp || code == kKeyDown) {
+void uuinput::KeyDown(uulogicalkey key) {
+  if (key == kKeyUp || key == kKeyDown) {
     if (released_vertical_.load()) again_vertical_ = 1;
     released_vertical_ = 0;
-    vertical_.Push(code);
-  } else if (code == kKeyLeft || code == kKeyRight) {
+    vertical_.Push(key);
+  } else if (key == kKeyLeft || key == kKeyRight) {
     if (released_horizontal_.load()) again_horizontal_ = 1;
     released_horizontal_ = 0;
-    horizontal_.Push(code);
-  } else if (code == kKeyDecide || code == kKeyCancel) {
-    decide_.Push(code);
+    horizontal_.Push(key);
+  } else if (key == kKeyDecide || key == kKeyCancel) {
+    decide_.Push(key);
   }
 }
 
-void uuinput::KeyUp(int code) {
-  if (code == kKeyLeft || code == kKeyRight) {
+void uuinput::KeyUp(uulogicalkey key) {
+  if (key == kKeyLeft || key == kKeyRight) {
     released_horizontal_ = 1;
     repeat_horizontal_ = 0;
-  } else if (code == kKeyUp || code == kKeyDown) {
+  } else if (key == kKeyUp || key == kKeyDown) {
     released_vertical_ = 1;
     repeat_vertical_ = 0;
-  } else if (code == kKeyDecide || code == kKeyCancel) {
+  } else if (key == kKeyDecide || key == kKeyCancel) {
     repeat_decide_ = 0;
   }
 }
@@ -141,7 +142,7 @@ void uuinput::Poll() {
   TakeSnapshot();
 }
 
-bool uuinput::DirectionGate(int32_t v, int32_t& last, std::atomic<int32_t>& again,
+bool uuinput::DirectionGate(uulogicalkey v, uulogicalkey& last, std::atomic<int32_t>& again,
                             std::atomic<int32_t>& counter) {
   if (counter.load() > 0) {
     if (v == last) return false;
@@ -178,19 +179,19 @@ bool uuinput::RepeatGate(Group group) {
 void uuinput::ReadKeys() {
   current_horizontal_ = horizontal_.Pop();
   current_vertical_ = vertical_.Pop();
-  snapshot_.updown = RepeatGate(Group::kVertical) ? current_vertical_ : 0;
-  snapshot_.leftright = RepeatGate(Group::kHorizontal) ? current_horizontal_ : 0;
+  snapshot_.updown = RepeatGate(Group::kVertical) ? current_vertical_ : kKeyNone;
+  snapshot_.leftright = RepeatGate(Group::kHorizontal) ? current_horizontal_ : kKeyNone;
   snapshot_.decide = 0;
   snapshot_.cancel = 0;
   if (!RepeatGate(Group::kDecide)) return;
-  const int32_t key = decide_.Pop();
+  const uulogicalkey key = decide_.Pop();
   if (key == kKeyDecide) snapshot_.decide = 1;
   if (key == kKeyCancel) snapshot_.cancel = 1;
 }
 
 void uuinput::RandomKeys() {
-  snapshot_.updown = 0;
-  snapshot_.leftright = 0;
+  snapshot_.updown = kKeyNone;
+  snapshot_.leftright = kKeyNone;
   const int32_t r = Random();
   if (r % 5 == 0 || r % 5 == 1) {
     if (Random() % 3 == 0) g_direction_sign = -g_direction_sign;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "engine/uulogicalkey.h"
+
 class uuinput {
  public:
   // What one frame saw; clicks and keys are 0 or not 0 (random input gives decide 5, cancel 6).
@@ -18,8 +20,8 @@ class uuinput {
     int32_t wheel = 0;
     int32_t x = 0;
     int32_t y = 0;
-    int32_t updown = 0;     // 0, kKeyUp or kKeyDown
-    int32_t leftright = 0;  // 0, kKeyLeft or kKeyRight
+    uulogicalkey updown = kKeyNone;     // or kKeyUp, kKeyDown
+    uulogicalkey leftright = kKeyNone;  // or kKeyLeft, kKeyRight
     int32_t decide = 0;
     int32_t cancel = 0;
   };
@@ -32,9 +34,9 @@ class uuinput {
   // Timer thread, every tick: repeat counters and the mouse position.
   void Tick();
 
-  // Window thread. The logical keys of uulogicalkey.
-  void KeyDown(int code);
-  void KeyUp(int code);
+  // Window thread.
+  void KeyDown(uulogicalkey key);
+  void KeyUp(uulogicalkey key);
   // Client coordinates.
   void SetMousePos(int x, int y);
   // 1 for a press, 0 for a release.
@@ -64,16 +66,17 @@ class uuinput {
   // A ring of 8 cells with one writer and one reader: the writer moves only the write index and
   // the reader only the read index, each publishing its move with release for the other to
   // acquire. At most 7 values wait; a push onto a full ring is dropped, a pop of an empty one
-  // gives 0.
+  // gives T{} (0, or no key).
+  template <class T>
   class Ring {
    public:
     static constexpr int32_t kCells = 8;
-    void Push(int32_t value);
-    int32_t Pop();
+    void Push(T value);
+    T Pop();
     void Clear();
 
    private:
-    std::array<int32_t, kCells> cells_{};
+    std::array<T, kCells> cells_{};
     std::atomic<int32_t> read_{0};
     std::atomic<int32_t> write_{0};
   };
@@ -81,15 +84,15 @@ class uuinput {
   enum class Group { kHorizontal, kVertical, kDecide };
   // True when this frame's value of the group is taken.
   bool RepeatGate(Group group);
-  static bool DirectionGate(int32_t v, int32_t& last, std::atomic<int32_t>& again,
+  static bool DirectionGate(uulogicalkey v, uulogicalkey& last, std::atomic<int32_t>& again,
                             std::atomic<int32_t>& counter);
   void RandomKeys();
 
   std::atomic<int64_t> mouse_{PackPoint(800, 600)};
-  int32_t current_vertical_ = 0;
-  int32_t current_horizontal_ = 0;
-  int32_t last_vertical_ = 0;
-  int32_t last_horizontal_ = 0;
+  uulogicalkey current_vertical_ = kKeyNone;
+  uulogicalkey current_horizontal_ = kKeyNone;
+  uulogicalkey last_vertical_ = kKeyNone;
+  uulogicalkey last_horizontal_ = kKeyNone;
   std::atomic<int32_t> again_vertical_{0};
   std::atomic<int32_t> again_horizontal_{0};
   std::atomic<int32_t> released_vertical_{1};
@@ -97,13 +100,13 @@ class uuinput {
   std::atomic<int32_t> repeat_horizontal_{0};
   std::atomic<int32_t> repeat_vertical_{0};
   std::atomic<int32_t> repeat_decide_{0};
-  Ring decide_;
-  Ring vertical_;
-  Ring horizontal_;
-  Ring lbutton_;
-  Ring rbutton_;
-  Ring mbutton_;
-  Ring wheel_;
+  Ring<uulogicalkey> decide_;
+  Ring<uulogicalkey> vertical_;
+  Ring<uulogicalkey> horizontal_;
+  Ring<int32_t> lbutton_;
+  Ring<int32_t> rbutton_;
+  Ring<int32_t> mbutton_;
+  Ring<int32_t> wheel_;
   std::mutex wheel_writers_;  // the window thread and the frame loop's scroll reset
   Snapshot snapshot_;
   std::atomic<int32_t> auto_input_{0};

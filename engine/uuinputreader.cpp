@@ -23,11 +23,11 @@ int32_t uuinputreader::GetWheel() const {
   return g_uuinput.GetSnapshot().wheel;
 }
 
-int32_t uuinputreader::GetUpDown() const {
+uulogicalkey uuinputreader::GetUpDown() const {
   return g_uuinput.GetSnapshot().updown;
 }
 
-int32_t uuinputreader::GetLeftRight() const {
+uulogicalkey uuinputreader::GetLeftRight() const {
   return g_uuinput.GetSnapshot().leftright;
 }
 

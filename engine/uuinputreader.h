@@ -17,10 +17,10 @@ class uuinputreader {
   int32_t GetMClick() const;
   // The wheel message's whole wParam: positive turned forward, negative backward; 0 for none.
   int32_t GetWheel() const;
-  // 0, kKeyUp or kKeyDown.
-  int32_t GetUpDown() const;
-  // 0, kKeyLeft or kKeyRight.
-  int32_t GetLeftRight() const;
+  // kKeyNone, kKeyUp or kKeyDown.
+  uulogicalkey GetUpDown() const;
+  // kKeyNone, kKeyLeft or kKeyRight.
+  uulogicalkey GetLeftRight() const;
   // Not 0 when the decide or cancel key was taken in this frame.
   int32_t GetDecide() const;
   int32_t GetCancel() const;

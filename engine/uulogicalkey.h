@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
-// The direction keys are also the codes of uuinputreader::GetLeftRight and GetUpDown (0 for
-// none); Page Up and Page Down arrive as up and down.
+// The direction keys are also the codes of uuinputreader::GetLeftRight and GetUpDown;
+// Page Up and Page Down arrive as up and down. Screens take a frame's keys as this type, so
+// only LogicalKeyOf turns a number into a key.
 enum uulogicalkey : int32_t {
+  kKeyNone = 0,
   kKeyLeft = 1,
   kKeyRight = 2,
   kKeyUp = 3,

@@ -234,9 +234,9 @@ void frmalbum::KeyPage(int32_t b) {
   StartBlink(kOnPage);
 }
 
-void frmalbum::MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizontal) {
+void frmalbum::MoveCursor(const uupoint& mouse, uulogicalkey vertical, uulogicalkey horizontal) {
   if (!select_mode_) return;
-  if (vertical == 0 && horizontal == 0) {
+  if (vertical == kKeyNone && horizontal == kKeyNone) {
     if (confirming_) return;
     const int32_t b = buttons_.HitTestButtons(mouse);
     const int32_t t = b != -1 ? -1 : thumbnails_.HitTestSprites(mouse);

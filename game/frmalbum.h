@@ -11,6 +11,7 @@
 #include "engine/uubutton.h"
 #include "engine/uulimitlist.h"
 #include "engine/uulist.h"
+#include "engine/uulogicalkey.h"
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
 #include "engine/uustring.h"
@@ -60,8 +61,8 @@ class frmalbum {
 
   int IsActive() const;
   int IsSelecting() const;
-  // vertical kKeyUp, kKeyDown or 0; horizontal kKeyLeft, kKeyRight or 0.
-  void MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizontal);
+  // vertical kKeyUp, kKeyDown or kKeyNone; horizontal kKeyLeft, kKeyRight or kKeyNone.
+  void MoveCursor(const uupoint& mouse, uulogicalkey vertical, uulogicalkey horizontal);
   // 1 when a picture or the return button is chosen and its blink has ended.
   int Confirm(int32_t lclick, int32_t rclick, int32_t decide, int32_t cancel);
   void AddOldRects();

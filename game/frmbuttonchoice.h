@@ -14,9 +14,9 @@ struct frmbuttonchoice {
   // key, the button hit() finds under the mouse (-1 for none); after a key the cursor stays
   // until the mouse is over a button again.
   template <typename Step, typename Hit>
-  void MoveCursor(int32_t vertical, Step step, Hit hit) {
+  void MoveCursor(uulogicalkey vertical, Step step, Hit hit) {
     if (!selecting) return;
-    if (vertical != 0) {
+    if (vertical != kKeyNone) {
       TakeKeyLead(key_mode);
       if (vertical == kKeyUp) cursor = step(cursor, -1);
       if (vertical == kKeyDown) cursor = step(cursor, 1);

@@ -93,7 +93,7 @@ void frmcommand::Close() {
   if (uusprite* panel = Panel()) panel->MoveEaseOut(0, 0, 0, -kSlide, g_uuwaitscale.Scale(8));
 }
 
-void frmcommand::MoveCursor(const uupoint& mouse, int32_t vertical) {
+void frmcommand::MoveCursor(const uupoint& mouse, uulogicalkey vertical) {
   choice_.MoveCursor(
       vertical,
       [this](int32_t cursor, int32_t step) {

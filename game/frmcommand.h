@@ -7,6 +7,7 @@
 
 #include "engine/uubutton.h"
 #include "engine/uulimitlist.h"
+#include "engine/uulogicalkey.h"
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
 #include "game/frmbuttonchoice.h"
@@ -36,7 +37,7 @@ class frmcommand {
   int IsVisible() const { return state_ != kHidden && state_ != kClosing ? 1 : 0; }
   int IsSelecting() const { return state_ != kHidden ? choice_.IsSelecting() : 0; }
   // The cursor by the vertical key (up or down) or, without one, by the mouse's hover.
-  void MoveCursor(const uupoint& mouse, int32_t vertical);
+  void MoveCursor(const uupoint& mouse, uulogicalkey vertical);
   // confirm: a click or decide in this frame. 1 once the chosen button's blink is over.
   int Confirm(int confirm);
 

@@ -11,6 +11,7 @@
 
 #include "engine/uuanimpic.h"
 #include "engine/uulimitlist.h"
+#include "engine/uulogicalkey.h"
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
 #include "game/frmbuttonchoice.h"
@@ -88,7 +89,7 @@ class frmitem01 {
     return (state_ == kSettling || state_ == kActive) && choice_.IsSelecting() ? 1 : 0;
   }
   // The cursor by the keys (up, down, left, right) or, without one, by the mouse.
-  void MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizontal);
+  void MoveCursor(const uupoint& mouse, uulogicalkey vertical, uulogicalkey horizontal);
   // Zeros published, no blink.
   void Cancel();
   // confirm: a click or decide in this frame. 1 when the choice is made.
@@ -152,7 +153,7 @@ class frmitem01 {
   // List A's records onto the slots and the detail pane of the board drawn at d.
   void PlaceRepairs(const uupoint& d);
   int SlotFilled(int32_t column, int32_t row) const { return column + 3 * row < filled_ ? 1 : 0; }
-  void KeyMove(int32_t vertical, int32_t horizontal);
+  void KeyMove(uulogicalkey vertical, uulogicalkey horizontal);
   // The buttons still to draw get count; done ones are left alone.
   void RedrawButtons(int32_t count);
   template <typename F>

@@ -154,9 +154,9 @@ int32_t frmitem01::HitTestSlots(const uupoint& p) {
   return -1;
 }
 
-void frmitem01::MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizontal) {
+void frmitem01::MoveCursor(const uupoint& mouse, uulogicalkey vertical, uulogicalkey horizontal) {
   if (!choice_.selecting) return;
-  if (vertical != 0 || horizontal != 0) {
+  if (vertical != kKeyNone || horizontal != kKeyNone) {
     KeyMove(vertical, horizontal);
     return;
   }
@@ -182,7 +182,7 @@ void frmitem01::MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horiz
   hovered_button_ = hit_button;
 }
 
-void frmitem01::KeyMove(int32_t vertical, int32_t horizontal) {
+void frmitem01::KeyMove(uulogicalkey vertical, uulogicalkey horizontal) {
   TakeKeyLead(choice_.key_mode);
   int32_t& col = key_column_;
   int32_t& row = key_row_;

@@ -240,7 +240,7 @@ void frmsavelist::MoveRight() {
   }
 }
 
-void frmsavelist::MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizontal) {
+void frmsavelist::MoveCursor(const uupoint& mouse, uulogicalkey vertical, uulogicalkey horizontal) {
   if (!selecting_) return;
   const bool key = vertical == kKeyUp || vertical == kKeyDown || horizontal == kKeyLeft ||
                    horizontal == kKeyRight;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/uulimitlist.h"
+#include "engine/uulogicalkey.h"
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
 
@@ -91,7 +92,7 @@ class frmsavelist {
   void SetPickDates(int32_t year, int32_t month, int32_t day, int32_t game_month, int32_t game_day,
                     int32_t game_week);
 
-  void MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizontal);
+  void MoveCursor(const uupoint& mouse, uulogicalkey vertical, uulogicalkey horizontal);
   // The whole list and the cancel button into target (while the screen slides).
   void DrawAll(uusprite* target);
   // The open screen's frame: the rows that changed into the background, the button into target.

@@ -310,7 +310,7 @@ void frmsaveload::Decide() {
 
 // --- the frame loop
 
-void frmsaveload::MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizontal) {
+void frmsaveload::MoveCursor(const uupoint& mouse, uulogicalkey vertical, uulogicalkey horizontal) {
   list_.MoveCursor(mouse, vertical, horizontal);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/uulist.h"
+#include "engine/uulogicalkey.h"
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
 #include "engine/uustring.h"
@@ -80,7 +81,7 @@ class frmsaveload {
 
   // --- the frame loop
   int IsOpen() { return state_ != kClosed ? 1 : 0; }
-  void MoveCursor(const uupoint& mouse, int32_t vertical, int32_t horizontal);
+  void MoveCursor(const uupoint& mouse, uulogicalkey vertical, uulogicalkey horizontal);
   // The slot list waits for a choice, or its confirm blink runs.
   int IsListSelecting() { return list_.IsSelecting(); }
   int IsBlinkRunning() { return list_.IsConfirmBlinking(); }

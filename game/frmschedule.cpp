@@ -116,9 +116,9 @@ int frmschedule::AnyButtonMoving() {
 
 // --- the frame passes
 
-void frmschedule::MoveCursor(const uupoint& pointer, int32_t key) {
+void frmschedule::MoveCursor(const uupoint& pointer, uulogicalkey key) {
   if (!IsSelecting()) return;
-  if (key != 0) {
+  if (key != kKeyNone) {
     TakeKeyLead(keyboard_);
     if (key == kKeyUp) selected_ = std::max(selected_ - 1, 0);
     if (key == kKeyDown) selected_ = std::min(selected_ + 1, CountVisible() - 1);

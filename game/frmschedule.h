@@ -8,6 +8,7 @@
 
 #include "engine/uulimitlist.h"
 #include "engine/uulist.h"
+#include "engine/uulogicalkey.h"
 #include "engine/uurect.h"
 #include "game/frmschedulebar.h"
 #include "game/frmschedulebutton.h"
@@ -59,8 +60,8 @@ class frmschedule {
 
   int IsOpen() const { return state_ != kClosed ? 1 : 0; }
   int IsVisible() const { return state_ != kClosed && state_ != kClosing ? 1 : 0; }
-  // key: kKeyUp, kKeyDown, 0 none.
-  void MoveCursor(const uupoint& pointer, int32_t key);
+  // key: kKeyUp, kKeyDown or kKeyNone.
+  void MoveCursor(const uupoint& pointer, uulogicalkey key);
   void AddOldRects();
   void CutOpaqueArea();
   void Update(uusprite* target);

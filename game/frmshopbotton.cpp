@@ -163,7 +163,7 @@ int32_t frmshopbotton::StepCursor(int32_t cursor, int32_t step) const {
   return cursor;
 }
 
-void frmshopbotton::MoveCursor(const uupoint& mouse, int32_t vertical) {
+void frmshopbotton::MoveCursor(const uupoint& mouse, uulogicalkey vertical) {
   choice_.MoveCursor(
       vertical, [this](int32_t cursor, int32_t step) { return StepCursor(cursor, step); },
       [this, &mouse] {

@@ -8,6 +8,7 @@
 
 #include "engine/uuanimpic.h"
 #include "engine/uulimitlist.h"
+#include "engine/uulogicalkey.h"
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
 #include "game/frmbuttonchoice.h"
@@ -42,7 +43,7 @@ class frmshopbotton {
   int IsVisible() const { return state_ == kShown || state_ == kOpening ? 1 : 0; }
   int IsSelecting() const { return state_ != kHidden ? choice_.IsSelecting() : 0; }
   // The cursor by the vertical key (up or down) or, without one, by the mouse's hover.
-  void MoveCursor(const uupoint& mouse, int32_t vertical);
+  void MoveCursor(const uupoint& mouse, uulogicalkey vertical);
   // "shop.number" := 0; the panel stays.
   void Cancel();
   // confirm: a click or decide in this frame. 1 once the chosen button's blink is over.

@@ -243,7 +243,7 @@ uupoint frmkanapad01::Origin(int32_t part) const {
   return p ? *p : uupoint{};
 }
 
-void frmkanapad01::HitTest(const uupoint& mouse, int32_t, int32_t) {
+void frmkanapad01::HitTest(const uupoint& mouse, uulogicalkey, uulogicalkey) {
   hovered_ = -1;
   int32_t key = 0;
   keys_.ForEach([&](uurect* r) {

@@ -8,6 +8,7 @@
 
 #include "engine/uulimitlist.h"
 #include "engine/uulist.h"
+#include "engine/uulogicalkey.h"
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
 
@@ -39,7 +40,7 @@ class frmkanapad01 {
   int IsLoaded() const { return loaded_; }
   // The first key whose rectangle holds the point, edges included, becomes the hovered key.
   // Keys of the keyboard do not move it.
-  void HitTest(const uupoint& mouse, int32_t vertical, int32_t horizontal);
+  void HitTest(const uupoint& mouse, uulogicalkey vertical, uulogicalkey horizontal);
   // Acts on a left click or the decide key, on the hovered key; 1 when the pad is left.
   int Click(int32_t lclick, int32_t rclick, int32_t decide, int32_t cancel);
   // Types the hovered key's character.

@@ -118,7 +118,7 @@ int32_t frmselect::HitTest(const uupoint& p) {
   return -1;
 }
 
-void frmselect::Input(const uupoint& mouse, int32_t vertical) {
+void frmselect::Input(const uupoint& mouse, uulogicalkey vertical) {
   if (vertical == kKeyUp || vertical == kKeyDown) {
     TakeKeyLead(key_mode_);
     if (count_ < 1) return;

@@ -7,6 +7,7 @@
 
 #include "engine/uulimitlist.h"
 #include "engine/uulist.h"
+#include "engine/uulogicalkey.h"
 #include "engine/uurect.h"
 #include "engine/uustring.h"
 #include "engine/uutextline.h"
@@ -39,8 +40,8 @@ class frmselect {
   // The selected item from 0, or -1; after a choice the chosen one until the next Open.
   int32_t GetIndex() { return selected_; }
   int32_t GetCount() const { return count_; }
-  // The pointer and this frame's vertical key (kKeyUp, kKeyDown, 0 none).
-  void Input(const uupoint& mouse, int32_t vertical);
+  // The pointer and this frame's vertical key (kKeyUp, kKeyDown or kKeyNone).
+  void Input(const uupoint& mouse, uulogicalkey vertical);
   // The first used line whose whole picture holds the point, or -1.
   int32_t HitTest(const uupoint& p);
 

@@ -87,7 +87,7 @@ int32_t frmtitle::ButtonState(int32_t i) const {
   return b ? b->state : -1;
 }
 
-void frmtitle::Input(const uupoint& mouse, int32_t horizontal) {
+void frmtitle::Input(const uupoint& mouse, uulogicalkey horizontal) {
   if (!selecting_) return;
   const int32_t last = buttons_.Count() - 1;
   if (horizontal == kKeyLeft || horizontal == kKeyRight) {

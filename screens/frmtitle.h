@@ -7,6 +7,7 @@
 
 #include "engine/uubutton.h"
 #include "engine/uulimitlist.h"
+#include "engine/uulogicalkey.h"
 #include "engine/uurect.h"
 #include "engine/uusprite.h"
 
@@ -26,8 +27,8 @@ class frmtitle {
   int IsOpen();
   int IsVisible();
   int IsSelecting();
-  // The pointer and this frame's horizontal key (kKeyLeft, kKeyRight, 0 none).
-  void Input(const uupoint& mouse, int32_t horizontal);
+  // The pointer and this frame's horizontal key (kKeyLeft, kKeyRight or kKeyNone).
+  void Input(const uupoint& mouse, uulogicalkey horizontal);
   // pressed: a left click or the decide key. 1 once the chosen button's blink has run out.
   int Confirm(int pressed);
   void AddOldRects();

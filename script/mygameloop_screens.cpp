@@ -38,8 +38,8 @@ namespace {
 // This frame's pointer and direction keys.
 struct frameinput {
   uupoint mouse;
-  int32_t vertical = 0;
-  int32_t horizontal = 0;
+  uulogicalkey vertical = kKeyNone;
+  uulogicalkey horizontal = kKeyNone;
 };
 
 // This frame's buttons and keys, as a modal screen's decide reads them, and the loop's wait.

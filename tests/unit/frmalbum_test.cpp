@@ -97,8 +97,8 @@ class AlbumTest : public uiimagetest::UiImageTest {
   std::filesystem::path Ini() const { return folder_.root() / "bin" / "corvane.ini"; }
 
   // One frame as the frame loop runs it: input routing, the update, then the modal dispatch.
-  int Step(uupoint mouse = kAway, int32_t v = 0, int32_t h = 0, int32_t l = 0, int32_t r = 0,
-           int32_t d = 0, int32_t c = 0) {
+  int Step(uupoint mouse = kAway, uulogicalkey v = kKeyNone, uulogicalkey h = kKeyNone,
+           int32_t l = 0, int32_t r = 0, int32_t d = 0, int32_t c = 0) {
     if (album_->IsActive()) album_->MoveCursor(mouse, v, h);
     album_->Update();
     return album_->IsSelecting() ? album_->Confirm(l, r, d, c) : 0;
@@ -125,8 +125,8 @@ class AlbumTest : public uiimagetest::UiImageTest {
   // Keys by letter: L, R, U, D, one frame each.
   void Keys(const std::string& keys) {
     for (char k : keys) {
-      const int32_t v = k == 'U' ? 3 : k == 'D' ? 4 : 0;
-      const int32_t h = k == 'L' ? 1 : k == 'R' ? 2 : 0;
+      const uulogicalkey v = k == 'U' ? kKeyUp : k == 'D' ? kKeyDown : kKeyNone;
+      const uulogicalkey h = k == 'L' ? kKeyLeft : k == 'R' ? kKeyRight : kKeyNone;
       if (v || h) Step(kAway, v, h);
     }
   }
@@ -275,7 +275,7 @@ TEST_F(AlbumTest, PageThreesUpAndPageOnesDownChangeNothing) {
   Selecting();
   // Two pages up by the pointer, then the keys onto the up button.
   for (int i = 0; i < 2; ++i) {
-    Step(kUpButton, 0, 0, 1);
+    Step(kUpButton, kKeyNone, kKeyNone, 1);
     Step(kUpButton);
   }
   ASSERT_EQ(album_->GetPage(), 3);
@@ -314,14 +314,14 @@ TEST_F(AlbumTest, AChosenThumbnailSetsTheVariablesAfterItsBlink) {
   album_->SetPreviewFile("xy1024", 15);
   Selecting();
   // To page 2 with the pointer: the page changes and selection resumes at the next call.
-  Step(kUpButton, 0, 0, 1);
+  Step(kUpButton, kKeyNone, kKeyNone, 1);
   EXPECT_EQ(album_->GetSelectMode(), 0);
   Step(kUpButton);
   EXPECT_EQ(album_->GetPage(), 2);
   EXPECT_EQ(album_->GetSelectMode(), 1);
   EXPECT_EQ(album_->IsConfirming(), 0);
   Idle(11);
-  EXPECT_EQ(Step(SlotCentre(3), 0, 0, 1), 0);
+  EXPECT_EQ(Step(SlotCentre(3), kKeyNone, kKeyNone, 1), 0);
   EXPECT_EQ(album_->GetSelectMode(), 0);
   // The blink runs 12 frames; the choice is made on the 13th.
   EXPECT_EQ(Idle(20), 13);
@@ -348,7 +348,7 @@ TEST_F(AlbumTest, OnlyALoadedThumbnailCanBeChosen) {
   ALBUM1 = M(0x002);
   Selecting();
   for (int32_t k : {0, 1}) {
-    Step(SlotCentre(k), 0, 0, 1);
+    Step(SlotCentre(k), kKeyNone, kKeyNone, 1);
     EXPECT_EQ(album_->IsConfirming(), k == 1 ? 1 : 0) << k;
   }
   EXPECT_EQ(Idle(20), 13);
@@ -363,9 +363,9 @@ TEST_F(AlbumTest, CancelPressesTheReturnButton) {
     Selecting();
     g_mycalculate.SetValue("album.number", -7);
     if (c.decide_on_return) {
-      Step(kReturnButton, 0, 0, 0, 0, 1);
+      Step(kReturnButton, kKeyNone, kKeyNone, 0, 0, 1);
     } else {
-      Step(kAway, 0, 0, 0, c.rclick, 0, c.cancel);
+      Step(kAway, kKeyNone, kKeyNone, 0, c.rclick, 0, c.cancel);
     }
     EXPECT_EQ(album_->GetHoveredButton(), frmalbum::kReturn);
     EXPECT_EQ(Int("cancel"), 0);
@@ -424,7 +424,7 @@ TEST_F(AlbumTest, APageButtonsKeyBlinkChoosesNothing) {
   // The selection goes on: thumbnail 10 of page 2 chosen with the decide key.
   Keys("L");
   ASSERT_EQ(album_->GetSelectView(), 10);
-  Step(kAway, 0, 0, 0, 0, 1);
+  Step(kAway, kKeyNone, kKeyNone, 0, 0, 1);
   EXPECT_EQ(Idle(20), 13);
   EXPECT_EQ(Int("album.number"), 21);
 }
@@ -433,9 +433,9 @@ TEST_F(AlbumTest, APageButtonByPointerOrDecideResumesAtOnce) {
   for (int by_decide : {0, 1}) {
     Selecting();
     if (by_decide) {
-      Step(kUpButton, 0, 0, 0, 0, 1);
+      Step(kUpButton, kKeyNone, kKeyNone, 0, 0, 1);
     } else {
-      Step(kUpButton, 0, 0, 1);
+      Step(kUpButton, kKeyNone, kKeyNone, 1);
     }
     EXPECT_EQ(album_->GetSelectMode(), 0);
     EXPECT_EQ(album_->IsConfirming(), 1);
@@ -444,10 +444,10 @@ TEST_F(AlbumTest, APageButtonByPointerOrDecideResumesAtOnce) {
     EXPECT_EQ(album_->GetSelectMode(), 1);
     EXPECT_EQ(album_->IsConfirming(), 0);
     // Page down back to 1 the same way; a second down there does nothing.
-    Step(kDownButton, 0, 0, 1);
+    Step(kDownButton, kKeyNone, kKeyNone, 1);
     Step(kDownButton);
     EXPECT_EQ(album_->GetPage(), 1);
-    Step(kDownButton, 0, 0, 1);
+    Step(kDownButton, kKeyNone, kKeyNone, 1);
     EXPECT_EQ(album_->IsConfirming(), 0);
     EXPECT_EQ(album_->GetRememberedButton(), frmalbum::kPageDown);
   }
@@ -471,7 +471,7 @@ TEST_F(AlbumTest, APageChangeReadsOneSlotAFrame) {
   ALBUM2 = M(0x7FF & ~(1u << 4));
   Selecting();
   g_reads.clear();
-  Step(kUpButton, 0, 0, 1);
+  Step(kUpButton, kKeyNone, kKeyNone, 1);
   testing::internal::CaptureStderr();
   std::vector<size_t> reads;
   for (int i = 0; i < 11; ++i) {
@@ -496,6 +496,6 @@ TEST_F(AlbumTest, APageChangeReadsOneSlotAFrame) {
   EXPECT_EQ(spritetest::Pixel(thumb, 62, 46), 0xC04020u);
   EXPECT_EQ(spritetest::Pixel(thumb, 123, 92), 0xC04020u);
   // An empty slot cannot be chosen.
-  Step(SlotCentre(1), 0, 0, 1);
+  Step(SlotCentre(1), kKeyNone, kKeyNone, 1);
   EXPECT_EQ(album_->IsConfirming(), 0);
 }

@@ -190,7 +190,7 @@ TEST_F(CommandTest, CloseWhileHiddenPlaysTheSlide) {
 TEST_F(CommandTest, CursorByKeysAndHover) {
   struct Step {
     uupoint mouse;
-    int32_t key;
+    uulogicalkey key;
     int32_t cursor;
     int key_mode;
   };
@@ -198,15 +198,17 @@ TEST_F(CommandTest, CursorByKeysAndHover) {
   // Down seven times from none stops at the seventh; up stops at the first; the hover in key
   // mode counts only on a button; out of it, leaving the buttons clears the cursor.
   const std::vector<Step> steps = {
-      {nowhere, 4, 0, 1}, {nowhere, 4, 1, 1},   {nowhere, 4, 2, 1},   {nowhere, 4, 3, 1},
-      {nowhere, 4, 4, 1}, {nowhere, 4, 5, 1},   {nowhere, 4, 6, 1},   {nowhere, 4, 6, 1},
-      {nowhere, 0, 6, 1}, {Inside(2), 0, 2, 0}, {nowhere, 0, -1, 0},  {nowhere, 3, 0, 1},
-      {nowhere, 3, 0, 1}, {Inside(5), 0, 5, 0}, {Inside(4), 0, 4, 0}, {nowhere, 1, 4, 1},
+      {nowhere, kKeyDown, 0, 1},   {nowhere, kKeyDown, 1, 1},   {nowhere, kKeyDown, 2, 1},
+      {nowhere, kKeyDown, 3, 1},   {nowhere, kKeyDown, 4, 1},   {nowhere, kKeyDown, 5, 1},
+      {nowhere, kKeyDown, 6, 1},   {nowhere, kKeyDown, 6, 1},   {nowhere, kKeyNone, 6, 1},
+      {Inside(2), kKeyNone, 2, 0}, {nowhere, kKeyNone, -1, 0},  {nowhere, kKeyUp, 0, 1},
+      {nowhere, kKeyUp, 0, 1},     {Inside(5), kKeyNone, 5, 0}, {Inside(4), kKeyNone, 4, 0},
+      {nowhere, kKeyLeft, 4, 1},
   };
   frmcommand menu;
   ASSERT_EQ(menu.Load(), 0);
   OpenAtRest(menu);
-  menu.MoveCursor(Inside(1), 4);
+  menu.MoveCursor(Inside(1), kKeyDown);
   EXPECT_EQ(menu.GetCursor(), -1);  // not selecting: no input
   menu.Select();
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -227,9 +229,9 @@ TEST_F(CommandTest, ClickChoosesAndBlinks) {
   ASSERT_EQ(menu.Load(), 0);
   OpenAtRest(menu);
   menu.Select();
-  menu.MoveCursor({10, 10}, 4);
-  menu.MoveCursor({10, 10}, 3);
-  menu.MoveCursor({10, 10}, 3);
+  menu.MoveCursor({10, 10}, kKeyDown);
+  menu.MoveCursor({10, 10}, kKeyUp);
+  menu.MoveCursor({10, 10}, kKeyUp);
   ASSERT_EQ(menu.GetCursor(), 0);
   EXPECT_EQ(menu.Confirm(0), 0);
   EXPECT_EQ(menu.IsConfirming(), 0);
@@ -238,12 +240,12 @@ TEST_F(CommandTest, ClickChoosesAndBlinks) {
   ASSERT_EQ(fresh.Load(), 0);
   OpenAtRest(fresh);
   fresh.Select();
-  fresh.MoveCursor({10, 10}, 0);
-  fresh.MoveCursor({10, 10}, 4);
-  fresh.MoveCursor({10, 10}, 3);
-  fresh.MoveCursor({10, 10}, 0);
+  fresh.MoveCursor({10, 10}, kKeyNone);
+  fresh.MoveCursor({10, 10}, kKeyDown);
+  fresh.MoveCursor({10, 10}, kKeyUp);
+  fresh.MoveCursor({10, 10}, kKeyNone);
   ASSERT_EQ(fresh.GetKeyMode(), 1);
-  fresh.MoveCursor(Inside(3), 0);
+  fresh.MoveCursor(Inside(3), kKeyNone);
   EXPECT_EQ(fresh.Confirm(1), 0);
   EXPECT_EQ(g_myparameter.GetIntIfExists("command.number", 0), 4);
   EXPECT_EQ(fresh.IsSelecting(), 1);
@@ -267,8 +269,8 @@ TEST_F(CommandTest, ClickOnNoButtonConfirmsNothing) {
   ASSERT_EQ(menu.Load(), 0);
   OpenAtRest(menu);
   menu.Select();
-  menu.MoveCursor(Inside(2), 0);
-  menu.MoveCursor({100, 100}, 0);
+  menu.MoveCursor(Inside(2), kKeyNone);
+  menu.MoveCursor({100, 100}, kKeyNone);
   EXPECT_EQ(menu.Confirm(1), 0);
   EXPECT_EQ(menu.IsConfirming(), 0);
   EXPECT_EQ(g_myparameter.GetIntIfExists("command.number", 0), 0);
@@ -281,8 +283,8 @@ TEST_F(CommandTest, ReopeningKeepsTheCursorUnlit) {
   ASSERT_EQ(menu.Load(), 0);
   OpenAtRest(menu);
   menu.Select();
-  menu.MoveCursor({10, 10}, 4);
-  menu.MoveCursor({10, 10}, 4);
+  menu.MoveCursor({10, 10}, kKeyDown);
+  menu.MoveCursor({10, 10}, kKeyDown);
   menu.Confirm(1);
   for (int i = 0; i < 7; ++i) Frame(menu);
   ASSERT_EQ(menu.Confirm(0), 1);

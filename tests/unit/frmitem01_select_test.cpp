@@ -86,7 +86,7 @@ class ItemSelect : public spritetest::SpriteTest {
 // hovered button, the column and the row.
 TEST_F(ItemSelect, CursorByKeys) {
   struct Step {
-    int32_t v, h;
+    uulogicalkey v, h;
     int32_t slot, button, column, row;
   };
   struct Case {
@@ -97,44 +97,54 @@ TEST_F(ItemSelect, CursorByKeys) {
   const std::vector<Case> cases = {
       {"four items: to the page-forward button and back up",
        4,
-       {{4, 0, 0, -1, 0, 0},
-        {4, 0, 3, -1, 0, 1},
-        {0, 2, -1, 2, 2, 5},
-        {3, 0, 2, -1, 2, 0},
-        {4, 0, -1, 2, 2, 5},
-        {0, 1, -1, 1, 0, 5},
-        {0, 2, -1, 2, 2, 5},
-        {0, 1, -1, 1, 0, 5},
-        {3, 0, 3, -1, 0, 1}}},
+       {{kKeyDown, kKeyNone, 0, -1, 0, 0},
+        {kKeyDown, kKeyNone, 3, -1, 0, 1},
+        {kKeyNone, kKeyRight, -1, 2, 2, 5},
+        {kKeyUp, kKeyNone, 2, -1, 2, 0},
+        {kKeyDown, kKeyNone, -1, 2, 2, 5},
+        {kKeyNone, kKeyLeft, -1, 1, 0, 5},
+        {kKeyNone, kKeyRight, -1, 2, 2, 5},
+        {kKeyNone, kKeyLeft, -1, 1, 0, 5},
+        {kKeyUp, kKeyNone, 3, -1, 0, 1}}},
       {"four items: up from the page-back button in column 1",
        4,
-       {{0, 2, 0, -1, 0, 0}, {0, 2, 1, -1, 1, 0}, {4, 0, -1, 1, 1, 5}, {3, 0, 1, -1, 1, 0}}},
+       {{kKeyNone, kKeyRight, 0, -1, 0, 0},
+        {kKeyNone, kKeyRight, 1, -1, 1, 0},
+        {kKeyDown, kKeyNone, -1, 1, 1, 5},
+        {kKeyUp, kKeyNone, 1, -1, 1, 0}}},
       {"one item: up from the page-forward button goes to slot 0",
        1,
-       {{0, 2, 0, -1, 0, 0}, {4, 0, -1, 1, 0, 5}, {0, 2, -1, 2, 2, 5}, {3, 0, 0, -1, 0, 0}}},
-      {"empty page: the first key takes the page-back button", 0, {{4, 0, 0, 1, 0, 5}}},
-      {"empty page: the first right takes the page-forward button", 0, {{0, 2, 0, 2, 2, 5}}},
+       {{kKeyNone, kKeyRight, 0, -1, 0, 0},
+        {kKeyDown, kKeyNone, -1, 1, 0, 5},
+        {kKeyNone, kKeyRight, -1, 2, 2, 5},
+        {kKeyUp, kKeyNone, 0, -1, 0, 0}}},
+      {"empty page: the first key takes the page-back button",
+       0,
+       {{kKeyDown, kKeyNone, 0, 1, 0, 5}}},
+      {"empty page: the first right takes the page-forward button",
+       0,
+       {{kKeyNone, kKeyRight, 0, 2, 2, 5}}},
       {"up from row 0 to the close button and down again",
        17,
-       {{3, 0, 0, -1, 0, 0},
-        {0, 2, 1, -1, 1, 0},
-        {3, 0, -1, 0, 1, -1},
-        {3, 0, -1, 0, 1, -1},
-        {0, 2, -1, 0, 1, -1},
-        {4, 0, 1, -1, 1, 0}}},
+       {{kKeyUp, kKeyNone, 0, -1, 0, 0},
+        {kKeyNone, kKeyRight, 1, -1, 1, 0},
+        {kKeyUp, kKeyNone, -1, 0, 1, -1},
+        {kKeyUp, kKeyNone, -1, 0, 1, -1},
+        {kKeyNone, kKeyRight, -1, 0, 1, -1},
+        {kKeyDown, kKeyNone, 1, -1, 1, 0}}},
       {"full page: down to the last row, then the page buttons",
        17,
-       {{4, 0, 0, -1, 0, 0},
-        {4, 0, 3, -1, 0, 1},
-        {4, 0, 6, -1, 0, 2},
-        {4, 0, 9, -1, 0, 3},
-        {4, 0, 12, -1, 0, 4},
-        {4, 0, -1, 1, 0, 5},
-        {0, 2, -1, 2, 2, 5},
-        {3, 0, 14, -1, 2, 4},
-        {0, 1, 13, -1, 1, 4},
-        {0, 1, 12, -1, 0, 4},
-        {0, 1, 12, -1, 0, 4}}},
+       {{kKeyDown, kKeyNone, 0, -1, 0, 0},
+        {kKeyDown, kKeyNone, 3, -1, 0, 1},
+        {kKeyDown, kKeyNone, 6, -1, 0, 2},
+        {kKeyDown, kKeyNone, 9, -1, 0, 3},
+        {kKeyDown, kKeyNone, 12, -1, 0, 4},
+        {kKeyDown, kKeyNone, -1, 1, 0, 5},
+        {kKeyNone, kKeyRight, -1, 2, 2, 5},
+        {kKeyUp, kKeyNone, 14, -1, 2, 4},
+        {kKeyNone, kKeyLeft, 13, -1, 1, 4},
+        {kKeyNone, kKeyLeft, 12, -1, 0, 4},
+        {kKeyNone, kKeyLeft, 12, -1, 0, 4}}},
   };
   for (const Case& c : cases) {
     Active(c.goods);
@@ -160,18 +170,18 @@ TEST_F(ItemSelect, CursorByMouse) {
   EXPECT_EQ(board_.HitTestSlots({d.x + o.x + 136, d.y + o.y + 40}), 3);
   EXPECT_EQ(board_.HitTestSlots({d.x + o.x + 137, d.y + o.y}), -1);
   EXPECT_EQ(board_.HitTestSlots(SlotCentre(4)), -1);  // empty
-  board_.MoveCursor(SlotCentre(2), 0, 0);
+  board_.MoveCursor(SlotCentre(2), kKeyNone, kKeyNone);
   EXPECT_EQ(board_.GetHoveredSlot(), 2);
-  board_.MoveCursor(SlotCentre(4), 0, 0);
+  board_.MoveCursor(SlotCentre(4), kKeyNone, kKeyNone);
   EXPECT_EQ(board_.GetHoveredSlot(), -1);
   const uurect close = board_.Button(frmitem01::kCloseButton)->sprite.GetRect();
-  board_.MoveCursor({close.left, close.top}, 0, 0);
+  board_.MoveCursor({close.left, close.top}, kKeyNone, kKeyNone);
   EXPECT_EQ(board_.GetHoveredButton(), frmitem01::kCloseButton);
-  board_.MoveCursor({0, 0}, 4, 0);
-  board_.MoveCursor({0, 0}, 0, 0);
+  board_.MoveCursor({0, 0}, kKeyDown, kKeyNone);
+  board_.MoveCursor({0, 0}, kKeyNone, kKeyNone);
   EXPECT_EQ(board_.GetKeyMode(), 1);
   EXPECT_EQ(board_.GetHoveredSlot(), 0);
-  board_.MoveCursor(SlotCentre(1), 0, 0);
+  board_.MoveCursor(SlotCentre(1), kKeyNone, kKeyNone);
   EXPECT_EQ(board_.GetKeyMode(), 0);
   EXPECT_EQ(board_.GetHoveredSlot(), 1);
 }
@@ -181,7 +191,7 @@ TEST_F(ItemSelect, ConfirmCancelAndPages) {
   const Values zeros{};
   // A slot: its entry published, the choice complete in the next frame.
   Active(17);
-  board_.MoveCursor(SlotCentre(4), 0, 0);
+  board_.MoveCursor(SlotCentre(4), kKeyNone, kKeyNone);
   Publish(Item(99));
   EXPECT_EQ(board_.Confirm(0), 0);
   EXPECT_EQ(Published(), Item(99));
@@ -197,12 +207,12 @@ TEST_F(ItemSelect, ConfirmCancelAndPages) {
   // The page buttons change the page and nothing else; the board refills it in its update.
   board_.Select();
   for (int i = 0; i < 5; ++i) Frame();
-  board_.MoveCursor({0, 0}, 4, 0);
-  for (int i = 0; i < 5; ++i) board_.MoveCursor({0, 0}, 4, 0);
+  board_.MoveCursor({0, 0}, kKeyDown, kKeyNone);
+  for (int i = 0; i < 5; ++i) board_.MoveCursor({0, 0}, kKeyDown, kKeyNone);
   ASSERT_EQ(board_.GetHoveredButton(), frmitem01::kPageBack);
   EXPECT_EQ(board_.Confirm(1), 0);
   EXPECT_EQ(board_.GetPage(), 0);
-  board_.MoveCursor({0, 0}, 0, 2);
+  board_.MoveCursor({0, 0}, kKeyNone, kKeyRight);
   EXPECT_EQ(board_.Confirm(1), 0);
   EXPECT_EQ(board_.GetPage(), 1);
   EXPECT_EQ(board_.Confirm(1), 0);
@@ -213,9 +223,9 @@ TEST_F(ItemSelect, ConfirmCancelAndPages) {
   EXPECT_EQ(board_.GetFilledSlots(), 2);
   EXPECT_EQ(board_.GetState(), frmitem01::kActive);
   // The first hover ends key mode, the second leaves the page button.
-  board_.MoveCursor(SlotCentre(1), 0, 0);
+  board_.MoveCursor(SlotCentre(1), kKeyNone, kKeyNone);
   EXPECT_EQ(board_.GetHoveredButton(), frmitem01::kPageForward);
-  board_.MoveCursor(SlotCentre(1), 0, 0);
+  board_.MoveCursor(SlotCentre(1), kKeyNone, kKeyNone);
   board_.Confirm(1);
   EXPECT_EQ(Published(), Item(17));
   Frame();
@@ -225,7 +235,7 @@ TEST_F(ItemSelect, ConfirmCancelAndPages) {
   board_.Select();
   for (int i = 0; i < 5; ++i) Frame();
   const uurect close = board_.Button(frmitem01::kCloseButton)->sprite.GetRect();
-  board_.MoveCursor({close.left + 2, close.top + 2}, 0, 0);
+  board_.MoveCursor({close.left + 2, close.top + 2}, kKeyNone, kKeyNone);
   Frame();
   board_.Confirm(1);
   EXPECT_EQ(Published(), zeros);
@@ -242,7 +252,7 @@ TEST_F(ItemSelect, ConfirmCancelAndPages) {
   // A cancel: zeros at once, no blink, and the board settles before it is active again.
   board_.Select();
   for (int i = 0; i < 5; ++i) Frame();
-  board_.MoveCursor(SlotCentre(0), 0, 0);
+  board_.MoveCursor(SlotCentre(0), kKeyNone, kKeyNone);
   Publish(Item(99));
   board_.Cancel();
   EXPECT_EQ(Published(), zeros);

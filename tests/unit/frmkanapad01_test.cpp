@@ -49,7 +49,7 @@ class KanaPadTest : public uiimagetest::UiImageTest {
   // Clicks on key k (by its rectangle's middle); the pad's result.
   int Press(int32_t k) {
     const uurect r = pad_.KeyRect(k);
-    pad_.HitTest({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, 0, 0);
+    pad_.HitTest({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, kKeyNone, kKeyNone);
     EXPECT_EQ(pad_.GetHovered(), k);
     return pad_.Click(1, 0, 0, 0);
   }
@@ -152,13 +152,13 @@ TEST_F(KanaPadTest, TheFortiethCharacterIsIgnored) {
 
 TEST_F(KanaPadTest, OnlyALeftClickOrDecideActsOnTheKeyUnderThePointer) {
   const uurect r = pad_.KeyRect(5);
-  pad_.HitTest({r.left + 3, r.top + 3}, 4, 2);
+  pad_.HitTest({r.left + 3, r.top + 3}, kKeyDown, kKeyRight);
   EXPECT_EQ(pad_.GetHovered(), 5) << "keys of the keyboard do not move the highlight";
   EXPECT_EQ(pad_.Click(0, 1, 0, 1), 0);
   EXPECT_EQ(pad_.GetLength(), 0);
   EXPECT_EQ(pad_.Click(0, 0, 1, 0), 0);
   EXPECT_EQ(std::string(pad_.Text()), "\x83J");
-  pad_.HitTest({5, 5}, 0, 0);
+  pad_.HitTest({5, 5}, kKeyNone, kKeyNone);
   EXPECT_EQ(pad_.GetHovered(), -1);
   EXPECT_EQ(pad_.Click(1, 0, 0, 0), 0);
   EXPECT_EQ(pad_.GetLength(), 2);
@@ -202,7 +202,7 @@ TEST_F(KanaPadTest, TheSharedBorderSelectsTheEarlierKey) {
                {{30, 96}, 5},   {{14, 65}, -1},    {{15, 64}, -1},  {{108, 280}, 36},
                {{77, 250}, 31}, {{789, 575}, 120}, {{790, 575}, -1}};
   for (const auto& c : cases) {
-    pad_.HitTest(c.p, 0, 0);
+    pad_.HitTest(c.p, kKeyNone, kKeyNone);
     EXPECT_EQ(pad_.GetHovered(), c.key) << c.p.x << "," << c.p.y;
   }
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kUp = 3, kDown = 4, kLeft = 1, kRight = 2;
 const uupoint kNowhere{20, 20};
 
 // Rows at rest; the cancel button has no pictures here, so the list's Load reports it.
@@ -31,7 +30,7 @@ void Prepare(frmsavelist& list, int32_t save_mode, const std::vector<int32_t>& r
 }
 
 struct Step {
-  int32_t vertical, horizontal;
+  uulogicalkey vertical, horizontal;
   int32_t row;     // current row after the step
   int32_t cancel;  // cancel focus after the step
 };
@@ -59,40 +58,40 @@ TEST(SaveListCursor, Keys) {
        0,
        {2, 9},
        -1,
-       {{kDown, 0, 0, 0},
-        {kDown, 0, 2, 0},
-        {kDown, 0, 9, 0},
-        {0, kLeft, 9, 0},
-        {kUp, 0, 2, 0},
-        {0, kLeft, -1, 1},
-        {0, kRight, 2, 0}}},
-      {"load mode, nothing after row 1", 0, {0, 1}, 1, {{kDown, 0, 1, 0}}},
-      {"load mode, up from row 1 over empty row 0", 0, {1, 12}, 1, {{kUp, 0, 12, 0}}},
-      {"load mode, up from row 1 finds itself", 0, {1}, 1, {{kUp, 0, 1, 0}}},
-      {"load mode, rows 0 to 4 empty", 0, {5, 10}, 5, {{kUp, 0, 5, 0}}},
-      {"load mode, right only onto a file", 0, {3}, 3, {{0, kRight, 3, 0}}},
+       {{kKeyDown, kKeyNone, 0, 0},
+        {kKeyDown, kKeyNone, 2, 0},
+        {kKeyDown, kKeyNone, 9, 0},
+        {kKeyNone, kKeyLeft, 9, 0},
+        {kKeyUp, kKeyNone, 2, 0},
+        {kKeyNone, kKeyLeft, -1, 1},
+        {kKeyNone, kKeyRight, 2, 0}}},
+      {"load mode, nothing after row 1", 0, {0, 1}, 1, {{kKeyDown, kKeyNone, 1, 0}}},
+      {"load mode, up from row 1 over empty row 0", 0, {1, 12}, 1, {{kKeyUp, kKeyNone, 12, 0}}},
+      {"load mode, up from row 1 finds itself", 0, {1}, 1, {{kKeyUp, kKeyNone, 1, 0}}},
+      {"load mode, rows 0 to 4 empty", 0, {5, 10}, 5, {{kKeyUp, kKeyNone, 5, 0}}},
+      {"load mode, right only onto a file", 0, {3}, 3, {{kKeyNone, kKeyRight, 3, 0}}},
       {"save mode, one row at a time",
        1,
        {},
        16,
-       {{kDown, 0, 17, 0},
-        {kDown, 0, 17, 0},
-        {kUp, 0, 16, 0},
-        {0, kLeft, 7, 0},
-        {0, kRight, 16, 0},
-        {0, kRight, 16, 0}}},
-      {"save mode, up at row 0", 1, {}, 0, {{kUp, 0, 0, 0}}},
+       {{kKeyDown, kKeyNone, 17, 0},
+        {kKeyDown, kKeyNone, 17, 0},
+        {kKeyUp, kKeyNone, 16, 0},
+        {kKeyNone, kKeyLeft, 7, 0},
+        {kKeyNone, kKeyRight, 16, 0},
+        {kKeyNone, kKeyRight, 16, 0}}},
+      {"save mode, up at row 0", 1, {}, 0, {{kKeyUp, kKeyNone, 0, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     frmsavelist list;
     Prepare(list, c.save_mode, c.files);
     if (c.start >= 0) {
-      list.MoveCursor(kNowhere, kDown, 0);  // the first key takes row 0
+      list.MoveCursor(kNowhere, kKeyDown, kKeyNone);  // the first key takes row 0
       while (list.GetCurrentRow() != c.start) {
         // Walk there in save mode, then restore the mode.
         list.SetSaveMode(1);
-        list.MoveCursor(kNowhere, list.GetCurrentRow() < c.start ? kDown : kUp, 0);
+        list.MoveCursor(kNowhere, list.GetCurrentRow() < c.start ? kKeyDown : kKeyUp, kKeyNone);
         list.SetSaveMode(c.save_mode);
       }
     }
@@ -107,32 +106,32 @@ TEST(SaveListCursor, Mouse) {
   const uupoint on_row2{200, 170}, on_row1{200, 110}, on_row11{600, 170}, gap{60, 300};
   struct Case {
     uupoint at;
-    int32_t vertical;
+    uulogicalkey vertical;
     int32_t row, key_mode;
   };
   const std::vector<Case> cases = {
-      {on_row2, 0, 2, 0},                     // the mouse picks a row with a file
-      {on_row1, 0, -1, 0},                    // an empty row is no row in load mode
-      {on_row11, 0, 11, 0}, {gap, 0, -1, 0},  // mouse mode: nothing under it
-      {gap, kDown, 0, 1},                     // a key: row 0 (nothing was current or drawn)
-      {gap, 0, 0, 1},                         // key mode: the gap keeps the keyboard cursor
-      {on_row1, 0, 0, 1},                     // still: an empty row is not taken
-      {on_row2, 0, 2, 0},                     // a row with a file ends key mode
+      {on_row2, kKeyNone, 2, 0},                            // the mouse picks a row with a file
+      {on_row1, kKeyNone, -1, 0},                           // an empty row is no row in load mode
+      {on_row11, kKeyNone, 11, 0}, {gap, kKeyNone, -1, 0},  // mouse mode: nothing under it
+      {gap, kKeyDown, 0, 1},      // a key: row 0 (nothing was current or drawn)
+      {gap, kKeyNone, 0, 1},      // key mode: the gap keeps the keyboard cursor
+      {on_row1, kKeyNone, 0, 1},  // still: an empty row is not taken
+      {on_row2, kKeyNone, 2, 0},  // a row with a file ends key mode
   };
   int n = 0;
   for (const Case& c : cases) {
-    list.MoveCursor(c.at, c.vertical, 0);
+    list.MoveCursor(c.at, c.vertical, kKeyNone);
     EXPECT_EQ(list.GetCurrentRow(), c.row) << n;
     EXPECT_EQ(list.IsKeyMode(), c.key_mode) << n;
     ++n;
   }
   // Save mode takes any row.
   list.SetSaveMode(1);
-  list.MoveCursor(on_row1, 0, 0);
+  list.MoveCursor(on_row1, kKeyNone, kKeyNone);
   EXPECT_EQ(list.GetCurrentRow(), 1);
   // No input while not selecting.
   list.EndSelect();
-  list.MoveCursor(on_row2, 0, 0);
+  list.MoveCursor(on_row2, kKeyNone, kKeyNone);
   EXPECT_EQ(list.GetCurrentRow(), 1);
 }
 
@@ -154,7 +153,7 @@ std::vector<Look> Frames(frmsavelist& list, int n) {
 TEST(SaveListBlink, ConfirmOfARow) {
   frmsavelist list;
   Prepare(list, 0, {4});
-  for (int i = 0; i < 5; ++i) list.MoveCursor(kNowhere, kDown, 0);
+  for (int i = 0; i < 5; ++i) list.MoveCursor(kNowhere, kKeyDown, kKeyNone);
   ASSERT_EQ(list.GetCurrentRow(), 4);
   Frames(list, 1);
   list.EndSelect();
@@ -181,7 +180,7 @@ TEST(SaveListBlink, ConfirmOfARow) {
 TEST(SaveListBlink, AfterASavePick) {
   frmsavelist list;
   Prepare(list, 1, {});
-  list.MoveCursor(kNowhere, kDown, 0);
+  list.MoveCursor(kNowhere, kKeyDown, kKeyNone);
   list.SetPickDates(2001, 12, 5, 4, 1, 0);
   list.EndSelect();
   list.EndConfirmBlink();
@@ -201,8 +200,8 @@ TEST(SaveListBlink, AfterASavePick) {
 TEST(SaveListBlink, CancelButton) {
   frmsavelist list;
   Prepare(list, 1, {});
-  list.MoveCursor(kNowhere, kDown, 0);
-  list.MoveCursor(kNowhere, 0, kLeft);
+  list.MoveCursor(kNowhere, kKeyDown, kKeyNone);
+  list.MoveCursor(kNowhere, kKeyNone, kKeyLeft);
   ASSERT_EQ(list.IsCancelFocused(), 1);
   EXPECT_EQ(list.GetButtonFrame(), 1);
   list.EndSelect();
@@ -244,8 +243,8 @@ TEST_F(SaveLoadPick, EscCancelsAtOnceTheButtonAfterItsBlink) {
 
   screen.SetCancel(0);
   screen.List().Select();
-  screen.List().MoveCursor(kNowhere, kDown, 0);
-  screen.List().MoveCursor(kNowhere, 0, kLeft);
+  screen.List().MoveCursor(kNowhere, kKeyDown, kKeyNone);
+  screen.List().MoveCursor(kNowhere, kKeyNone, kKeyLeft);
   EXPECT_EQ(screen.ConfirmStep(1), 0);
   EXPECT_EQ(screen.IsBlinkRunning(), 1);
   int frames = 0;
@@ -263,11 +262,11 @@ TEST_F(SaveLoadPick, EscCancelsAtOnceTheButtonAfterItsBlink) {
 
 TEST_F(SaveLoadPick, LoadModeIgnoresEmptyRowsAndNamesWeekdayZero) {
   frmsaveload& screen = g_frmsaveload;
-  screen.List().MoveCursor(kNowhere, kDown, 0);  // row 0: empty
+  screen.List().MoveCursor(kNowhere, kKeyDown, kKeyNone);  // row 0: empty
   EXPECT_EQ(screen.ConfirmStep(1), 0);
   EXPECT_EQ(screen.IsBlinkRunning(), 0);
   EXPECT_EQ(screen.IsListSelecting(), 1);
-  screen.List().MoveCursor(kNowhere, kDown, 0);  // row 2
+  screen.List().MoveCursor(kNowhere, kKeyDown, kKeyNone);  // row 2
   ASSERT_EQ(screen.List().GetCurrentRow(), 2);
   EXPECT_EQ(screen.ConfirmStep(1), 0);
   EXPECT_EQ(screen.IsBlinkRunning(), 1);
@@ -288,7 +287,7 @@ TEST_F(SaveLoadPick, SaveModeTakesTheGameDateAndTellsOverwrite) {
   WriteBytes(tmp_.root() / "zzzcor01.txt", "4\r\n1\r\n");
   screen.ScanSaveFiles();
   screen.FillRows();
-  screen.List().MoveCursor(kNowhere, kDown, 0);
+  screen.List().MoveCursor(kNowhere, kKeyDown, kKeyNone);
   EXPECT_EQ(screen.ConfirmStep(1), 0);
   EXPECT_EQ(Int("overwrite"), 1);
   ASSERT_EQ(g_myparameter.Find("saveload.date"), 1);

@@ -219,9 +219,9 @@ TEST_F(ScheduleTest, PanelsByDayTypeAndJotai) {
     s_->SetTopDay(4, 16);
     s_->BuildPanel();
     s_->Select();
-    for (int i = 0; i < 20; ++i) s_->MoveCursor(uupoint{-100, -100}, 4);
-    s_->MoveCursor(uupoint{-100, -100}, 3);
-    s_->MoveCursor(uupoint{-100, -100}, 3);
+    for (int i = 0; i < 20; ++i) s_->MoveCursor(uupoint{-100, -100}, kKeyDown);
+    s_->MoveCursor(uupoint{-100, -100}, kKeyUp);
+    s_->MoveCursor(uupoint{-100, -100}, kKeyUp);
     EXPECT_EQ(s_->GetSelected(), 11);
     g_frmgirl.SetJotai(jotai);
     s_->SetTopDay(4, 10);
@@ -273,7 +273,7 @@ TEST_F(ScheduleTest, FullStripRefusesAssignments) {
   for (int from_button : {0, 1}) {
     if (from_button) {
       s_->Select();
-      s_->MoveCursor(uupoint{}, 4);
+      s_->MoveCursor(uupoint{}, kKeyDown);
       s_->SetDayFromButton();
       EXPECT_EQ(s_->GetSelected(), 1);
     } else {
@@ -363,19 +363,22 @@ TEST_F(ScheduleTest, Clear) {
 // in keyboard mode a pointer off the buttons keeps the selection and one on a button takes it.
 TEST_F(ScheduleTest, Cursor) {
   Open(4, 10);
-  s_->MoveCursor(Centre(2), 0);
+  s_->MoveCursor(Centre(2), kKeyNone);
   EXPECT_EQ(s_->GetSelected(), -1);
   s_->Select();
   const uupoint off{0, 0};
+  // A key that is no direction still takes the keyboard's lead, and moves nothing.
+  const uulogicalkey kNoDirection = static_cast<uulogicalkey>(7);
   const struct {
     uupoint pointer;
-    int32_t key;
+    uulogicalkey key;
     int32_t selected, keyboard;
   } steps[] = {
-      {off, 0, -1, 0},       {Centre(2), 0, 2, 0}, {off, 0, -1, 0},      {off, 4, 0, 1},
-      {off, 4, 1, 1},        {off, 0, 1, 1},       {off, 3, 0, 1},       {off, 3, 0, 1},
-      {Centre(6), 0, 6, 0},  {off, 7, 6, 1},       {Centre(9), 0, 9, 0}, {off, 4, 9, 1},
-      {Centre(10), 0, 9, 1}, {off, 0, 9, 1},       {Centre(0), 0, 0, 0},
+      {off, kKeyNone, -1, 0},       {Centre(2), kKeyNone, 2, 0}, {off, kKeyNone, -1, 0},
+      {off, kKeyDown, 0, 1},        {off, kKeyDown, 1, 1},       {off, kKeyNone, 1, 1},
+      {off, kKeyUp, 0, 1},          {off, kKeyUp, 0, 1},         {Centre(6), kKeyNone, 6, 0},
+      {off, kNoDirection, 6, 1},    {Centre(9), kKeyNone, 9, 0}, {off, kKeyDown, 9, 1},
+      {Centre(10), kKeyNone, 9, 1}, {off, kKeyNone, 9, 1},       {Centre(0), kKeyNone, 0, 0},
   };
   int i = 0;
   for (const auto& st : steps) {
@@ -387,8 +390,8 @@ TEST_F(ScheduleTest, Cursor) {
   // No visible button: no key selects one.
   s_->SetMax(0);
   EXPECT_EQ(s_->GetSelected(), -1);
-  s_->MoveCursor(off, 3);
-  s_->MoveCursor(off, 4);
+  s_->MoveCursor(off, kKeyUp);
+  s_->MoveCursor(off, kKeyDown);
   EXPECT_EQ(s_->GetSelected(), -1);
 }
 
@@ -426,7 +429,7 @@ TEST_F(ScheduleTest, PresetBlinks) {
 TEST_F(ScheduleTest, SelectionStep) {
   auto choose = [this](int32_t button) {
     s_->Select();
-    s_->MoveCursor(Centre(button), 0);
+    s_->MoveCursor(Centre(button), kKeyNone);
     EXPECT_EQ(Frames("d......."), "SSSSSSSE");
   };
   auto fill = [this] {
@@ -456,7 +459,7 @@ TEST_F(ScheduleTest, SelectionStep) {
       {"a decide on button 2 blinks it with the day, then ends",
        [this] {
          s_->Select();
-         s_->MoveCursor(Centre(2), 0);
+         s_->MoveCursor(Centre(2), kKeyNone);
        },
        "d.......",
        "SSSSSSSE",
@@ -530,7 +533,7 @@ TEST_F(ScheduleTest, SelectionStep) {
          fill();
          s_->Select();
          Settle();
-         s_->MoveCursor(uupoint{}, 4);
+         s_->MoveCursor(uupoint{}, kKeyDown);
        },
        "d.......",
        "SSSSSSSE",
@@ -582,7 +585,7 @@ TEST_F(ScheduleTest, PresetOnAFullStripGoesOnToTheDefaultWait) {
 TEST_F(ScheduleTest, KeptDaysGoAndComeBackWithTheChosenDay) {
   Open(4, 10);
   s_->Select();
-  s_->MoveCursor(Centre(1), 0);
+  s_->MoveCursor(Centre(1), kKeyNone);
   EXPECT_EQ(Frames("d......."), "SSSSSSSE");
   UserSet(5);
   UserSet(6);
@@ -601,7 +604,7 @@ TEST_F(ScheduleTest, KeptDaysGoAndComeBackWithTheChosenDay) {
   EXPECT_EQ(Entry(1), std::vector<int32_t>({5, 1}));
   EXPECT_EQ(Entry(2), std::vector<int32_t>({6, 1}));
 
-  s_->MoveCursor(Centre(2), 0);
+  s_->MoveCursor(Centre(2), kKeyNone);
   std::vector<int32_t> days;
   out.clear();
   for (int i = 0; i < 22; ++i) {
@@ -708,7 +711,7 @@ TEST_F(ScheduleTest, BadNumbersStayWithinTheLists) {
   s_->Select();
   s_->SetMax(50);
   EXPECT_EQ(s_->CountVisible(), 18);
-  for (int i = 0; i < 30; ++i) s_->MoveCursor(uupoint{}, 4);
+  for (int i = 0; i < 30; ++i) s_->MoveCursor(uupoint{}, kKeyDown);
   EXPECT_EQ(s_->GetSelected(), 17);
   s_->SetMax(-7);
   EXPECT_EQ(s_->CountVisible(), 18);
@@ -719,7 +722,7 @@ TEST_F(ScheduleTest, BadNumbersStayWithinTheLists) {
   for (int32_t n : {0, 99, -2147483647, 19}) s_->SetDay(n);
   EXPECT_EQ(Icons(), std::vector<int32_t>({-1, 98, INT32_MIN, 18, -1, -1}));
   EXPECT_EQ(s_->GetDayType(), kSchool);
-  s_->MoveCursor(Centre(17), 0);
+  s_->MoveCursor(Centre(17), kKeyNone);
   s_->StartConfirmBlink();
   for (int i = 0; i < 12; ++i) s_->Update(&target_);
   s_->Close();
@@ -768,7 +771,7 @@ TEST_F(ScheduleTest, EachSubStateStepsByItsInput) {
   };
   auto confirm_button = [this] {
     s_->Select();
-    s_->MoveCursor(Centre(1), 0);
+    s_->MoveCursor(Centre(1), kKeyNone);
     Frames("d");
   };
   auto cancel_day = [this] {
@@ -779,10 +782,10 @@ TEST_F(ScheduleTest, EachSubStateStepsByItsInput) {
   // The player's day from that button, then choosing again with the pointer on it.
   auto chosen = [this](int32_t button) {
     s_->Select();
-    s_->MoveCursor(Centre(button), 0);
+    s_->MoveCursor(Centre(button), kKeyNone);
     Frames("d.......");
     s_->Select();
-    s_->MoveCursor(Centre(button), 0);
+    s_->MoveCursor(Centre(button), kKeyNone);
   };
   const std::vector<Case> cases = {
       {"nothing to choose", [] {}, P::kNone, 0, 'd', P::kNone, 0, 'G'},
@@ -806,7 +809,7 @@ TEST_F(ScheduleTest, EachSubStateStepsByItsInput) {
       {"decide on a button sets the day",
        [this] {
          s_->Select();
-         s_->MoveCursor(Centre(1), 0);
+         s_->MoveCursor(Centre(1), kKeyNone);
        },
        P::kNone, 1, 'd', P::kConfirming, 0, 'S'},
       {"the confirm blink runs on", confirm_button, P::kConfirming, 0, 'c', P::kConfirming, 0, 'S'},

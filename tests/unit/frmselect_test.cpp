@@ -103,29 +103,29 @@ TEST_F(SelectTest, KeysAndPointerSelect) {
   const struct {
     int32_t from;
     int key_mode;
-    int32_t vertical;
+    uulogicalkey vertical;
     uupoint mouse;
     int32_t selected;
     int key_mode_after;
   } cases[] = {
-      {-1, 0, 4, off, 0, 1},     // down from none: the first
-      {-1, 0, 3, off, 0, 1},     // up from none: the first too
-      {0, 1, 3, off, 0, 1},      // up on the first stays
-      {2, 1, 4, off, 2, 1},      // down on the last stays
-      {1, 1, 4, second, 2, 1},   // a key wins over the pointer in its frame
-      {2, 1, 0, off, 2, 1},      // key mode: a pointer over nothing changes nothing
-      {2, 1, 0, second, 1, 0},   // key mode: a pointer over a line takes it and ends key mode
-      {1, 0, 0, off, -1, 0},     // pointer mode: off the lines deselects
-      {-1, 0, 0, second, 1, 0},  // pointer mode: the line under the pointer
+      {-1, 0, kKeyDown, off, 0, 1},    // down from none: the first
+      {-1, 0, kKeyUp, off, 0, 1},      // up from none: the first too
+      {0, 1, kKeyUp, off, 0, 1},       // up on the first stays
+      {2, 1, kKeyDown, off, 2, 1},     // down on the last stays
+      {1, 1, kKeyDown, second, 2, 1},  // a key wins over the pointer in its frame
+      {2, 1, kKeyNone, off, 2, 1},     // key mode: a pointer over nothing changes nothing
+      {2, 1, kKeyNone, second, 1, 0},  // key mode: a pointer over a line takes it and ends key mode
+      {1, 0, kKeyNone, off, -1, 0},    // pointer mode: off the lines deselects
+      {-1, 0, kKeyNone, second, 1, 0},  // pointer mode: the line under the pointer
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << " " << c.vertical << " " << c.mouse.y);
     select_.SetSelected(c.from);
     // Key mode is entered by a key, left by the pointer over a line.
     if (c.key_mode) {
-      select_.Input(off, 3);
+      select_.Input(off, kKeyUp);
     } else {
-      select_.Input(second, 0);
+      select_.Input(second, kKeyNone);
     }
     select_.SetSelected(c.from);
     select_.Input(c.mouse, c.vertical);

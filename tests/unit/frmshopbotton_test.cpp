@@ -191,8 +191,8 @@ TEST_F(ShopTest, FliesInAndOut) {
   EXPECT_EQ(Drawing(shop), std::set<int32_t>{});
 
   shop.Select();
-  shop.MoveCursor({0, 0}, 4);
-  shop.MoveCursor({0, 0}, 4);
+  shop.MoveCursor({0, 0}, kKeyDown);
+  shop.MoveCursor({0, 0}, kKeyDown);
   Frame(shop);
   EXPECT_EQ(shop.Button(1)->frame, 1);
   shop.Close();
@@ -215,7 +215,7 @@ TEST_F(ShopTest, FliesInAndOut) {
   // A chosen return button flies off with the others.
   shop.Open();
   for (int i = 0; i < 12; ++i) Frame(shop);
-  for (int i = 0; i < 10; ++i) shop.MoveCursor({0, 0}, 4);
+  for (int i = 0; i < 10; ++i) shop.MoveCursor({0, 0}, kKeyDown);
   ASSERT_EQ(shop.GetCurrent(), frmshopbotton::kReturn);
   Frame(shop);
   shop.Close();
@@ -244,7 +244,7 @@ TEST_F(ShopTest, SpeedZeroFliesAtOnce) {
 TEST_F(ShopTest, CursorByKeysAndMouse) {
   struct Step {
     uupoint mouse;
-    int32_t key;
+    uulogicalkey key;
     int32_t current;
     int key_mode;
   };
@@ -255,41 +255,41 @@ TEST_F(ShopTest, CursorByKeysAndMouse) {
   };
   const std::vector<Case> cases = {
       // Up from none takes the first; up on the first stays.
-      {1, {{nowhere, 3, 0, 1}, {nowhere, 3, 0, 1}, {nowhere, 4, 1, 1}}},
+      {1, {{nowhere, kKeyUp, 0, 1}, {nowhere, kKeyUp, 0, 1}, {nowhere, kKeyDown, 1, 1}}},
       // Down from none takes the first; down through 8 to the return button, where it stays.
       {1,
-       {{nowhere, 4, 0, 1},
-        {nowhere, 4, 1, 1},
-        {Inside(7), 0, 7, 0},
-        {nowhere, 4, 8, 1},
-        {nowhere, 4, 9, 1},
-        {nowhere, 4, 9, 1},
-        {nowhere, 1, 9, 1}}},
+       {{nowhere, kKeyDown, 0, 1},
+        {nowhere, kKeyDown, 1, 1},
+        {Inside(7), kKeyNone, 7, 0},
+        {nowhere, kKeyDown, 8, 1},
+        {nowhere, kKeyDown, 9, 1},
+        {nowhere, kKeyDown, 9, 1},
+        {nowhere, kKeyLeft, 9, 1}}},
       // Button 8 switched off: skipped both ways and by the mouse.
       {0,
-       {{Inside(7), 0, 7, 0},
-        {nowhere, 4, 9, 1},
-        {nowhere, 3, 7, 1},
-        {Inside(8), 0, 7, 1},
-        {nowhere, 0, 7, 1},
-        {Inside(9), 0, 9, 0},
-        {Inside(8), 0, -1, 0}}},
+       {{Inside(7), kKeyNone, 7, 0},
+        {nowhere, kKeyDown, 9, 1},
+        {nowhere, kKeyUp, 7, 1},
+        {Inside(8), kKeyNone, 7, 1},
+        {nowhere, kKeyNone, 7, 1},
+        {Inside(9), kKeyNone, 9, 0},
+        {Inside(8), kKeyNone, -1, 0}}},
       // Outside key mode a miss clears; the return button's corner over button 0 is button 0's.
       {1,
-       {{Inside(3), 0, 3, 0},
-        {nowhere, 0, -1, 0},
-        {{280, 50}, 0, 0, 0},
-        {{271 + 59, 36 + 59}, 0, 9, 0},
-        {{8, 8}, 0, 0, 0},
-        {{307, 67}, 0, 0, 0},
-        {{331, 50}, 0, -1, 0}}},
+       {{Inside(3), kKeyNone, 3, 0},
+        {nowhere, kKeyNone, -1, 0},
+        {{280, 50}, kKeyNone, 0, 0},
+        {{271 + 59, 36 + 59}, kKeyNone, 9, 0},
+        {{8, 8}, kKeyNone, 0, 0},
+        {{307, 67}, kKeyNone, 0, 0},
+        {{331, 50}, kKeyNone, -1, 0}}},
   };
   for (size_t c = 0; c < cases.size(); ++c) {
     frmshopbotton shop;
     ASSERT_EQ(shop.Load(), 0);
     shop.SetComic(cases[c].comic);
     OpenAtRest(shop);
-    shop.MoveCursor(Inside(2), 4);
+    shop.MoveCursor(Inside(2), kKeyDown);
     EXPECT_EQ(shop.GetCurrent(), -1);  // not selecting: no input
     shop.Select();
     for (size_t i = 0; i < cases[c].steps.size(); ++i) {
@@ -316,10 +316,10 @@ TEST_F(ShopTest, HighlightChangeRedraws) {
     ASSERT_EQ(shop.Load(), 0);
     OpenAtRest(shop);
     shop.Select();
-    for (int32_t i = 0; i + 1 < c.downs; ++i) shop.MoveCursor({0, 0}, 4);
+    for (int32_t i = 0; i + 1 < c.downs; ++i) shop.MoveCursor({0, 0}, kKeyDown);
     for (int i = 0; i < 4; ++i) Frame(shop);
     ASSERT_EQ(Drawing(shop), std::set<int32_t>{});
-    shop.MoveCursor({0, 0}, 4);
+    shop.MoveCursor({0, 0}, kKeyDown);
     Frame(shop);
     EXPECT_EQ(Drawing(shop), c.drawn) << c.downs;
     for (int32_t i : c.drawn) EXPECT_EQ(shop.Button(i)->repeat, 2) << c.downs << " " << i;
@@ -342,7 +342,7 @@ TEST_F(ShopTest, ConfirmBlinksFrameByFrame) {
   shop.Select();
   EXPECT_EQ(shop.Confirm(1), 0);  // nothing highlighted
   EXPECT_EQ(shop.IsConfirming(), 0);
-  shop.MoveCursor(Inside(5), 0);
+  shop.MoveCursor(Inside(5), kKeyNone);
   Frame(shop);
   EXPECT_EQ(shop.Confirm(0), 0);
   EXPECT_EQ(shop.IsConfirming(), 0);
@@ -350,7 +350,7 @@ TEST_F(ShopTest, ConfirmBlinksFrameByFrame) {
   EXPECT_EQ(Number(), 6);
   EXPECT_EQ(shop.IsSelecting(), 1);
   EXPECT_EQ(shop.IsConfirming(), 1);
-  shop.MoveCursor(Inside(2), 4);  // no longer selecting
+  shop.MoveCursor(Inside(2), kKeyDown);  // no longer selecting
   EXPECT_EQ(shop.GetCurrent(), 5);
 
   struct Tick {
@@ -373,7 +373,7 @@ TEST_F(ShopTest, ConfirmBlinksFrameByFrame) {
 
   // The blink of button 0 redraws the return button over it.
   shop.Select();
-  for (int i = 0; i < 6; ++i) shop.MoveCursor({0, 0}, 3);
+  for (int i = 0; i < 6; ++i) shop.MoveCursor({0, 0}, kKeyUp);
   Frame(shop);
   for (int i = 0; i < 3; ++i) Frame(shop);
   shop.Confirm(1);
@@ -390,7 +390,7 @@ TEST_F(ShopTest, CancelKeepsThePanelOpen) {
   OpenAtRest(shop);
   SetNumber(7);
   shop.Select();
-  shop.MoveCursor(Inside(3), 0);
+  shop.MoveCursor(Inside(3), kKeyNone);
   Frame(shop);
   shop.Cancel();
   EXPECT_EQ(Number(), 0);
@@ -410,7 +410,7 @@ TEST_F(ShopTest, ReopeningKeepsTheChoice) {
   ASSERT_EQ(shop.Load(), 0);
   OpenAtRest(shop);
   shop.Select();
-  for (int i = 0; i < 3; ++i) shop.MoveCursor({0, 0}, 4);
+  for (int i = 0; i < 3; ++i) shop.MoveCursor({0, 0}, kKeyDown);
   Frame(shop);
   shop.Confirm(1);
   Frame(shop);
@@ -461,7 +461,7 @@ TEST_F(ShopTest, CutSparesTheRoundedEnds) {
   ASSERT_EQ(shop.Load(), 0);
   OpenAtRest(shop);
   shop.Select();
-  for (int i = 0; i < 5; ++i) shop.MoveCursor({0, 0}, 4);
+  for (int i = 0; i < 5; ++i) shop.MoveCursor({0, 0}, kKeyDown);
   Frame(shop);
   ASSERT_EQ(Drawing(shop), (std::set<int32_t>{4}));
   g_frmmenubar.BeginFrame();

@@ -51,7 +51,7 @@ class TitleTest : public uiimagetest::UiImageTest {
     title_.Select();
   }
   // One frame: input, update, then the frame loop's confirm; its result.
-  int Frame(const uupoint& mouse, int32_t key = 0, int pressed = 0) {
+  int Frame(const uupoint& mouse, uulogicalkey key = kKeyNone, int pressed = 0) {
     title_.Input(mouse, key);
     title_.Update();
     return title_.IsSelecting() ? title_.Confirm(pressed) : -1;
@@ -86,11 +86,13 @@ TEST_F(TitleTest, LoadFailsByWhichPictureIsMissing) {
 
 TEST_F(TitleTest, KeysMoveWithinTheRowAndDecideNeedsASelection) {
   Shown();
-  EXPECT_EQ(Frame(away_, 0, 1), 0) << "decide with nothing selected";
+  EXPECT_EQ(Frame(away_, kKeyNone, 1), 0) << "decide with nothing selected";
   EXPECT_EQ(title_.IsConfirmed(), 0);
   const struct {
-    int32_t key, index;
-  } steps[] = {{1, 0}, {1, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 3}, {1, 2}};
+    uulogicalkey key;
+    int32_t index;
+  } steps[] = {{kKeyLeft, 0},  {kKeyLeft, 0},  {kKeyRight, 1}, {kKeyRight, 2},
+               {kKeyRight, 3}, {kKeyRight, 3}, {kKeyLeft, 2}};
   for (const auto& s : steps) {
     Frame(away_, s.key);
     EXPECT_EQ(title_.GetIndex(), s.index);
@@ -104,7 +106,7 @@ TEST_F(TitleTest, KeysMoveWithinTheRowAndDecideNeedsASelection) {
   EXPECT_EQ(title_.IsKeyMode(), 0);
   Frame(away_);
   EXPECT_EQ(title_.GetIndex(), -1) << "off the buttons, a pointer's choice goes";
-  Frame(away_, 2);
+  Frame(away_, kKeyRight);
   EXPECT_EQ(title_.GetIndex(), 0) << "right from none takes the first";
 }
 
@@ -123,31 +125,31 @@ TEST_F(TitleTest, PointerFollowsTheButtonsEdges) {
 
 TEST_F(TitleTest, NoInputUntilSelecting) {
   title_.Open();
-  title_.Input(OnButton(1), 0);
-  title_.Input(away_, 2);
+  title_.Input(OnButton(1), kKeyNone);
+  title_.Input(away_, kKeyRight);
   EXPECT_EQ(title_.GetIndex(), -1);
   EXPECT_EQ(title_.IsSelecting(), 0);
   // Selecting does not wait for the opening to end.
   title_.Select();
   EXPECT_EQ(title_.IsSelecting(), 1);
-  title_.Input(OnButton(1), 0);
+  title_.Input(OnButton(1), kKeyNone);
   EXPECT_EQ(title_.GetIndex(), 1);
 }
 
 TEST_F(TitleTest, TheChoiceBlinksTwentyOneFramesAndStaysUntilTheNextOpen) {
   Shown();
-  Frame(away_, 2);
-  Frame(away_, 2);
+  Frame(away_, kKeyRight);
+  Frame(away_, kKeyRight);
   EXPECT_EQ(States(), (std::vector<int32_t>{0, 1, 0, 0}));
   ASSERT_EQ(g_myparameter.Find("title.number"), 1);
   g_myparameter.SetInt(0, 0);
-  EXPECT_EQ(Frame(away_, 0, 1), 0);
+  EXPECT_EQ(Frame(away_, kKeyNone, 1), 0);
   EXPECT_EQ(Number(), 2) << "set when the blink starts";
   EXPECT_EQ(title_.GetBlink(), 20);
   std::vector<int32_t> shown;
   int frames = 0, result = 0;
   while (result != 1 && frames < 40) {
-    result = Frame(OnButton(3), 0, 1);
+    result = Frame(OnButton(3), kKeyNone, 1);
     shown.push_back(title_.ButtonState(1));
     ++frames;
   }

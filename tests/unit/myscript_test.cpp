@@ -57,8 +57,8 @@ std::vector<int> RunLines(int limit) {
 
 // The cancel key of one frame, through the input object.
 void PressCancel() {
-  g_uuinput.KeyDown(6);
-  g_uuinput.KeyUp(6);
+  g_uuinput.KeyDown(kKeyCancel);
+  g_uuinput.KeyUp(kKeyCancel);
   g_uuinput.Poll();
 }
 

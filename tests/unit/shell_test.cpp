@@ -106,11 +106,13 @@ class ShellThreads : public ::testing::Test {
 
 TEST(ShellKeys, VirtualKeysToLogicalKeys) {
   struct Case {
-    int vk, code;
-  } cases[] = {{13, 5}, {32, 5}, {27, 6},  {33, 3},  {38, 3}, {34, 4}, {40, 4},
-               {37, 1}, {39, 2}, {114, 0}, {120, 0}, {65, 0}, {0, 0}};
-  for (const Case& c : cases)
-    EXPECT_EQ(LogicalKeyOf(static_cast<pf::WParam>(c.vk)), c.code) << c.vk;
+    int vk;
+    uulogicalkey key;
+  } cases[] = {{13, kKeyDecide}, {32, kKeyDecide}, {27, kKeyCancel}, {33, kKeyUp},
+               {38, kKeyUp},     {34, kKeyDown},   {40, kKeyDown},   {37, kKeyLeft},
+               {39, kKeyRight},  {114, kKeyNone},  {120, kKeyNone},  {65, kKeyNone},
+               {0, kKeyNone}};
+  for (const Case& c : cases) EXPECT_EQ(LogicalKeyOf(static_cast<pf::WParam>(c.vk)), c.key) << c.vk;
 }
 
 TEST_F(ShellThreads, StartsInFullScreenOnlyOnADesktop800Wide) {
@@ -365,10 +367,11 @@ TEST_F(ShellThreads, ASecondRunReadsNoInputThatTheFirstLeftUnread) {
                 for (int tick = 0; tick < 6; ++tick) g_uuinput.Tick();
                 g_uuinput.Poll();
                 const uuinput::Snapshot& s = g_uuinput.GetSnapshot();
-                for (int32_t v :
-                     {s.lclick, s.rclick, s.mclick, s.updown, s.leftright, s.decide, s.cancel}) {
+                for (int32_t v : {s.lclick, s.rclick, s.mclick, s.decide, s.cancel}) {
                   if (v != 0) ++seen;
                 }
+                if (s.updown != kKeyNone) ++seen;
+                if (s.leftright != kKeyNone) ++seen;
               }
               PostQuit();
             }),

@@ -16,7 +16,18 @@
 
 namespace {
 
-using Field = int32_t uuinput::Snapshot::*;
+// One field of the snapshot, a number or a key, read as a number.
+class Field {
+ public:
+  Field(int32_t uuinput::Snapshot::*number)
+      : read_([number](const uuinput::Snapshot& s) { return s.*number; }) {}
+  Field(uulogicalkey uuinput::Snapshot::*key)
+      : read_([key](const uuinput::Snapshot& s) { return static_cast<int32_t>(s.*key); }) {}
+  int32_t operator()(const uuinput::Snapshot& s) const { return read_(s); }
+
+ private:
+  std::function<int32_t(const uuinput::Snapshot&)> read_;
+};
 
 // One field of the snapshot over n frames of one tick each; before each frame, feed(frame)
 // runs as the window thread would.
@@ -25,7 +36,7 @@ std::vector<int32_t> Frames(uuinput& in, int n, Field field, const std::function
   for (int frame = 0; frame < n; ++frame) {
     feed(frame);
     in.Poll();
-    values.push_back(in.GetSnapshot().*field);
+    values.push_back(field(in.GetSnapshot()));
     in.Tick();
   }
   return values;
@@ -48,20 +59,20 @@ int32_t WheelValue(int delta) {
 
 TEST(Input, AFullDecideRingDropsTheEighthAndTheRestComeSixTicksApart) {
   uuinput in;
-  for (int i = 0; i < 8; ++i) in.KeyDown(5);
+  for (int i = 0; i < 8; ++i) in.KeyDown(kKeyDecide);
   const auto decides = Frames(in, 60, &uuinput::Snapshot::decide, [](int) {});
   EXPECT_EQ(NonZeroFrames(decides), (std::vector<int>{0, 6, 12, 18, 24, 30, 36}));
 }
 
 TEST(Input, AKeyUpOfDecideOrCancelOpensTheGateAtOnce) {
   uuinput in;
-  in.KeyDown(5);
+  in.KeyDown(kKeyDecide);
   in.Poll();
   EXPECT_EQ(in.GetSnapshot().decide, 1);
-  in.KeyDown(6);
+  in.KeyDown(kKeyCancel);
   in.Poll();
   EXPECT_EQ(in.GetSnapshot().cancel, 0) << "within six ticks of the decide";
-  in.KeyUp(5);
+  in.KeyUp(kKeyDecide);
   in.Poll();
   EXPECT_EQ(in.GetSnapshot().cancel, 1);
   EXPECT_EQ(in.GetSnapshot().decide, 0);
@@ -70,7 +81,8 @@ TEST(Input, AKeyUpOfDecideOrCancelOpensTheGateAtOnce) {
 TEST(Input, AHeldDirectionStepsAtOnceThenAfterSixTicksThenEveryThree) {
   uuinput in;
   // The system's key repeat: a key-down every frame while Right is held.
-  const auto steps = Frames(in, 16, &uuinput::Snapshot::leftright, [&](int) { in.KeyDown(2); });
+  const auto steps =
+      Frames(in, 16, &uuinput::Snapshot::leftright, [&](int) { in.KeyDown(kKeyRight); });
   EXPECT_EQ(steps, (std::vector<int32_t>{2, 0, 0, 0, 0, 0, 2, 0, 0, 2, 0, 0, 2, 0, 0, 2}));
 }
 
@@ -84,9 +96,9 @@ TEST(Input, AFreshPressAfterAReleasePassesWhileTheCounterRuns) {
   for (const Case& c : cases) {
     uuinput in;
     const auto steps = Frames(in, 4, &uuinput::Snapshot::updown, [&](int frame) {
-      if (frame == 0) in.KeyDown(3);
-      if (frame == 1 && c.release) in.KeyUp(3);
-      if (frame == 2) in.KeyDown(4);
+      if (frame == 0) in.KeyDown(kKeyUp);
+      if (frame == 1 && c.release) in.KeyUp(kKeyUp);
+      if (frame == 2) in.KeyDown(kKeyDown);
     });
     EXPECT_EQ(steps, c.expected) << c.release;
   }
@@ -102,16 +114,17 @@ TEST(Input, OneEventOfEachKindPerFrame) {
   in.PushMButton(1);
   in.PushWheel(WheelValue(120));
   in.PushWheel(WheelValue(-240));
-  in.KeyDown(1);
-  in.KeyUp(1);
-  in.KeyDown(2);
+  in.KeyDown(kKeyLeft);
+  in.KeyUp(kKeyLeft);
+  in.KeyDown(kKeyRight);
   struct Frame {
-    int32_t l, r, m, wheel, leftright;
+    int32_t l, r, m, wheel;
+    uulogicalkey leftright;
   } expected[] = {
-      {1, 1, 1, 120 << 16, 1},
-      {0, 0, 0, -240 * 65536, 2},  // the releases are taken without a click
-      {0, 0, 1, 0, 0},
-      {0, 0, 0, 0, 0},
+      {1, 1, 1, 120 << 16, kKeyLeft},
+      {0, 0, 0, -240 * 65536, kKeyRight},  // the releases are taken without a click
+      {0, 0, 1, 0, kKeyNone},
+      {0, 0, 0, 0, kKeyNone},
   };
   for (const Frame& e : expected) {
     in.Poll();
@@ -139,7 +152,7 @@ TEST(Input, ThePointerStartsOutsideThePicture) {
 TEST(Input, RandomInputMovesTenTimesBeforeItDecidesOrCancels) {
   uuinput in;
   SeedRandom(1);
-  in.KeyDown(5);
+  in.KeyDown(kKeyDecide);
   in.ToggleAutoInput();
   EXPECT_EQ(in.GetAutoInput(), 1);
   int moves = 0;
@@ -147,8 +160,8 @@ TEST(Input, RandomInputMovesTenTimesBeforeItDecidesOrCancels) {
   for (int frame = 0; frame < 3000; ++frame) {
     in.Poll();
     const uuinput::Snapshot& s = in.GetSnapshot();
-    EXPECT_FALSE(s.updown != 0 && s.leftright != 0);
-    if (s.updown != 0 || s.leftright != 0) ++moves;
+    EXPECT_FALSE(s.updown != kKeyNone && s.leftright != kKeyNone);
+    if (s.updown != kKeyNone || s.leftright != kKeyNone) ++moves;
     if (s.decide != 0 || s.cancel != 0) {
       EXPECT_GE(moves, 10) << frame;
     }
@@ -200,12 +213,12 @@ TEST(InputThreads, EventsInTheWindowQueueReachTheSnapshot) {
     Field field;
     int32_t expected;
   } cases[] = {
-      {"keydown 38", "keyup 38", &uuinput::Snapshot::updown, 3},
-      {"keydown 33", "keyup 33", &uuinput::Snapshot::updown, 3},  // Page Up
-      {"keydown 40", "keyup 40", &uuinput::Snapshot::updown, 4},
-      {"keydown 34", "keyup 34", &uuinput::Snapshot::updown, 4},  // Page Down
-      {"keydown 37", "keyup 37", &uuinput::Snapshot::leftright, 1},
-      {"keydown 39", "keyup 39", &uuinput::Snapshot::leftright, 2},
+      {"keydown 38", "keyup 38", &uuinput::Snapshot::updown, kKeyUp},
+      {"keydown 33", "keyup 33", &uuinput::Snapshot::updown, kKeyUp},  // Page Up
+      {"keydown 40", "keyup 40", &uuinput::Snapshot::updown, kKeyDown},
+      {"keydown 34", "keyup 34", &uuinput::Snapshot::updown, kKeyDown},  // Page Down
+      {"keydown 37", "keyup 37", &uuinput::Snapshot::leftright, kKeyLeft},
+      {"keydown 39", "keyup 39", &uuinput::Snapshot::leftright, kKeyRight},
       {"keydown 13", "keyup 13", &uuinput::Snapshot::decide, 1},
       {"keydown 32", "keyup 32", &uuinput::Snapshot::decide, 1},
       {"keydown 27", "keyup 27", &uuinput::Snapshot::cancel, 1},
@@ -238,7 +251,7 @@ TEST(InputThreads, EventsInTheWindowQueueReachTheSnapshot) {
                 pf::FeedInput(MainWindow(), c.down);
                 barrier();
                 g_uuinput.Poll();
-                got.push_back(g_uuinput.GetSnapshot().*c.field);
+                got.push_back(c.field(g_uuinput.GetSnapshot()));
                 if (c.up) pf::FeedInput(MainWindow(), c.up);
                 barrier();
               }

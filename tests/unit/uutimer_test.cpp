@@ -86,12 +86,12 @@ TEST(TimerThreads, UnpacedTicksWakeNoThreadButTheWaiterAndCountWhileItWorks) {
   // Right held with the system's key repeat, and a frame that works past the first repeat's
   // wait: the ticks that passed meanwhile still count down the repeat, as a clock running
   // beside the frame loop would have, so the frame after it repeats.
-  g_uuinput.KeyUp(2);
+  g_uuinput.KeyUp(kKeyRight);
   for (int i = 0; i < 8; ++i) g_uuinput.Poll();
   t.PollTick();
   std::vector<int32_t> steps;
   for (int frame = 0; frame < 3; ++frame) {
-    g_uuinput.KeyDown(2);
+    g_uuinput.KeyDown(kKeyRight);
     g_uuinput.Poll();
     steps.push_back(g_uuinput.GetSnapshot().leftright);
     if (frame == 1) pf::SleepMs(kTickMs * 8);
@@ -99,24 +99,24 @@ TEST(TimerThreads, UnpacedTicksWakeNoThreadButTheWaiterAndCountWhileItWorks) {
   }
   EXPECT_EQ(steps, (std::vector<int32_t>{2, 0, 2}));
   t.Stop();
-  g_uuinput.KeyUp(2);
+  g_uuinput.KeyUp(kKeyRight);
   for (int i = 0; i < 8; ++i) g_uuinput.Poll();
   unsetenv("VELL02_TICK_MS");
 }
 
 TEST(Timer, EachTickDrivesTheInputRepeat) {
   // Right held with the system's key repeat: the timer's ticks alone let the repeats through.
-  g_uuinput.KeyUp(2);
+  g_uuinput.KeyUp(kKeyRight);
   for (int i = 0; i < 8; ++i) g_uuinput.Poll();
   uutimer t;
   std::vector<int32_t> steps;
   for (int frame = 0; frame < 10; ++frame) {
-    g_uuinput.KeyDown(2);
+    g_uuinput.KeyDown(kKeyRight);
     g_uuinput.Poll();
     steps.push_back(g_uuinput.GetSnapshot().leftright);
     t.OnTick();
   }
-  g_uuinput.KeyUp(2);
+  g_uuinput.KeyUp(kKeyRight);
   for (int i = 0; i < 8; ++i) g_uuinput.Poll();
   EXPECT_EQ(steps, (std::vector<int32_t>{2, 0, 0, 0, 0, 0, 2, 0, 0, 2}));
 }
@@ -137,7 +137,7 @@ TEST(TimerThreads, PacedTicksReachTheSameFramesWhenAFrameLagsOrTheStartIsSlow) {
   // then waits for its tick; the lagging frame works a while after its tick, as a slow step of
   // the script would.
   auto play = [](int lagging, bool slow_start = false) {
-    g_uuinput.KeyUp(2);
+    g_uuinput.KeyUp(kKeyRight);
     for (int i = 0; i < 8; ++i) g_uuinput.Poll();
     uutimer t;
     std::vector<int32_t> steps;
@@ -149,7 +149,7 @@ TEST(TimerThreads, PacedTicksReachTheSameFramesWhenAFrameLagsOrTheStartIsSlow) {
       t.EndStartUp();
     }
     for (int frame = 0; frame < 10; ++frame) {
-      g_uuinput.KeyDown(2);
+      g_uuinput.KeyDown(kKeyRight);
       g_uuinput.Poll();
       t.InputTaken();
       steps.push_back(g_uuinput.GetSnapshot().leftright);
@@ -157,7 +157,7 @@ TEST(TimerThreads, PacedTicksReachTheSameFramesWhenAFrameLagsOrTheStartIsSlow) {
       if (frame == lagging) pf::SleepMs(40);
     }
     t.Stop();
-    g_uuinput.KeyUp(2);
+    g_uuinput.KeyUp(kKeyRight);
     for (int i = 0; i < 8; ++i) g_uuinput.Poll();
     return steps;
   };
