@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -67,7 +68,9 @@ int uubmp01::GrowWorkBuffer(int32_t n) {
 // --- fields
 
 uubmp01::uubmp01() = default;
-uubmp01::~uubmp01() = default;
+uubmp01::~uubmp01() {
+  Delist();
+}
 
 size_t uubmp01::DibStride() const {
   return flagHeader ? pf::DibStride(bmih.width, 24) : 0;
@@ -87,6 +90,8 @@ const uint8_t* uubmp01::lpDIBBits() const {
 }
 
 void uubmp01::ReleaseSurface() {
+  Delist();
+  shared_ = false;
   packed_.reset();
   owned_surface_.reset();
   lpDDSurface = nullptr;
@@ -97,6 +102,8 @@ void uubmp01::AdoptSurface(std::unique_ptr<pf::Surface> surface) {
   ReleaseSurface();
   owned_surface_ = std::move(surface);
   lpDDSurface = owned_surface_.get();
+  // Only a 32-bit surface packs back to the very pixels it holds.
+  if (lpDDSurface && lpDDSurface->GetDesc().format.bits == 32) Enlist();
 }
 
 void uubmp01::ReleaseMemoryDc() {
@@ -255,41 +262,140 @@ void uubmp01::BltFromBmp(uubmp01* other, int32_t x, int32_t y, int32_t w, int32_
 
 struct uubmp01::Packed {
   pf::PixelFormat format;
-  // Each stored row's pixels, the bottom row first, as runs of one colour: count - 1, blue,
-  // green, red.
-  std::vector<uint8_t> runs;
+  // Each stored row's pixels, the bottom row first, as blue, green, red triples behind a count
+  // byte c: below 128 one colour c + 1 times, from 128 on c - 127 colours one after the other.
+  // Flat colour shrinks to runs; painted art stays as its three bytes a pixel.
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t[], Free> bytes;
+  size_t size = 0;
 };
+
+namespace {
+
+constexpr int kMaxRun = 128;
+// Surfaces made from a packed picture are looked over every this many frames, and given back
+// when no draw has used them for the second count: about 10 s at the usual pace, so a picture
+// shown now and then stays made while the pictures of a screen left behind go.
+constexpr uint32_t kLookEvery = 32;
+constexpr uint32_t kUnusedFrames = 320;
+
+// Counts the frames for the last use of each surface; the game thread counts, any reads.
+std::atomic<uint32_t> g_frame{0};
+// The bitmaps whose surface was made from their packed picture and still holds it.
+uubmp01* g_made = nullptr;
+
+// Packs one row of w pixels of P bytes (blue, green, red first) at p into out at n, within
+// budget; false when it does not fit.
+template <int P>
+bool PackRow(const uint8_t* p, int32_t w, uint8_t* out, size_t budget, size_t& n) {
+  const uint8_t* const end = p + P * static_cast<size_t>(w);
+  const uint8_t* literal = nullptr;  // the first pixel of the literal being gathered
+  auto same = [](const uint8_t* a, const uint8_t* b) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+  };
+  auto flush = [&](const uint8_t* upto) {
+    while (literal && literal < upto) {
+      const size_t k = std::min<size_t>(static_cast<size_t>(upto - literal) / P, kMaxRun);
+      if (n + 1 + 3 * k > budget) return false;
+      out[n] = static_cast<uint8_t>(127 + k);
+      if constexpr (P == 3) {
+        std::memcpy(out + n + 1, literal, 3 * k);
+      } else {
+        uint8_t* o = out + n + 1;
+        for (size_t i = 0; i < k; ++i, o += 3) std::memcpy(o, literal + P * i, 3);
+      }
+      n += 1 + 3 * k;
+      literal += P * k;
+    }
+    literal = nullptr;
+    return true;
+  };
+  if constexpr (P == 4) {
+    // Packed as three bytes, a pixel whose fourth byte is not zero would come back changed.
+    for (const uint8_t* q = p + 3; q < end; q += 4) {
+      if (*q != 0) return false;
+    }
+  }
+  while (p < end) {
+    const uint8_t* const stop = std::min(end, p + P * kMaxRun);
+    const uint8_t* q = p + P;
+    while (q < stop && same(q, p)) q += P;
+    // Two equal pixels cost as much as a run as inside a literal; three start a run.
+    if (q - p < 3 * P) {
+      if (!literal) literal = p;
+      p = q;
+      continue;
+    }
+    if (!flush(p)) return false;
+    if (n + 4 > budget) return false;
+    out[n] = static_cast<uint8_t>((q - p) / P - 1);
+    std::memcpy(out + n + 1, p, 3);
+    n += 4;
+    p = q;
+  }
+  return flush(end);
+}
+
+// Kept when clearly smaller than the surface: on a 32-bit display painted art too (three bytes a
+// pixel for four), on the others only flat colour, so that painted art gives up early.
+size_t PackBudget(int32_t w, int32_t h, const pf::PixelFormat& format) {
+  const size_t surface = static_cast<size_t>(w) * static_cast<size_t>(h) * (format.bits / 8);
+  return format.bits == 32 ? surface / 8 * 7 : surface / 8;
+}
+
+// h rows of w pixels of P bytes, stored row r at row(r), packed into bytes that fit the budget;
+// false, keeping nothing, when they do not.
+template <int P, class Row>
+bool PackRows(int32_t w, int32_t h, Row row, size_t budget,
+              std::unique_ptr<uint8_t[], void (*)(void*)>* out, size_t* size) {
+  // Packed straight into a buffer of the largest size that pays: the pages it does not reach are
+  // never touched. A small result moves to a block of its own size, a large one is cut down.
+  auto* buffer = static_cast<uint8_t*>(std::malloc(std::max<size_t>(budget, 1)));
+  if (!buffer) return false;
+  size_t n = 0;
+  for (int32_t r = 0; r < h; ++r) {
+    if (!PackRow<P>(row(r), w, buffer, budget, n)) {
+      std::free(buffer);
+      return false;
+    }
+  }
+  constexpr size_t kSmall = 64 * 1024;
+  uint8_t* kept = nullptr;
+  if (n <= kSmall) {
+    kept = static_cast<uint8_t*>(std::malloc(n));
+    if (kept) {
+      std::memcpy(kept, buffer, n);
+      std::free(buffer);
+    }
+  } else {
+    kept = static_cast<uint8_t*>(std::realloc(buffer, n));
+  }
+  if (!kept) kept = buffer;
+  out->reset(kept);
+  *size = n;
+  return true;
+}
+
+}  // namespace
 
 bool uubmp01::PutOffSurface(const uint8_t* bits, const pf::PixelFormat& format) {
   if (!flagHeader || !bits || bmih.width <= 0 || bmih.height <= 0) return false;
   const int32_t w = bmih.width, h = bmih.height;
   const size_t stride = DibStride();
-  const size_t budget = static_cast<size_t>(w) * static_cast<size_t>(h) * (format.bits / 8) / 8;
-  // Packed into a buffer of the largest size that pays, then kept at its own size.
-  thread_local std::vector<uint8_t> scratch;
-  if (scratch.size() < budget) scratch.resize(budget);
-  size_t n = 0;
-  for (int32_t r = 0; r < h; ++r) {
-    const uint8_t* p = bits + static_cast<size_t>(r) * stride;
-    const uint8_t* const end = p + 3 * static_cast<size_t>(w);
-    while (p < end) {
-      const uint8_t b = p[0], g = p[1], red = p[2];
-      const uint8_t* const stop = std::min(end, p + 3 * 256);
-      const uint8_t* q = p + 3;
-      while (q < stop && q[0] == b && q[1] == g && q[2] == red) q += 3;
-      if (n + 4 > budget) return false;
-      scratch[n] = static_cast<uint8_t>((q - p) / 3 - 1);
-      scratch[n + 1] = b;
-      scratch[n + 2] = g;
-      scratch[n + 3] = red;
-      n += 4;
-      p = q;
-    }
+  std::unique_ptr<uint8_t[], void (*)(void*)> bytes(nullptr, std::free);
+  size_t size = 0;
+  if (!PackRows<3>(
+          w, h, [&](int32_t r) { return bits + static_cast<size_t>(r) * stride; },
+          PackBudget(w, h, format), &bytes, &size)) {
+    return false;
   }
   ReleaseSurface();
   auto packed = std::make_unique<Packed>();
   packed->format = format;
-  packed->runs.assign(scratch.begin(), scratch.begin() + static_cast<ptrdiff_t>(n));
+  packed->bytes.reset(bytes.release());
+  packed->size = size;
   if (format.bits != 32) gdiHeader = bmih;
   packed_ = std::move(packed);
   return true;
@@ -306,30 +412,44 @@ void uubmp01::Unpack() {
   }
   AdoptSurface(std::move(surface));
   flagSurface = 1;
-  const uint8_t* run = packed->runs.data();
+  const uint8_t* in = packed->bytes.get();
+  const uint8_t* const in_end = in + packed->size;
+  // One row's pixels as pixel bytes of the given size (4: a zero fourth byte).
+  auto row = [&](uint8_t* out, int bytes) {
+    for (int32_t x = 0; x < w && in < in_end;) {
+      const int c = *in++;
+      const int k = std::min(c < kMaxRun ? c + 1 : c - 127, w - x);
+      if (c < kMaxRun) {
+        uint8_t pixel[4] = {in[0], in[1], in[2], 0};
+        for (int i = 0; i < k; ++i, out += bytes) std::memcpy(out, pixel, bytes);
+        in += 3;
+      } else if (bytes == 3) {
+        std::memcpy(out, in, 3 * static_cast<size_t>(k));
+        out += 3 * k;
+        in += 3 * k;
+      } else {
+        for (int i = 0; i < k; ++i, out += 4, in += 3) {
+          out[0] = in[0];
+          out[1] = in[1];
+          out[2] = in[2];
+          out[3] = 0;
+        }
+      }
+      x += k;
+    }
+  };
   if (packed->format.bits == 32) {
     // As a picture is copied in: blue, green, red and a zero byte, the bottom row last.
     pf::SurfaceDesc d;
     if (lpDDSurface->Lock(&d) == pf::kDdOk) {
-      for (int32_t r = 0; r < h; ++r) {
-        uint8_t* out = d.bits + static_cast<size_t>(h - 1 - r) * d.pitch;
-        for (int32_t x = 0; x < w; run += 4) {
-          const uint32_t pixel = uint32_t{run[1]} | uint32_t{run[2]} << 8 | uint32_t{run[3]} << 16;
-          for (int32_t k = 0; k <= run[0]; ++k, ++x, out += 4) std::memcpy(out, &pixel, 4);
-        }
-      }
+      for (int32_t r = 0; r < h; ++r) row(d.bits + static_cast<size_t>(h - 1 - r) * d.pitch, 4);
       lpDDSurface->Unlock();
     }
   } else {
     // Other depths take the DIB through a device context, as the picture's own load does.
     const size_t stride = DibStride();
     std::vector<uint8_t> dib(DibBytes());
-    for (int32_t r = 0; r < h; ++r) {
-      uint8_t* out = dib.data() + static_cast<size_t>(r) * stride;
-      for (int32_t x = 0; x < w; run += 4) {
-        for (int32_t k = 0; k <= run[0]; ++k, ++x, out += 3) std::memcpy(out, run + 1, 3);
-      }
-    }
+    for (int32_t r = 0; r < h; ++r) row(dib.data() + static_cast<size_t>(r) * stride, 3);
     std::unique_ptr<pf::Dc> dc = pf::Dc::ForSurface(*lpDDSurface);
     if (!dc) {
       ReleaseSurface();
@@ -339,4 +459,71 @@ void uubmp01::Unpack() {
     DrawBits(dc.get(), dib.data(), 0, 0, 0, 0, false);
   }
   if (flagColorKey) g_uuddraw.SetColorKey(lpDDSurface, colorKey);
+}
+
+// --- surfaces given back
+
+uint32_t uubmp01::FrameNow() {
+  return g_frame.load(std::memory_order_relaxed);
+}
+
+void uubmp01::Enlist() {
+  if (listed_) return;
+  listed_ = true;
+  newer_ = g_made;
+  older_ = nullptr;
+  if (g_made) g_made->older_ = this;
+  g_made = this;
+}
+
+void uubmp01::Delist() {
+  if (!listed_) return;
+  listed_ = false;
+  if (older_) older_->newer_ = newer_;
+  if (newer_) newer_->older_ = older_;
+  if (g_made == this) g_made = newer_;
+  older_ = newer_ = nullptr;
+}
+
+void uubmp01::KeepSurface() {
+  shared_ = true;
+  Delist();
+}
+
+bool uubmp01::GiveBack() {
+  pf::Surface* s = owned_surface_.get();
+  // In use, or watched by a frame that may still read it, it stays for now.
+  if (!s || s->InUse() || s->GetWatcher()) return false;
+  const int32_t w = bmih.width, h = bmih.height;
+  pf::SurfaceDesc d;
+  if (s->LockToRead(&d) != pf::kDdOk) return false;
+  std::unique_ptr<uint8_t[], void (*)(void*)> bytes(nullptr, std::free);
+  size_t size = 0;
+  const bool fits =
+      d.format.bits == 32 && d.width == w && d.height == h &&
+      PackRows<4>(
+          w, h, [&](int32_t r) { return d.bits + static_cast<size_t>(h - 1 - r) * d.pitch; },
+          PackBudget(w, h, d.format), &bytes, &size);
+  s->Unlock();
+  // A surface that does not pack is not tried again.
+  Delist();
+  if (!fits) return false;
+  auto packed = std::make_unique<Packed>();
+  packed->format = d.format;
+  packed->bytes.reset(bytes.release());
+  packed->size = size;
+  owned_surface_.reset();
+  lpDDSurface = nullptr;
+  packed_ = std::move(packed);
+  return true;
+}
+
+void uubmp01::GiveBackUnused() {
+  const uint32_t now = g_frame.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (now % kLookEvery != 0) return;
+  for (uubmp01* b = g_made; b;) {
+    uubmp01* const next = b->newer_;
+    if (now - b->last_use_ >= kUnusedFrames) b->GiveBack();
+    b = next;
+  }
 }

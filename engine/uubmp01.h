@@ -52,6 +52,10 @@ class uubmp01 {
   static uububffer& WorkBuffer();
   // 1 while a DIB waits to be taken over.
   static int IsPending();
+  // Once a frame, on the game thread: surfaces made from a packed picture that no draw has used
+  // for some hundreds of frames, and that hold that picture still, are packed again and made
+  // anew, the same, at their next use. A screen left behind gives back its pictures' memory.
+  static void GiveBackUnused();
 
  protected:
   static int InitWorkBuffer();
@@ -66,13 +70,14 @@ class uubmp01 {
   size_t DibStride() const;
   size_t DibBytes() const;
   pf::Surface* DDSurface() {
+    last_use_ = FrameNow();
     if (packed_) Unpack();
     return lpDDSurface;
   }
   // Puts the making of the surface off until it is first needed, keeping the DIB at bits (this
-  // bitmap's size) run-length packed instead: when that is far smaller than the surface in
-  // format. Pictures are mostly flat colour, and many are loaded for screens a story may never
-  // open. False when it does not pay; then nothing is kept.
+  // bitmap's size) packed instead (runs of one colour, painted stretches as they are): when
+  // that is clearly smaller than the surface in format. Many pictures are loaded for screens a
+  // story opens late or never. False when it does not pay; then nothing is kept.
   bool PutOffSurface(const uint8_t* bits, const pf::PixelFormat& format);
   // An alias's handles are only forgotten; a surface put off is dropped.
   void ReleaseSurface();
@@ -80,6 +85,8 @@ class uubmp01 {
   void ReleaseMemoryDc();
   // Every field of other, owning nothing.
   void AliasOf(const uubmp01& other);
+  // Another bitmap holds this one's surface: it is never given back.
+  void KeepSurface();
 
   int32_t flagSurface = 0;
   int32_t flagColorKey = 0;
@@ -109,6 +116,11 @@ class uubmp01 {
   // Makes the surface that was put off; traced, and none, when it cannot be made.
   void Unpack();
   void MakeMemoryDc(pf::Dc* hdc, const uint8_t* bits, size_t size);
+  static uint32_t FrameNow();
+  void Enlist();
+  void Delist();
+  // Packs the surface made from the packed picture back into it; false when it stays.
+  bool GiveBack();
   void Fill(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t raster);
 
   // What this bitmap owns; an alias owns nothing.
@@ -117,4 +129,11 @@ class uubmp01 {
   std::unique_ptr<pf::Surface> owned_surface_;
   struct Packed;
   std::unique_ptr<Packed> packed_;
+  // The frame of the last use of the surface.
+  uint32_t last_use_ = 0;
+  bool shared_ = false;
+  // Listed while the surface may be given back.
+  bool listed_ = false;
+  uubmp01* older_ = nullptr;
+  uubmp01* newer_ = nullptr;
 };

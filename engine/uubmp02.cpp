@@ -271,6 +271,7 @@ int uubmp02::Share(uubmp02* other) {
   if (!other) return 1;
   if (!other->flagSurface || !other->DDSurface()) return 2;
   if (other == this) return 0;
+  other->KeepSurface();
   // Aliases are made of fresh bitmaps; anything this one still owns would otherwise leak.
   ReleaseSurface();
   ReleaseMemoryDc();

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -36,6 +40,12 @@ int DepthOf(Uint32 format) {
 bool Init() {
   std::lock_guard<std::mutex> lock(g_mu);
   if (g_up) return true;
+#if defined(__GLIBC__)
+  // Pictures come and go in blocks of up to megabytes. With the allocator's own threshold, which
+  // rises to the largest block freed, they came from the heap, which keeps what they leave; a
+  // fixed one keeps every such block mapped on its own and handed back whole when it goes.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   if (Headless()) {
     // The sound output decides for itself: no device unless SDL_AUDIODRIVER names one.
     setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -1,6 +1,7 @@
 #include "script/mygameloop.h"
 
 #include "engine/shell.h"
+#include "engine/uubmp01.h"
 #include "engine/uuddraw.h"
 #include "engine/uuini.h"
 #include "engine/uuinput.h"
@@ -222,6 +223,7 @@ int mygameloop::Frame(int& mode_clicked) {
     if (KeyinIsActive()) evKeyinPainted.Set();
   }
   Wheel();
+  uubmp01::GiveBackUnused();
   g_frmmenubar.BeginFrame();
   if (full_redraw_request_) {
     full_redraw_request_ = 0;

@@ -434,12 +434,18 @@ TEST_F(BitmapDisplayTest, SurfacesHoldThePictureUprightAndKeyedGreenMatches) {
 // file has it, in every format, after other loads have replaced the work buffer, keyed when the
 // key was set before the first use, and shared by an alias.
 TEST_F(BitmapDisplayTest, AFlatPictureMadeAtItsFirstUseHoldsThePicture) {
-  // Runs longer than 256 pixels, a row width that needs filler bytes, the key and single pixels.
+  // Runs longer than 256 pixels, a row width that needs filler bytes, the key and single pixels;
+  // in the last rows painted art (no two neighbours alike) over more than 256 pixels, which a
+  // 32-bit display keeps packed too.
   Picture p{301, 6, {}};
   for (int32_t y = 0; y < p.h; ++y) {
     for (int32_t x = 0; x < p.w; ++x) {
       const uint32_t band = y % 2 ? 0x123456 : 0xABCDEF;
-      p.rgb.push_back(x == y ? 0x800000u : x < 260 ? band : x < 300 ? kGreen : 0x07F8F0u);
+      const uint32_t painted = (static_cast<uint32_t>(x) * 0x9E3779B1u >> 8) & 0xFFFFFF;
+      p.rgb.push_back(x == y    ? 0x800000u
+                      : x < 260 ? (y >= 4 && painted != kGreen ? painted : band)
+                      : x < 300 ? kGreen
+                                : 0x07F8F0u);
     }
   }
   for (const char* desktop :
@@ -522,6 +528,68 @@ TEST_F(BitmapDisplayTest, AnEightBitPictureKeepsTheIndicesThePaletteGaveAtItsLoa
   }
   a.Close();
   b.Close();
+}
+
+// On a 32-bit display a surface that no draw has used for some hundreds of frames is packed
+// again and made anew at its next use, with the same pixels and key: a painted picture as it
+// was loaded, and a blank frame drawn into. One another bitmap shares, and one used every frame,
+// stay as they are.
+TEST_F(BitmapDisplayTest, ASurfaceUnusedForLongIsGivenBackAndMadeAgainTheSame) {
+  OpenDisplay("1024x768x32");
+  const Picture p = Pattern(37, 9);
+  uubmp02 picture, shared, alias, busy, canvas;
+  Load(picture, p, "picture.bmp");
+  picture.SetColorKey(kGreen);
+  Load(shared, p, "shared.bmp");
+  ASSERT_EQ(alias.Share(&shared), 0);
+  Load(busy, p, "busy.bmp");
+  ASSERT_EQ(canvas.CreateBlank(40, 12, 2), 0);
+  ASSERT_EQ(canvas.CreateDirectXsurface(), 0);
+  canvas.BltFastFrom(&picture, 0, 0, 2, 1, p.w, p.h);
+  struct Seen {
+    uubmp02* bmp;
+    bool given_back;
+    uint64_t stamp = 0;
+    std::vector<uint32_t> pixels;
+  };
+  auto pixels = [](pf::Surface& s) {
+    std::vector<uint32_t> v;
+    for (int32_t y = 0; y < s.GetDesc().height; ++y) {
+      for (int32_t x = 0; x < s.GetDesc().width; ++x) v.push_back(ReadPixel(s, x, y));
+    }
+    return v;
+  };
+  Seen seen[] = {{&picture, true, 0, {}},
+                 {&canvas, true, 0, {}},
+                 {&shared, false, 0, {}},
+                 {&busy, false, 0, {}}};
+  for (Seen& k : seen) {
+    k.pixels = pixels(*k.bmp->GetSurface());
+    k.stamp = k.bmp->GetSurface()->LastChange();
+  }
+  EXPECT_EQ(seen[1].pixels[1 * 40 + 3], seen[0].pixels[1]) << "the canvas holds the draw";
+  for (int i = 0; i < 1000; ++i) {
+    uubmp01::GiveBackUnused();
+    busy.GetSurface();
+  }
+  for (Seen& k : seen) {
+    SCOPED_TRACE(k.given_back ? "given back" : "kept");
+    pf::Surface* s = k.bmp->GetSurface();
+    ASSERT_NE(s, nullptr);
+    // Change stamps never repeat: a surface made anew has another.
+    EXPECT_EQ(s->LastChange() != k.stamp, k.given_back);
+    EXPECT_EQ(pixels(*s), k.pixels);
+  }
+  EXPECT_EQ(alias.GetSurface(), shared.GetSurface());
+  g_uuddraw.FillBack(uuddraw::WindowVramRect, kBlue);
+  picture.Put(0, 0);
+  const std::vector<uint32_t> shown = Shown();
+  for (int32_t y = 0; y < p.h; ++y) {
+    for (int32_t x = 0; x < p.w; ++x) {
+      ASSERT_EQ(At(shown, x, y), p.At(x, y) == kGreen ? kBlue : p.At(x, y)) << x << "," << y;
+    }
+  }
+  for (uubmp02* b : {&alias, &picture, &shared, &busy, &canvas}) b->Close();
 }
 
 TEST_F(BitmapDisplayTest, EmptySurfacesAndSurfaceFailures) {
