@@ -179,12 +179,15 @@ int uuddraw::CreateSurface01(Failures& failures) {
     failures.Add(kCreateFront);
     return 1;
   }
-  window_back_ = CreateSurface02(WindowVramWidth, WindowVramHeight, 1);
-  lpDDSBack = window_back_.get();
-  if (!lpDDSBack) {
+  // What CreateSurface02(WindowVramWidth, WindowVramHeight, 1) would make; Back() makes it.
+  if (!lpDirectDraw2 ||
+      lpDirectDraw2->CheckSurface(WindowVramWidth, WindowVramHeight,
+                                  pf::kDdsCapsOffscreenPlain | pf::kDdsCapsSystemMemory,
+                                  &window_back_format_) != pf::kDdOk) {
     failures.Add(kCreateBack);
     return 1;
   }
+  window_back_pending_ = true;
   if (lpDirectDraw2->CreateClipper(&lpDDClipper) != pf::kDdOk) {
     failures.Add(kCreateClipper);
     return 1;
@@ -200,8 +203,18 @@ int uuddraw::CreateSurface01(Failures& failures) {
   return 0;
 }
 
+pf::Surface* uuddraw::Back() {
+  if (window_back_pending_) {
+    window_back_pending_ = false;
+    window_back_ = pf::Surface::Create(WindowVramWidth, WindowVramHeight, window_back_format_);
+    lpDDSBack = window_back_.get();
+  }
+  return lpDDSBack;
+}
+
 // Front, back, clipper and primary (the primary's back buffer goes with it).
 void uuddraw::ReleaseScreen() {
+  window_back_pending_ = false;
   lpDDSBack = nullptr;
   lpDDSFront = ReleaseSurface(std::move(lpDDSFront));
   window_back_ = ReleaseSurface(std::move(window_back_));
@@ -241,7 +254,7 @@ int uuddraw::SwitchMode(int full_screen) {
 
 void uuddraw::Present() {
   Lock lock = LockDisplay();
-  if (suspended_.load() || !ready_.load() || !lpDDSBack) return;
+  if (suspended_.load() || !ready_.load() || !Back()) return;
   if (!full_screen_.load()) {
     uurect client;
     {
@@ -261,7 +274,7 @@ void uuddraw::Present() {
 
 uint64_t uuddraw::BackStamp() {
   Lock lock = LockDisplay();
-  return lpDDSBack ? lpDDSBack->LastChange() : 0;
+  return Back() ? lpDDSBack->LastChange() : 0;
 }
 
 void uuddraw::Suspend(int flag) {
@@ -320,14 +333,13 @@ int32_t uuddraw::BltFastBack(const uupoint& p, pf::Surface* src, const uurect& s
   Lock lock = LockDisplay();
   // The screens copy their whole dirty area each frame, mostly unchanged: only what differs is
   // written, so only that is shown.
-  if (!keyed && lpDDSBack && src)
-    return lpDDSBack->BltFastChanges(p.x, p.y, *src, ToRect(src_rect));
-  return BltFast(lpDDSBack, p.x, p.y, src, src_rect, keyed);
+  if (!keyed && Back() && src) return lpDDSBack->BltFastChanges(p.x, p.y, *src, ToRect(src_rect));
+  return BltFast(Back(), p.x, p.y, src, src_rect, keyed);
 }
 
 int32_t uuddraw::FillBack(const uurect& rect, uint32_t colour) {
   Lock lock = LockDisplay();
-  return Fill(lpDDSBack, rect, colour);
+  return Fill(Back(), rect, colour);
 }
 
 int32_t uuddraw::Fill(pf::Surface* surface, const uurect& rect, uint32_t colour) {

@@ -104,6 +104,8 @@ class uuddraw {
   uint32_t PixelAtDepth(int bits, const pf::PixelFormat& f, uint32_t colour);
   int CreateMode(Failures& failures);
   int CreateSurface01(Failures& failures);
+  // The back surface, made now when the window mode's is still to make; display lock held.
+  pf::Surface* Back();
   void ReleaseScreen();
   void PlaceWindow();
   static void Report(const Failures& failures);
@@ -119,6 +121,12 @@ class uuddraw {
   std::unique_ptr<pf::PrimarySurface> lpDDSFront;
   pf::Surface* lpDDSBack = nullptr;  // the primary's back buffer, or window_back_
   std::unique_ptr<pf::Surface> window_back_;
+  // The window mode's back surface is checked when the mode is made and made at its first use:
+  // start-up makes the window mode and switches at once, to full screen on an 800-wide desktop
+  // and to a window again on a wider one, so the screen surfaces are made once, for the mode
+  // the switch leaves.
+  bool window_back_pending_ = false;
+  pf::PixelFormat window_back_format_;
   std::unique_ptr<pf::Clipper> lpDDClipper;
 
   uuevent ready_event_;

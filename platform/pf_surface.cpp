@@ -317,6 +317,14 @@ bool Surface::Fits(int32_t width, int32_t height, const PixelFormat& format) {
          IsValidFormat(format);
 }
 
+namespace {
+std::atomic<uint64_t> g_made{0};
+}  // namespace
+
+uint64_t Surface::MadeCount() {
+  return g_made.load(std::memory_order_relaxed);
+}
+
 std::unique_ptr<Surface> Surface::Make(int32_t width, int32_t height, const PixelFormat& format,
                                        int32_t pitch, bool cleared) {
   if (!Fits(width, height, format)) return nullptr;
@@ -334,6 +342,7 @@ std::unique_ptr<Surface> Surface::Make(int32_t width, int32_t height, const Pixe
   const size_t bytes = static_cast<size_t>(pitch) * height;
   s->bits_.reset(static_cast<uint8_t*>(cleared ? std::calloc(bytes, 1) : std::malloc(bytes)));
   if (!s->bits_) return nullptr;
+  g_made.fetch_add(1, std::memory_order_relaxed);
   if (!cleared) {
     // The padding past each row is nobody's to fill; it reads as zero as on any other surface.
     for (int32_t y = 0; y < height; ++y) std::memset(s->Row(y) + row, 0, pitch - row);

@@ -167,6 +167,8 @@ class Surface {
                                                      const PixelFormat& format);
   // Whether Create would take this size and format (it may still run out of memory).
   static bool Fits(int32_t width, int32_t height, const PixelFormat& format);
+  // How many surfaces the process has made so far: for tests of what is allocated when.
+  static uint64_t MadeCount();
   ~Surface();
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;

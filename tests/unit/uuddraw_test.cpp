@@ -211,6 +211,38 @@ TEST_F(DisplayTest, PresentsTheBackBufferInEveryModeAndDepth) {
   }
 }
 
+// Start-up makes the display in window mode and switches at once: to full screen on an 800-wide
+// desktop, to a window again on a wider one. Only the mode it ends in has surfaces, made once.
+TEST_F(DisplayTest, StartUpMakesTheScreenSurfacesOfItsModeOnce) {
+  const struct {
+    const char* desktop;
+    int full_screen;
+    uint64_t surfaces;
+  } cases[] = {{"800x600x32", 1, 2}, {"1024x768x16", 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.desktop);
+    OpenWindow(c.desktop);
+    const uint64_t before = pf::Surface::MadeCount();
+    ASSERT_EQ(g_uuddraw.Init(hwnd_, 0), 0);
+    ASSERT_EQ(g_uuddraw.SwitchMode(c.full_screen), 0);
+    EXPECT_EQ(g_uuddraw.FillBack({0, 0, 800, 600}, kBlue), pf::kDdOk);
+    EXPECT_EQ(g_uuddraw.FillBack({10, 20, 110, 70}, kYellow), pf::kDdOk);
+    EXPECT_EQ(pf::Surface::MadeCount() - before, c.surfaces);
+    g_uuddraw.SetClientRect([&] {
+      pf::WindowRect r = pf::GetClientRectOnScreen(hwnd_);
+      return uurect{r.left, r.top, r.right, r.bottom};
+    }());
+    g_uuddraw.Present();
+    std::vector<uint32_t> rgb;
+    Shown(&rgb);
+    EXPECT_EQ(At(rgb, 9, 19), kBlue);
+    EXPECT_EQ(At(rgb, 10, 20), kYellow);
+    EXPECT_EQ(At(rgb, 109, 69), kYellow);
+    EXPECT_EQ(At(rgb, 799, 599), kBlue);
+    CloseWindow();
+  }
+}
+
 TEST_F(DisplayTest, FlipAlternatesTwoBuffersAndAWindowKeepsOne) {
   for (int full : {1, 0}) {
     SCOPED_TRACE(full ? "full screen" : "window");
