@@ -6,21 +6,76 @@ namespace {
 
 uudrawjournal* g_active = nullptr;
 
-// Beyond this many pieces a blending draw counts as uncovered: it only costs the holding back.
-constexpr size_t kMaxPieces = 64;
+// Beyond this many pieces an area is not worth cutting up: the frame is drawn whole.
+constexpr size_t kMaxPieces = 512;
+
+bool Meets(const uurect& a, const uurect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// r less every rectangle of cuts, as disjoint pieces appended to out; false past the limit.
+bool Remainder(const uurect& r, const std::vector<uurect>& cuts, std::vector<uurect>& out) {
+  std::vector<uurect> pieces;
+  if (r.left < r.right && r.top < r.bottom) pieces.push_back(r);
+  std::vector<uurect> next;
+  for (const uurect& o : cuts) {
+    if (pieces.empty()) break;
+    next.clear();
+    for (const uurect& q : pieces) {
+      if (!Meets(o, q)) {
+        next.push_back(q);
+        continue;
+      }
+      // The bands of q above, below, left and right of o.
+      const int32_t top = std::max(q.top, o.top), bottom = std::min(q.bottom, o.bottom);
+      if (q.top < o.top) next.push_back(uurect{q.left, q.top, q.right, o.top});
+      if (o.bottom < q.bottom) next.push_back(uurect{q.left, o.bottom, q.right, q.bottom});
+      if (q.left < o.left) next.push_back(uurect{q.left, top, o.left, bottom});
+      if (o.right < q.right) next.push_back(uurect{o.right, top, q.right, bottom});
+    }
+    pieces.swap(next);
+    if (pieces.size() > kMaxPieces) return false;
+  }
+  out.insert(out.end(), pieces.begin(), pieces.end());
+  return out.size() <= kMaxPieces;
+}
 
 }  // namespace
 
 bool uudrawop::SameAs(const uudrawop& o) const {
+  return SameMappingAs(o) && dx == o.dx && dy == o.dy && w == o.w && h == o.h;
+}
+
+bool uudrawop::SameMappingAs(const uudrawop& o) const {
+  // The sources' places relative to the destination's, not the places themselves.
+  const bool masked = kind == kMasked || kind == kMaskedBright;
   return repeatable && o.repeatable && kind == o.kind && src_stamp == o.src_stamp &&
-         mask_stamp == o.mask_stamp && keyed == o.keyed && key == o.key && dx == o.dx &&
-         dy == o.dy && sx == o.sx && sy == o.sy && mx == o.mx && my == o.my && w == o.w &&
-         h == o.h && p == o.p && mode == o.mode && param == o.param && param2 == o.param2 &&
-         colour == o.colour && random == o.random && white == o.white;
+         mask_stamp == o.mask_stamp && keyed == o.keyed && key == o.key && sx - dx == o.sx - o.dx &&
+         sy - dy == o.sy - o.dy &&
+         (!masked || (mx - dx == o.mx - o.dx && my - dy == o.my - o.dy)) && p == o.p &&
+         mode == o.mode && param == o.param && param2 == o.param2 && colour == o.colour &&
+         random == o.random && white == o.white;
 }
 
 bool uudrawop::Opaque() const {
   return kind == kCopy && !keyed;
+}
+
+bool uudrawop::CutTo(const uurect& r, uudrawop* out) const {
+  const int32_t left = std::max(dx, r.left), top = std::max(dy, r.top);
+  const int32_t right = std::min(dx + w, r.right), bottom = std::min(dy + h, r.bottom);
+  if (left >= right || top >= bottom) return false;
+  *out = *this;
+  // Every kind maps each destination pixel to the source and mask pixels at fixed offsets.
+  out->sx += left - dx;
+  out->mx += left - dx;
+  out->sy += top - dy;
+  out->my += top - dy;
+  out->dx = left;
+  out->dy = top;
+  out->w = right - left;
+  out->h = bottom - top;
+  return true;
 }
 
 uudrawjournal::~uudrawjournal() {
@@ -66,6 +121,8 @@ void uudrawjournal::BeginFrame(pf::Surface* target) {
   current_clean_ = true;
   current_.clear();
   opaque_.clear();
+  painted_.swap(last_painted_);
+  painted_.clear();
   held_ = 0;
 }
 
@@ -74,8 +131,13 @@ void uudrawjournal::EndFrame() {
     still_ = 0;
     return;
   }
-  const bool still = holding_ && current_clean_ && current_.size() == last_.size();
-  if (!still) Flush();
+  bool still = false;
+  damage_.clear();
+  if (holding_ && current_clean_ && FindDamage()) {
+    still = damage_.empty();
+    Replay();
+  }
+  Flush();
   Unpin();
   in_frame_ = false;
   holding_ = false;
@@ -88,41 +150,126 @@ void uudrawjournal::EndFrame() {
   end_stamp_ = target_ ? target_->LastChange() : 0;
 }
 
-bool uudrawjournal::Covered(const uurect& r) const {
-  std::vector<uurect> pieces{r};
-  std::vector<uurect> next;
-  for (const uurect& o : opaque_) {
-    next.clear();
-    for (const uurect& q : pieces) {
-      if (o.left >= q.right || o.right <= q.left || o.top >= q.bottom || o.bottom <= q.top) {
-        next.push_back(q);
-        continue;
-      }
-      // The bands of q above, below, left and right of o.
-      const int32_t top = std::max(q.top, o.top), bottom = std::min(q.bottom, o.bottom);
-      if (q.top < o.top) next.push_back(uurect{q.left, q.top, q.right, o.top});
-      if (o.bottom < q.bottom) next.push_back(uurect{q.left, o.bottom, q.right, q.bottom});
-      if (q.left < o.left) next.push_back(uurect{q.left, top, o.left, bottom});
-      if (o.right < q.right) next.push_back(uurect{o.right, top, q.right, bottom});
-    }
-    pieces.swap(next);
-    if (pieces.empty()) return true;
-    if (pieces.size() > kMaxPieces) return false;
-  }
-  return pieces.empty();
-}
-
 bool uudrawjournal::Holdable(const uudrawop& op) const {
-  const size_t i = current_.size();
-  if (i >= last_.size() || !op.SameAs(last_[i])) return false;
   for (pf::Surface* s : {op.src, op.mask}) {
     if (!s) continue;
     if (s == target_ || s->InUse()) return false;
     if (s->GetWatcher() && s->GetWatcher() != this) return false;
   }
-  // A blending draw over pixels no draw of this frame laid down would blend onto last frame's
-  // result, not repeat it.
-  return op.Opaque() || Covered(op.Dest());
+  return true;
+}
+
+void uudrawjournal::AddPainted(const uurect& r) {
+  if (!in_frame_ || r.left >= r.right || r.top >= r.bottom) return;
+  opaque_.push_back(r);
+  painted_.push_back(r);
+}
+
+bool uudrawjournal::AddDamage(const uurect& r) {
+  return Remainder(r, damage_, damage_);
+}
+
+namespace {
+
+// A run of the frame's draws that acts on each pixel as one draw: a single draw, or opaque
+// copies of one mapping in a row (the restore's pieces), which give a pixel the same value
+// however many of them hold it.
+struct DrawRun {
+  size_t first = 0;
+  size_t count = 0;
+};
+
+std::vector<DrawRun> Runs(const std::vector<uudrawop>& ops) {
+  std::vector<DrawRun> runs;
+  for (size_t i = 0; i < ops.size(); ++i) {
+    if (!runs.empty()) {
+      const uudrawop& head = ops[runs.back().first];
+      if (head.Opaque() && ops[i].Opaque() && ops[i].SameMappingAs(head)) {
+        ++runs.back().count;
+        continue;
+      }
+    }
+    runs.push_back(DrawRun{i, 1});
+  }
+  return runs;
+}
+
+std::vector<uurect> Dests(const std::vector<uudrawop>& ops, const DrawRun& run) {
+  std::vector<uurect> out;
+  for (size_t i = run.first; i < run.first + run.count; ++i) out.push_back(ops[i].Dest());
+  return out;
+}
+
+}  // namespace
+
+bool uudrawjournal::FindDamage() {
+  const std::vector<DrawRun> now_runs = Runs(current_), before_runs = Runs(last_);
+  const size_t both = std::min(now_runs.size(), before_runs.size());
+  std::vector<uurect> changed;
+  for (size_t i = 0; i < both; ++i) {
+    const DrawRun& a = now_runs[i];
+    const DrawRun& b = before_runs[i];
+    const uudrawop& now = current_[a.first];
+    const uudrawop& before = last_[b.first];
+    const std::vector<uurect> now_area = Dests(current_, a), before_area = Dests(last_, b);
+    changed.clear();
+    if (now.SameMappingAs(before)) {
+      // The same draw over another area: only what one area holds and the other does not.
+      for (const uurect& r : now_area) {
+        if (!Remainder(r, before_area, changed)) return false;
+      }
+      for (const uurect& r : before_area) {
+        if (!Remainder(r, now_area, changed)) return false;
+      }
+    } else {
+      changed = now_area;
+      changed.insert(changed.end(), before_area.begin(), before_area.end());
+    }
+    // The frame's first draws lie under everything else: where both frames paint a pixel
+    // whole afterwards, what they put there is painted over alike.
+    std::vector<uurect> open;
+    for (const uurect& r : changed) {
+      open.clear();
+      if (i == 0 && !Remainder(r, painted_, open)) return false;
+      if (i == 0 && !Remainder(r, last_painted_, open)) return false;
+      for (const uurect& o : i == 0 ? open : std::vector<uurect>{r}) {
+        if (!AddDamage(o)) return false;
+      }
+    }
+  }
+  for (size_t i = both; i < now_runs.size(); ++i) {
+    for (const uurect& r : Dests(current_, now_runs[i])) {
+      if (!AddDamage(r)) return false;
+    }
+  }
+  for (size_t i = both; i < before_runs.size(); ++i) {
+    for (const uurect& r : Dests(last_, before_runs[i])) {
+      if (!AddDamage(r)) return false;
+    }
+  }
+  // A blending draw over pixels that nothing of this frame fixes blends onto what they held:
+  // drawn again, it would not repeat the last frame's values there.
+  for (const uudrawop& op : current_) {
+    if (op.Opaque()) continue;
+    std::vector<uurect> open;
+    if (!Remainder(op.Dest(), opaque_, open)) return false;
+    for (const uurect& r : open) {
+      if (!AddDamage(r)) return false;
+    }
+  }
+  return true;
+}
+
+void uudrawjournal::Replay() {
+  holding_ = false;
+  Unpin();
+  uudrawop cut;
+  for (size_t i = 0; i < held_; ++i) {
+    for (const uurect& r : damage_) {
+      if (current_[i].CutTo(r, &cut)) Run(cut);
+    }
+  }
+  held_ = 0;
 }
 
 void uudrawjournal::Pin(pf::Surface* s) {

@@ -1,9 +1,12 @@
-// The record of one frame's draws into the back buffer, so that a frame which draws exactly what
-// the last one drew draws nothing. Each draw is held back while it equals the last frame's draw
-// in the same place of the order (same kind, place and parameters, sources unchanged since); the
-// first one that differs, or any other use of the back buffer, draws everything held back and
-// then itself, so the pixels are always those the draws would have made. A frame whose draws all
-// matched leaves the back buffer as it was: the last frame made the same image. Game thread only.
+// The record of one frame's draws into the back buffer, so that a frame draws only where its
+// image can differ from the last one's. The draws are held back to the frame's end and compared
+// with the last frame's, place by place in the order (same kind, place and parameters, sources
+// unchanged since). Where a draw differs, or a blending draw lies over pixels that no draw or
+// painted area of the frame fixes, every draw of the frame is made, cut to those areas; a pixel
+// elsewhere gets the same draws as last frame over a value they do not depend on, so it keeps
+// what it holds. Any other use of the back buffer within the frame draws everything held back
+// and then itself, so the pixels are always those the draws would have made. A frame whose
+// draws all matched leaves the back buffer as it was. Game thread only.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +37,13 @@ struct uudrawop {
 
   // The same draw: everything but the surfaces' addresses, which the stamps stand for.
   bool SameAs(const uudrawop& o) const;
+  // The same draw but perhaps over another rectangle: every pixel that both rectangles hold
+  // comes out the same.
+  bool SameMappingAs(const uudrawop& o) const;
   // Whether the draw replaces every pixel of its rectangle, whatever was under it.
   bool Opaque() const;
+  // The draw cut to r; false when nothing of it is left.
+  bool CutTo(const uurect& r, uudrawop* out) const;
   uurect Dest() const { return uurect{dx, dy, dx + w, dy + h}; }
 };
 
@@ -60,6 +68,9 @@ class uudrawjournal : public pf::SurfaceWatcher {
   void EndFrame();
   // 1 when the last frame ended drawing nothing: its image is the one before it.
   int WasStill() const { return still_; }
+  // r is painted whole by a draw of this frame (a screen's opaque area, left out of the
+  // restore): whatever its pixels held before, the frame gives them the same values.
+  void AddPainted(const uurect& r);
   // Off: every draw goes straight through and no frame is ever still (for comparisons).
   void SetEnabled(int on);
 
@@ -75,11 +86,15 @@ class uudrawjournal : public pf::SurfaceWatcher {
   int32_t FrameDraws() const { return static_cast<int32_t>(current_.size()); }
 
  private:
-  // Whether op may be held back: it equals the last frame's draw at its place, its surfaces are
-  // free, and an opaque draw of this frame lies under every pixel a blending draw touches.
+  // Whether op may be held back: its surfaces are free.
   bool Holdable(const uudrawop& op) const;
-  // Whether the opaque draws of this frame so far cover r.
-  bool Covered(const uurect& r) const;
+  // Where this frame's image may differ from the last one's, as disjoint rectangles in
+  // damage_; false when they would be too many pieces to be worth it.
+  bool FindDamage();
+  // Adds r less what damage_ holds already; false past the piece limit.
+  bool AddDamage(const uurect& r);
+  // Draws every held-back draw cut to the damage.
+  void Replay();
   void Pin(pf::Surface* s);
   void Unpin();
   void Run(const uudrawop& op);
@@ -100,6 +115,9 @@ class uudrawjournal : public pf::SurfaceWatcher {
   size_t held_ = 0;
   std::vector<uudrawop> last_;
   std::vector<uudrawop> current_;
-  std::vector<uurect> opaque_;
+  std::vector<uurect> opaque_;   // this frame's opaque draws and painted areas
+  std::vector<uurect> painted_;  // and the painted areas alone, this frame's and the last's
+  std::vector<uurect> last_painted_;
+  std::vector<uurect> damage_;
   std::vector<pf::Surface*> pinned_;
 };

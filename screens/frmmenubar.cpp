@@ -546,6 +546,8 @@ void frmmenubar::InsertRectAt(int32_t k, const uurect& r) {
 
 void frmmenubar::CutRectFromTable(const uurect& c) {
   if (c.left == c.right || c.top == c.bottom) return;
+  // The screen that cuts paints it whole, so the frame's draws need not restore it to repeat.
+  journal_.AddPainted(c);
   int32_t i = 0;
   uurect* l = table_.Top();
   while (l && i < live_) {

@@ -426,6 +426,9 @@ void frmmes01::AddOldRects() {
 void frmmes01::CutOpaqueArea() {
   // Only while the window is drawn: a hidden window's area must be repainted.
   if (style_ != kPlain || hidden_) return;
+  // The picture Update draws: each draw steps the window's frames on, so the one left current
+  // may be the battle picture, a smaller one.
+  window_.SelectFrame(0);
   uurect r = window_.GetMotionRect();
   r.top += 8;
   r.right -= 8;

@@ -26,10 +26,12 @@ std::vector<uint32_t> Shown() {
 }
 
 // Sprites over the room, drawn in this order each frame: an opaque block, a keyed one with a
-// hole, a masked one, and an alpha-blended one over all three.
+// hole, a masked one, an alpha-blended one over all three, and a keyed panel whose inner area
+// is cut from the restore (it paints it whole) with a keyed cursor on it.
 struct Scene {
-  uusprite block, keyed, masked, blended;
-  std::vector<uusprite*> all{&block, &keyed, &masked, &blended};
+  static constexpr uurect kPanelInner{490, 90, 670, 190};
+  uusprite block, keyed, masked, blended, panel, cursor;
+  std::vector<uusprite*> all{&block, &keyed, &masked, &blended, &panel, &cursor};
   uusprite glow;              // queues nothing
   std::vector<uurect> queue;  // queued by the next frame, once
 
@@ -57,6 +59,18 @@ struct Scene {
     glow.blend_mode = 8;
     glow.blend_param = 20;
     glow.SetPosition(700, 500);
+    panel.AddBlankFrame(200, 120);
+    panel.Fill(0x226622);
+    for (const int32_t x : {0, 190}) {
+      for (const int32_t y : {0, 110}) panel.FillRect(x, y, 10, 10, 0x00FF00);
+    }
+    panel.SetColorKey(0x00FF00);
+    panel.SetPosition(480, 80);
+    cursor.AddBlankFrame(16, 16);
+    cursor.Fill(0xFFCC00);
+    cursor.FillRect(4, 4, 8, 8, 0x00FF00);
+    cursor.SetColorKey(0x00FF00);
+    cursor.SetPosition(640, 160);
   }
 };
 
@@ -97,6 +111,7 @@ class StillFrameTest : public RoomTest {
     for (const uurect& r : s.queue) m_->InsertRectToTable(r);
     s.queue.clear();
     for (uusprite* p : s.all) m_->InsertRectToTable(p->GetDirtyRect());
+    m_->CutRectFromTable(Scene::kPanelInner);
     m_->RestoreBackground();
     mid();
     uusprite* back = m_->GetBackBuffer();
@@ -104,6 +119,8 @@ class StillFrameTest : public RoomTest {
     s.keyed.Draw(back);
     s.masked.DrawMasked(back);
     s.blended.DrawBlend(back);
+    s.panel.Draw(back);
+    s.cursor.Draw(back);
     for (uusprite* p : s.all) m_->InsertRectToTable(p->drawn);
     m_->Present();
     g_uuddraw.Present();
@@ -156,6 +173,12 @@ TEST_F(StillFrameTest, ChangesShowAsWithoutTheJournal) {
        none},
       {"a picture moves under a still one",
        [](frmmenubar&, Scene& s) { s.block.SetPosition(140, 120); }, none},
+      {"a keyed picture moves by a pixel",
+       [](frmmenubar&, Scene& s) { s.keyed.SetPosition(171, 141); }, none},
+      {"the cursor on the painted panel changes",
+       [](frmmenubar&, Scene& s) { s.cursor.Fill(0x0033FF); }, none},
+      {"the painted panel moves", [](frmmenubar&, Scene& s) { s.panel.SetPosition(481, 80); },
+       none},
       {"the blend changes", [](frmmenubar&, Scene& s) { s.blended.blend_param = 70; }, none},
       {"a mask changes", [](frmmenubar&, Scene& s) { s.masked.FillMaskRect(30, 0, 30, 30, 0); },
        none},
