@@ -86,7 +86,7 @@ void BM_BusyFrame(benchmark::State& state) {
     if (state.range(2)) m.InsertRectToTable(frmmenubar::kScreen);
     for (auto& s : sprites) m.InsertRectToTable(s->GetDirtyRect());
     m.InsertRectToTable(window.GetDirtyRect());
-    m.CutRectFromTable(opaque);
+    m.CutRectFromTable(opaque, frmmenubar::kPainted);
     m.RestoreBackground();
     for (auto& s : sprites) {
       s->DrawAuto(back);

@@ -115,7 +115,7 @@ void frmschedulebar::CutOpaqueArea() {
   uurect r = strip_.GetMotionRect();
   // The strip's rounded ends and its shadow below are not opaque.
   r.Inset(28, 42, 0, 24);
-  g_frmmenubar.CutRectFromTable(r);
+  g_frmmenubar.CutRectFromTable(r, frmmenubar::kPainted);
 }
 
 void frmschedulebar::Draw(uusprite* target) {

@@ -13,7 +13,7 @@ void frmschedulebutton::CutOpaqueArea() {
   uurect r = sprite.GetMotionRect();
   // The base's rounded ends and its shadow below are not opaque.
   r.Inset(28, 12, 0, 14);
-  g_frmmenubar.CutRectFromTable(r);
+  g_frmmenubar.CutRectFromTable(r, frmmenubar::kPainted);
 }
 
 void frmschedulebutton::Draw(uusprite* target) {

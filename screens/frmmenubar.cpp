@@ -544,10 +544,9 @@ void frmmenubar::InsertRectAt(int32_t k, const uurect& r) {
   SetLive(live_ + 1);
 }
 
-void frmmenubar::CutRectFromTable(const uurect& c) {
+void frmmenubar::CutRectFromTable(const uurect& c, CutKind kind) {
   if (c.left == c.right || c.top == c.bottom) return;
-  // The screen that cuts paints it whole, so the frame's draws need not restore it to repeat.
-  journal_.AddPainted(c);
+  if (kind == kPainted) journal_.AddPainted(c);
   int32_t i = 0;
   uurect* l = table_.Top();
   while (l && i < live_) {

@@ -86,8 +86,13 @@ class frmmenubar {
   void ResolveOverlaps();
   // Stores r as live rectangle k (0 <= k <= live count), growing the pool when it is full.
   void InsertRectAt(int32_t k, const uurect& r);
-  // Removes c from every live rectangle: an opaque screen paints it whole.
-  void CutRectFromTable(const uurect& c);
+  // What a screen that cuts an area from the table does there. kCovered: it draws over the
+  // area, so the background need not come back, but what it leaves may show what the area held
+  // (a sliding frame's trail, a blend). kPainted: its draws give every pixel of the area the
+  // same value each frame whatever it held, so the frame's draws need not restore it to repeat.
+  enum CutKind { kCovered, kPainted };
+  // Removes c from every live rectangle.
+  void CutRectFromTable(const uurect& c, CutKind kind = kCovered);
   // The background, then the girl picture's idle layer, into the back buffer inside every live
   // rectangle.
   void RestoreBackground();

@@ -433,7 +433,7 @@ void frmmes01::CutOpaqueArea() {
   r.top += 8;
   r.right -= 8;
   r.bottom -= 12;
-  g_frmmenubar.CutRectFromTable(r);
+  g_frmmenubar.CutRectFromTable(r, frmmenubar::kPainted);
 }
 
 void frmmes01::AddNewRects() {

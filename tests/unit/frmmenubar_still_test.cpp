@@ -26,13 +26,17 @@ std::vector<uint32_t> Shown() {
 }
 
 // Sprites over the room, drawn in this order each frame: an opaque block, a keyed one with a
-// hole, a masked one, an alpha-blended one over all three, and a keyed panel whose inner area
-// is cut from the restore (it paints it whole) with a keyed cursor on it.
+// hole, a masked one, an alpha-blended one over all three, a keyed panel whose inner area
+// is cut from the restore (it paints it whole) with a keyed cursor on it. Another area is cut
+// from the restore with nothing drawn over it: it keeps what it held, as a screen's last image
+// does while the screen waits a frame undrawn.
 struct Scene {
   static constexpr uurect kPanelInner{490, 90, 670, 190};
+  static constexpr uurect kKept{500, 300, 660, 400};
   uusprite block, keyed, masked, blended, panel, cursor;
   std::vector<uusprite*> all{&block, &keyed, &masked, &blended, &panel, &cursor};
   uusprite glow;              // queues nothing
+  uusprite spark;             // in the kept area, queues nothing
   std::vector<uurect> queue;  // queued by the next frame, once
 
   Scene() {
@@ -71,6 +75,11 @@ struct Scene {
     cursor.FillRect(4, 4, 8, 8, 0x00FF00);
     cursor.SetColorKey(0x00FF00);
     cursor.SetPosition(640, 160);
+    spark.AddBlankFrame(20, 20);
+    spark.Fill(0xFFFFFF);
+    spark.blend_mode = 8;
+    spark.blend_param = 30;
+    spark.SetPosition(560, 340);
   }
 };
 
@@ -111,7 +120,8 @@ class StillFrameTest : public RoomTest {
     for (const uurect& r : s.queue) m_->InsertRectToTable(r);
     s.queue.clear();
     for (uusprite* p : s.all) m_->InsertRectToTable(p->GetDirtyRect());
-    m_->CutRectFromTable(Scene::kPanelInner);
+    m_->CutRectFromTable(Scene::kPanelInner, frmmenubar::kPainted);
+    m_->CutRectFromTable(Scene::kKept);
     m_->RestoreBackground();
     mid();
     uusprite* back = m_->GetBackBuffer();
@@ -193,6 +203,8 @@ TEST_F(StillFrameTest, ChangesShowAsWithoutTheJournal) {
       {"the back buffer is read within a frame", none, none, true},
       {"a picture blended outside every restored rectangle builds up", none,
        [](frmmenubar& m, Scene& s) { s.glow.DrawBlend(m.GetBackBuffer()); }},
+      {"a picture blended in a cut area that is not painted builds up", none,
+       [](frmmenubar& m, Scene& s) { s.spark.DrawBlend(m.GetBackBuffer()); }},
   };
 
   // The back buffer and the display at the end of each of three frames, after the back buffer
