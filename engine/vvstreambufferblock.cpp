@@ -79,6 +79,8 @@ int vvStreamBufferBlock::FillBlock(size_t offset, size_t bytes) {
   reader_.Fill(static_cast<uint8_t*>(p1), n1, false);
   if (p2) reader_.Fill(static_cast<uint8_t*>(p2), n2, true);
   buffer_->Unlock();
+  // The sound output may rest while the channel loops its silence.
+  if (reader_.HoldsSilence()) buffer_->MarkSilent();
   return 0;
 }
 
@@ -123,6 +125,8 @@ int vvStreamBufferBlock::Stop() {
   buffer_->Stop();
   FillSilence(0, buffer_->Size());
   buffer_->Play();
+  // It plays the silence just written, and the reader gives only silence until the next Play.
+  buffer_->MarkSilent();
   return 0;
 }
 

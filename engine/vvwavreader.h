@@ -50,6 +50,11 @@ class vvwavreader {
   void RequestStop() { stop_request_ = 1; }
   // 1 while the reader produces silence. Any thread.
   int IsSilent() const { return silent_.load(); }
+  // The sound has ended and its silence fills every block: Fill writes nothing more until the
+  // next play.
+  bool HoldsSilence() const {
+    return ended_ && !stop_request_ && silent_blocks_ > silent_block_limit_;
+  }
   int64_t DataSize() const { return data_size_; }
 
  private:

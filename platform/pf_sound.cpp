@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,11 +28,40 @@ Mixer& TheMixer() {
 
 // The device; never held while the mixer's lock is, since closing waits for the callback.
 std::mutex g_device_mu;
-SDL_AudioDeviceID g_device = 0;
+SDL_AudioDeviceID g_device = 0;  // 0 while the output rests
 enum class Opened { kNone, kSubsystem, kDummy } g_opened = Opened::kNone;
 
+// The device's rest: closed while nothing sounds, so that no audio thread wakes, and opened
+// again by the keeper thread when a buffer starts to sound. Never destroyed, as the mixer.
+struct Rest {
+  Thread keeper;
+  Event wake{false};
+  std::atomic<bool> quit{false};
+  std::atomic<bool> kept{false};     // a keeper runs
+  std::atomic<bool> resting{false};  // the device is closed for the silence
+  std::atomic<size_t> after_frames{kSoundRate};
+  std::atomic<uint64_t> pulled{0};
+  // The callback's own, and the keeper's while no device runs.
+  size_t silent_frames = 0;
+  bool asked = false;
+};
+Rest& g_rest = *new Rest;
+
 void SDLCALL MixCallback(void*, Uint8* stream, int len) {
-  MixSound(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(len) / 2);
+  const size_t frames = static_cast<size_t>(len) / 2;
+  const bool sounds = MixSound(reinterpret_cast<int16_t*>(stream), frames);
+  g_rest.pulled.fetch_add(frames, std::memory_order_relaxed);
+  if (sounds) {
+    g_rest.silent_frames = 0;
+    g_rest.asked = false;
+    return;
+  }
+  g_rest.silent_frames += frames;
+  if (!g_rest.asked && g_rest.kept.load() &&
+      g_rest.silent_frames >= g_rest.after_frames.load(std::memory_order_relaxed)) {
+    g_rest.asked = true;
+    g_rest.wake.Set();
+  }
 }
 
 SDL_AudioDeviceID OpenDevice() {
@@ -59,6 +89,85 @@ void QuietAlsa() {
     reinterpret_cast<int (*)(Handler)>(set)(IgnoreAlsaError);
   }
   dlclose(lib);
+}
+
+// Opens the device: the system's, else the dummy driver, which pulls the mix in real time and
+// plays nothing, so the game runs as with sound; once a driver runs, that driver's again.
+// g_device_mu held, no device open.
+bool OpenOutput() {
+  if (g_opened != Opened::kNone) {
+    g_device = OpenDevice();
+  } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    QuietAlsa();
+    g_device = OpenDevice();
+    if (g_device != 0) {
+      g_opened = Opened::kSubsystem;
+    } else {
+      std::fprintf(stderr, "vell02: no sound device (%s); playing silently\n", SDL_GetError());
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  }
+  if (g_device == 0) {
+    if (g_opened == Opened::kSubsystem) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      g_opened = Opened::kNone;
+    }
+    if (g_opened == Opened::kNone && SDL_AudioInit("dummy") != 0) return false;
+    g_opened = Opened::kDummy;
+    g_device = OpenDevice();
+    if (g_device == 0) {
+      SDL_AudioQuit();
+      g_opened = Opened::kNone;
+      return false;
+    }
+  }
+  SDL_PauseAudioDevice(g_device, 0);
+  return true;
+}
+
+}  // namespace
+
+// Whether a playing buffer has more than silence to give; any thread.
+bool AnythingSounds() {
+  std::lock_guard<std::mutex> lock(TheMixer().mu);
+  for (const SoundBuffer* b : TheMixer().buffers) {
+    if (b->playing_ && !b->silent_ && !b->samples_.empty()) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// Closes the device once the callback found the mix silent long enough, and opens it again when
+// a buffer sounds. Idle, it waits without waking.
+void KeepDevice() {
+  for (;;) {
+    g_rest.wake.Wait(kInfinite);
+    if (g_rest.quit.load()) return;
+    std::lock_guard<std::mutex> lock(g_device_mu);
+    if (g_opened == Opened::kNone) continue;
+    if (!g_rest.resting.load()) {
+      if (AnythingSounds()) continue;  // the callback asks again after the next silence
+      SDL_CloseAudioDevice(g_device);
+      g_device = 0;
+      g_rest.silent_frames = 0;
+      g_rest.asked = false;
+      g_rest.resting = true;
+    }
+    // Set before this look, so a Play that the look misses sees it and wakes the keeper.
+    if (AnythingSounds()) {
+      if (OpenOutput()) g_rest.resting = false;
+    }
+  }
+}
+
+// A buffer began to sound: a resting device opens again.
+void WakeRestingDevice() {
+  if (g_rest.resting.load()) g_rest.wake.Set();
+}
+
+bool AllZero(const std::vector<uint8_t>& bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
 }
 
 }  // namespace
@@ -92,14 +201,20 @@ bool SoundBuffer::Lock(size_t offset, size_t bytes, void** part1, size_t* bytes1
 }
 
 void SoundBuffer::Unlock() {
-  std::lock_guard<std::mutex> lock(TheMixer().mu);
-  if (!locked_) return;
-  const size_t bytes = staging_.size();
-  const size_t first = std::min(bytes, size_ - staging_offset_);
-  auto* raw = reinterpret_cast<uint8_t*>(samples_.data());
-  std::memcpy(raw + staging_offset_, staging_.data(), first);
-  std::memcpy(raw, staging_.data() + first, bytes - first);
-  locked_ = false;
+  {
+    std::lock_guard<std::mutex> lock(TheMixer().mu);
+    if (!locked_) return;
+    const size_t bytes = staging_.size();
+    const size_t first = std::min(bytes, size_ - staging_offset_);
+    auto* raw = reinterpret_cast<uint8_t*>(samples_.data());
+    std::memcpy(raw + staging_offset_, staging_.data(), first);
+    std::memcpy(raw, staging_.data() + first, bytes - first);
+    locked_ = false;
+    if (!silent_ || AllZero(staging_)) return;
+    silent_ = false;
+    if (!playing_) return;
+  }
+  WakeRestingDevice();
 }
 
 int16_t SoundBuffer::SampleAt(size_t i) const {
@@ -108,8 +223,18 @@ int16_t SoundBuffer::SampleAt(size_t i) const {
 }
 
 void SoundBuffer::Play() {
+  {
+    std::lock_guard<std::mutex> lock(TheMixer().mu);
+    if (size_ == 0) return;
+    playing_ = true;
+    silent_ = false;
+  }
+  WakeRestingDevice();
+}
+
+void SoundBuffer::MarkSilent() {
   std::lock_guard<std::mutex> lock(TheMixer().mu);
-  if (size_ > 0) playing_ = true;
+  silent_ = true;
 }
 
 void SoundBuffer::Stop() {
@@ -145,12 +270,14 @@ bool SoundBuffer::SetNotifications(const std::vector<SoundNotify>& positions) {
   return true;
 }
 
-void MixSound(int16_t* out, size_t frames) {
+bool MixSound(int16_t* out, size_t frames) {
   std::vector<int32_t> sum(frames, 0);
+  bool sounds = false;
   {
     std::lock_guard<std::mutex> lock(TheMixer().mu);
     for (SoundBuffer* b : TheMixer().buffers) {
       if (!b->playing_ || b->samples_.empty()) continue;
+      sounds = sounds || !b->silent_;
       const size_t count = b->samples_.size();
       size_t done = 0;
       while (done < frames) {
@@ -172,42 +299,40 @@ void MixSound(int16_t* out, size_t frames) {
   for (size_t i = 0; i < frames; ++i) {
     out[i] = static_cast<int16_t>(std::clamp<int32_t>(sum[i], INT16_MIN, INT16_MAX));
   }
+  return sounds;
 }
 
 bool OpenSoundOutput() {
   std::lock_guard<std::mutex> lock(g_device_mu);
   if (g_opened != Opened::kNone) return true;
-  const bool named = std::getenv("SDL_AUDIODRIVER") != nullptr;
+  const char* named = std::getenv("SDL_AUDIODRIVER");
   if (Headless() && !named) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    QuietAlsa();
-    g_device = OpenDevice();
-    if (g_device != 0) {
-      g_opened = Opened::kSubsystem;
-    } else {
-      std::fprintf(stderr, "vell02: no sound device (%s); playing silently\n", SDL_GetError());
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+  g_rest.pulled = 0;
+  g_rest.silent_frames = 0;
+  g_rest.asked = false;
+  g_rest.resting = false;
+  if (!OpenOutput()) return false;
+  // The disk driver's file is a recording: its silences are part of it, and a reopened device
+  // would start the file anew.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver && std::strcmp(driver, "disk") != 0) {
+    g_rest.quit = false;
+    g_rest.wake.Reset();
+    g_rest.kept = g_rest.keeper.Start(KeepDevice);
   }
-  if (g_opened == Opened::kNone) {
-    // The dummy driver pulls the mix in real time and plays nothing, so the game runs as
-    // with sound.
-    if (SDL_AudioInit("dummy") != 0) return false;
-    g_device = OpenDevice();
-    if (g_device == 0) {
-      SDL_AudioQuit();
-      return false;
-    }
-    g_opened = Opened::kDummy;
-  }
-  SDL_PauseAudioDevice(g_device, 0);
   return true;
 }
 
 void CloseSoundOutput() {
+  if (g_rest.kept.exchange(false)) {
+    g_rest.quit = true;
+    g_rest.wake.Set();
+    g_rest.keeper.Join(kInfinite);
+  }
   std::lock_guard<std::mutex> lock(g_device_mu);
+  g_rest.resting = false;
   if (g_opened == Opened::kNone) return;
-  SDL_CloseAudioDevice(g_device);
+  if (g_device != 0) SDL_CloseAudioDevice(g_device);
   g_device = 0;
   if (g_opened == Opened::kSubsystem) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -220,6 +345,14 @@ void CloseSoundOutput() {
 bool SoundOutputRunning() {
   std::lock_guard<std::mutex> lock(g_device_mu);
   return g_opened != Opened::kNone;
+}
+
+uint64_t SoundFramesPulled() {
+  return g_rest.pulled.load();
+}
+
+void SetSoundRestFrames(size_t frames) {
+  g_rest.after_frames = frames;
 }
 
 }  // namespace pf

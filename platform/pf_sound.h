@@ -48,15 +48,21 @@ class SoundBuffer {
   void SetPlayCursor(size_t offset);
   // Replaces the notification positions; false when an offset lies outside the buffer.
   bool SetNotifications(const std::vector<SoundNotify>& positions);
+  // The owner's word that the buffer holds silence alone and gets nothing more written until
+  // it plays anew; Play and Unlock take it back. While every buffer that plays says so, the
+  // output may close its device and reopen it at the next Play.
+  void MarkSilent();
 
  private:
-  friend void MixSound(int16_t* out, size_t frames);
+  friend bool MixSound(int16_t* out, size_t frames);
+  friend bool AnythingSounds();
 
   const size_t size_;
   // Guarded by the mixer's lock.
   std::vector<int16_t> samples_;
   size_t cursor_ = 0;  // in samples
   bool playing_ = false;
+  bool silent_ = false;  // MarkSilent's word
   std::vector<SoundNotify> notify_;
   // The locked range, owned by the locking thread.
   std::vector<uint8_t> staging_;
@@ -68,12 +74,21 @@ class SoundBuffer {
 // MixSound), falling back to the silent dummy driver when no device opens. A headless run opens
 // none unless SDL_AUDIODRIVER names a driver; then only MixSound moves the buffers. False only
 // when not even the dummy driver works.
+// Once the mix has held no more than silence for a second (every playing buffer marked silent),
+// the device closes, so that an idle game wakes no audio thread; the next Play, or a write of
+// sound into a playing buffer, opens it again. SDL's disk driver records the silence too, so
+// it stays open.
 bool OpenSoundOutput();
 void CloseSoundOutput();
-// True while a device pulls the mix.
+// True from a successful OpenSoundOutput to CloseSoundOutput, the device resting or not.
 bool SoundOutputRunning();
 // Mixes the next frames of every playing buffer into out, the sum held to 16 bits, advancing
-// their play cursors and setting the events of the positions they reach.
-void MixSound(int16_t* out, size_t frames);
+// their play cursors and setting the events of the positions they reach. True when a playing
+// buffer is not marked silent.
+bool MixSound(int16_t* out, size_t frames);
+// For checks: the frames the device has pulled since the output opened, and how many frames of
+// silence close it (a second's by default).
+uint64_t SoundFramesPulled();
+void SetSoundRestFrames(size_t frames);
 
 }  // namespace pf

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -119,6 +121,32 @@ TEST_F(SoundChannelThreads, PlayReplacesWhatPlays) {
   EXPECT_EQ(out[0], 200) << "from the start of the new file";
   EXPECT_EQ(out[49], 200);
   EXPECT_EQ(out[50], 0) << "played once";
+}
+
+// A sound that ended leaves its buffer playing silence, which the mixer counts as nothing
+// sounding once the silence fills the ring; a stopped one at once. The next play sounds at once.
+TEST_F(SoundChannelThreads, ASoundThatEndedOrStoppedLeavesTheMixSilent) {
+  const std::string file = File("n.wav", Numbered(2));
+  int16_t none[1];
+  channel_.Reader().SetLoop(0);
+  ASSERT_EQ(channel_.Play(file.c_str()), 0);
+  EXPECT_TRUE(pf::MixSound(none, 0));
+  Mix(kBlockSamples / 2);
+  EXPECT_TRUE(pf::MixSound(none, 0)) << "the ring still holds the sound";
+  EXPECT_TRUE(Eventually([&] {
+    Mix(kBlockSamples / 4);
+    return !pf::MixSound(none, 0);
+  }));
+  EXPECT_TRUE(channel_.Buffer()->IsPlaying());
+  channel_.Reader().SetLoop(1);
+  ASSERT_EQ(channel_.Play(file.c_str()), 0);
+  EXPECT_TRUE(pf::MixSound(none, 0));
+  Mix(kBlockSamples / 2);
+  EXPECT_EQ(channel_.Stop(), 0);
+  EXPECT_FALSE(pf::MixSound(none, 0));
+  EXPECT_TRUE(channel_.Buffer()->IsPlaying());
+  Mix(3 * kBlockSamples);
+  EXPECT_FALSE(pf::MixSound(none, 0)) << "the silence the reader gives keeps it so";
 }
 
 // Only channels, rate, block align and bits count: another format tag plays as PCM.
@@ -384,4 +412,67 @@ TEST_F(SoundWords, MusicHighAndOff) {
   EXPECT_EQ(Listen()[2], std::make_pair(0, 0)) << "music.stop still works";
   Exec(4);
   EXPECT_EQ(Listen()[2], std::make_pair(0, 0));
+}
+
+namespace {
+
+// The threads SDL runs for an open audio device.
+int AudioDeviceThreads() {
+  int n = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name.starts_with("SDLAudio")) ++n;
+  }
+  return n;
+}
+
+// Whether done() holds before the device has pulled frames more than it had (0: any number, as
+// while it rests).
+bool WithinFrames(uint64_t frames, const std::function<bool()>& done) {
+  const uint64_t until = frames ? pf::SoundFramesPulled() + frames : UINT64_MAX;
+  for (int i = 0; i < 20000 && !done(); ++i) {
+    if (pf::SoundFramesPulled() >= until) return done();
+    pf::SleepMs(1);
+  }
+  return done();
+}
+
+void Write(pf::SoundBuffer& buf, int16_t value) {
+  void* p1;
+  void* p2;
+  size_t n1, n2;
+  ASSERT_TRUE(buf.Lock(0, buf.Size(), &p1, &n1, &p2, &n2));
+  std::vector<int16_t> v(n1 / 2, value);
+  std::memcpy(p1, v.data(), n1);
+  buf.Unlock();
+}
+
+}  // namespace
+
+// With nothing but silence to play, the device closes, so that no audio thread wakes while the
+// game idles; a sound, played or written into a playing buffer, opens it again.
+TEST(SoundOutput, TheDeviceRestsWhileNothingSounds) {
+  constexpr size_t kRest = 4096;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  pf::SetSoundRestFrames(kRest);
+  ASSERT_TRUE(pf::OpenSoundOutput());
+  const auto resting = [] { return AudioDeviceThreads() == 0; };
+  const auto open = [] { return AudioDeviceThreads() > 0; };
+  EXPECT_TRUE(WithinFrames(4 * kRest, resting)) << "nothing played: the device rests";
+  pf::SoundBuffer buf(8192);
+  Write(buf, 5);
+  buf.Play();
+  EXPECT_TRUE(WithinFrames(0, [&] { return buf.PlayCursor() != 0; })) << "played: it opens";
+  EXPECT_TRUE(open());
+  EXPECT_FALSE(WithinFrames(4 * kRest, resting)) << "a sound plays on: the device stays open";
+  Write(buf, 0);
+  buf.MarkSilent();
+  EXPECT_TRUE(WithinFrames(4 * kRest, resting)) << "only silence plays: it rests";
+  EXPECT_TRUE(buf.IsPlaying());
+  Write(buf, 7);
+  EXPECT_TRUE(WithinFrames(0, open)) << "a sound written into the playing buffer opens it";
+  pf::CloseSoundOutput();
+  EXPECT_FALSE(pf::SoundOutputRunning());
+  unsetenv("SDL_AUDIODRIVER");
 }

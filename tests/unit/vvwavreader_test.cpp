@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -216,4 +217,42 @@ TEST(WaveReader, FailedReadZeroFillsAndEnds) {
   reader.Fill(reinterpret_cast<uint8_t*>(block.data()), kBlock * 2, false);
   EXPECT_EQ(block, std::vector<int16_t>(kBlock, 0));
   EXPECT_EQ(reader.IsSilent(), 1);
+}
+
+// The reader holds silence, and the sound output may rest, only once the sound has ended and
+// its silence has filled the ring: never while a looping sound plays, nor through zeros inside
+// a sound, which more sound follows.
+TEST(WaveReader, HoldsSilenceOnlyOnceTheEndsSilenceFillsTheRing) {
+  TempFolder tmp;
+  const struct {
+    const char* what;
+    std::string samples;
+    int loop;
+    int stop_after;     // fills; 0: none
+    const char* holds;  // after each fill
+  } cases[] = {
+      {"played once", kFive, 0, 0, "000111"},
+      {"zeros inside", testwav::Level(0, 4 * kBlock) + testwav::Level(4, kBlock), 0, 0,
+       "0000000111"},
+      {"looping", kFive, 1, 0, "000000"},
+      {"looping, stopped", kFive, 1, 2, "0000111"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(tmp.root() / "t.wav", WaveFile(c.samples));
+    vvwavreader reader;
+    reader.SetSilentBlockLimit(2);
+    reader.SetLoop(c.loop);
+    ASSERT_EQ(reader.OpenForPlay((tmp.root() / "t.wav").string().c_str()), 0);
+    ASSERT_EQ(reader.ReadHeader(nullptr), 0);
+    reader.Rewind();
+    std::string holds;
+    for (size_t f = 1; f <= std::strlen(c.holds); ++f) {
+      std::vector<int16_t> block(kBlock, M);
+      reader.Fill(reinterpret_cast<uint8_t*>(block.data()), kBlock * 2, false);
+      holds += reader.HoldsSilence() ? '1' : '0';
+      if (static_cast<int>(f) == c.stop_after) reader.RequestStop();
+    }
+    EXPECT_EQ(holds, c.holds);
+  }
 }
