@@ -2,6 +2,7 @@
 // the masks) of a sprite, so that cell n is frame n.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/uusprite.h"
@@ -34,5 +35,15 @@ class frmuicellset {
  private:
   int Make(uulist<uubmp02>& cells, const char* file, int32_t cell_w, int32_t cell_h, int32_t count,
            int32_t columns, int32_t rows, int32_t step_x, int32_t step_y);
+  // Blits the sheet onto the cells as they are.
   int Cut(uulist<uubmp02>& cells, const char* file);
+  // How many of n cells the cutting rule fills.
+  static int32_t CellsCut(int32_t n, int32_t columns, int32_t rows);
+  // Makes the cell a black picture; blank_end, when given, receives where a blank picture of a
+  // cell's size ends in the work buffer.
+  int MakeBlack(uubmp02* cell, size_t* blank_end);
+  // Makes the first cut cells anew from the sheet, each its rectangle of the sheet as a picture
+  // of its own, with the pixels Cut gives black cells: one that packs waits for its first use.
+  // Cells 1 to cut - 1 are made black when the sheet cannot be read.
+  int CutFresh(uulist<uubmp02>& cells, const char* file, int32_t cut, size_t blank_end);
 };

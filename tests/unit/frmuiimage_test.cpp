@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/uubmp01.h"
+#include "engine/uububffer.h"
+#include "platform/pf_gdi.h"
+#include "platform/pf_surface.h"
 #include "screens/frmuicellset.h"
 #include "tests/unit/report_recorder.h"
 #include "tests/unit/uiimage_fixture.h"
@@ -26,6 +29,19 @@ void ExpectCellFrom(frmuicellset& set, int32_t k, int32_t sx, int32_t sy) {
   EXPECT_EQ(Pixel(cell, set.cell_w - 1, set.cell_h - 1),
             Where(sx + set.cell_w - 1, sy + set.cell_h - 1))
       << "cell " << k;
+}
+
+// Every pixel value of the two bitmaps' surfaces, which are of one size.
+void ExpectSamePixels(uubmp02* a, uubmp02* b, int32_t w, int32_t h) {
+  ASSERT_NE(a->GetSurface(), nullptr);
+  ASSERT_NE(b->GetSurface(), nullptr);
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) {
+      ASSERT_EQ(pixtest::ReadPixel(*a->GetSurface(), x, y),
+                pixtest::ReadPixel(*b->GetSurface(), x, y))
+          << x << "," << y;
+    }
+  }
 }
 
 void ExpectBlack(frmuicellset& set, int32_t k) {
@@ -79,6 +95,74 @@ TEST_F(UiImageTest, ASheetSmallerThanItsLayoutLeavesBlackCells) {
   EXPECT_EQ(Pixel(second, 0, 20), 0u);
   ExpectBlack(mon, 2);
   ExpectBlack(mon, 6);
+}
+
+// A set's cells hold, pixel value for pixel value, what the sheet blitted through a memory
+// bitmap onto black cells gives, on every display depth: inside the sheet, over its right and
+// bottom edges, and past the cutting rule (the last two of 14 cells in a 4 x 2 layout).
+TEST_F(UiImageTest, CellsHoldWhatTheSheetBlittedOntoBlackCellsGives) {
+  const std::string file = Picture("sheet", 100, 50, Where);
+  constexpr int32_t kW = 30, kH = 20, kCount = 14, kColumns = 4, kStepX = 28, kStepY = 18;
+  for (const char* desktop : {"800x600x32", "800x600x16", "800x600x15", "800x600x8"}) {
+    SCOPED_TRACE(desktop);
+    testdisplay::Close(&hwnd_);
+    testdisplay::Open(desktop, &hwnd_);
+    frmuicellset set;
+    ASSERT_EQ(set.Create(file.c_str(), kW, kH, kCount, kColumns, 2, kStepX, kStepY), 0);
+    ASSERT_EQ(set.sprite.frames.Count(), kCount);
+    // The blit, by hand: black cells, and the sheet as a memory bitmap in the display's format.
+    std::vector<std::unique_ptr<uubmp02>> cells;
+    for (int32_t k = 0; k < kCount; ++k) {
+      cells.push_back(std::make_unique<uubmp02>());
+      ASSERT_EQ(cells.back()->CreateBlank(kW, kH, 3), 0);
+      ASSERT_EQ(cells.back()->CreateEmptySurface(), 0);
+      cells.back()->Fill(0);
+    }
+    uubmp02 sheet;
+    ASSERT_EQ(sheet.Open(file.c_str()), 0);
+    {
+      std::unique_ptr<pf::Dc> dc = pf::Dc::ForSurface(*cells[0]->GetSurface());
+      ASSERT_NE(dc, nullptr);
+      uububffer copy;
+      ASSERT_EQ(sheet.SetHiSpeedBMP(dc.get(), copy), 0);
+    }
+    for (int32_t k = 0; k < 3 * kColumns; ++k) {
+      sheet.DrawRectToSurface(cells[k].get(), kStepX * (k % kColumns), kStepY * (k / kColumns), kW,
+                              kH, 0, 0);
+    }
+    sheet.Close();
+    for (int32_t k = 0; k < kCount; ++k) {
+      SCOPED_TRACE(k);
+      ExpectSamePixels(set.sprite.frames.ElementAt(k), cells[k].get(), kW, kH);
+    }
+    EXPECT_EQ(uubmp01::IsPending(), 0);
+  }
+}
+
+// On a 32-bit display the cells of a sheet of flat colours wait, packed, for their first use: only
+// the first is made at once, black, to try the cells' size before the sheet is read.
+TEST_F(UiImageTest, TheCellsOfAFlatSheetWaitForTheirFirstUse) {
+  const std::string file =
+      Picture("icons", 141, 282, [](int32_t x, int32_t y) { return Where(x / 47, y / 47); });
+  const uint64_t made = pf::Surface::MadeCount();
+  frmuicellset icons;
+  ASSERT_EQ(icons.Create(file.c_str(), 47, 47, 18, 3, 6, 47, 47), 0);
+  EXPECT_LE(pf::Surface::MadeCount() - made, 1u);
+  for (int32_t k = 0; k < 18; ++k) {
+    EXPECT_EQ(Pixel(icons.sprite.frames.ElementAt(k), 46, 46), Where(k % 3, k / 3)) << k;
+  }
+}
+
+// A sheet as large as the work buffer it grew leaves no room past the cells' pictures: it is cut
+// the same from a copy of its own.
+TEST_F(UiImageTest, ASheetThatFillsTheWorkBufferIsCutTheSame) {
+  const std::string file = Picture("large", 1100, 1000, Where);
+  frmuicellset large;
+  ASSERT_EQ(large.Create(file.c_str(), 300, 200, 8, 3, 1, 400, 500), 0);
+  EXPECT_EQ(static_cast<size_t>(uubmp01::WorkBuffer().Size()), std::filesystem::file_size(file));
+  for (int32_t k = 0; k < 6; ++k) ExpectCellFrom(large, k, 400 * (k % 3), 500 * (k / 3));
+  ExpectBlack(large, 6);
+  ExpectBlack(large, 7);
 }
 
 TEST_F(UiImageTest, MaskSetsAndFailures) {
