@@ -387,6 +387,47 @@ Rect Surface::TakeWritten() {
   return r;
 }
 
+namespace {
+
+// A flip compares every row where something was drawn: a difference is looked for a word at a
+// time, not a byte at a time. Words are read in memory order, so the lowest-addressed differing
+// byte is the one found first whatever the machine's byte order.
+uint64_t Word(const uint8_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// The lowest byte in bytes [0, n) where p and q differ; n when none does.
+size_t FirstDifference(const uint8_t* p, const uint8_t* q, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const uint64_t x = Word(p + i) ^ Word(q + i);
+    if (x == 0) continue;
+    const int skip =
+        std::endian::native == std::endian::little ? std::countr_zero(x) : std::countl_zero(x);
+    return i + static_cast<size_t>(skip / 8);
+  }
+  while (i < n && p[i] == q[i]) ++i;
+  return i;
+}
+
+// One past the highest byte in bytes [from, n) where p and q differ; from when none does.
+size_t LastDifferenceEnd(const uint8_t* p, const uint8_t* q, size_t from, size_t n) {
+  size_t i = n;
+  for (; i >= from + 8; i -= 8) {
+    const uint64_t x = Word(p + i - 8) ^ Word(q + i - 8);
+    if (x == 0) continue;
+    const int skip =
+        std::endian::native == std::endian::little ? std::countl_zero(x) : std::countr_zero(x);
+    return i - static_cast<size_t>(skip / 8);
+  }
+  while (i > from && p[i - 1] == q[i - 1]) --i;
+  return i;
+}
+
+}  // namespace
+
 Rect Surface::DiffersFrom(Surface& other, const Rect& area) {
   const Rect a = Intersect(area, Rect{0, 0, width_, height_});
   if (a.Empty()) return Rect{};
@@ -410,13 +451,13 @@ Rect Surface::DiffersFrom(Surface& other, const Rect& area) {
     const uint8_t* q = other.Row(y) + from;
     if (std::memcmp(p, q, bytes) == 0) continue;
     // Only the bytes outside the columns found so far can widen the box.
-    const size_t left_of = static_cast<size_t>(std::max(box.left - a.left, 0)) * bpp;
-    const size_t right_of = static_cast<size_t>(std::max(box.right - a.left, 0)) * bpp;
-    size_t first = 0;
-    while (first < left_of && p[first] == q[first]) ++first;
+    const size_t left_of =
+        std::min(static_cast<size_t>(std::max(box.left - a.left, 0)) * bpp, bytes);
+    const size_t right_of =
+        std::min(static_cast<size_t>(std::max(box.right - a.left, 0)) * bpp, bytes);
+    const size_t first = FirstDifference(p, q, left_of);
     if (first < left_of) box.left = a.left + static_cast<int32_t>(first / bpp);
-    size_t last = bytes;
-    while (last > right_of && p[last - 1] == q[last - 1]) --last;
+    const size_t last = LastDifferenceEnd(p, q, right_of, bytes);
     if (last > right_of) box.right = a.left + static_cast<int32_t>((last - 1) / bpp) + 1;
     box.top = std::min(box.top, y);
     box.bottom = y + 1;

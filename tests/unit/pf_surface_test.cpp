@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <climits>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/pf_gdi.h"
 #include "tests/unit/pf_pixels_util.h"
@@ -420,6 +422,70 @@ TEST(Surface, DiffersFromBoundsTheDifferingPixels) {
     EXPECT_EQ(first.bottom, 5);
     const pf::Rect elsewhere{10, 0, 20, 30};
     EXPECT_TRUE(a->DiffersFrom(*b, elsewhere).Empty());
+  }
+}
+
+// The difference is looked for in words: each byte of a pixel, at every place in a word and in
+// the ragged ends of a row, must still widen the box exactly as far as that pixel.
+TEST(Surface, DiffersFromFindsEveryDifferingByteWhereverItLies) {
+  std::mt19937 random(59);
+  for (const pf::PixelFormat& f :
+       {pf::Format8(), pf::Format565(), pf::Format24(), pf::Format32()}) {
+    SCOPED_TRACE(f.bits);
+    const int bpp = f.bits / 8;
+    constexpr int32_t w = 83, h = 9;
+    auto a = pf::Surface::Create(w, h, f);
+    auto b = pf::Surface::Create(w, h, f);
+    ASSERT_TRUE(a && b);
+    for (int round = 0; round < 300; ++round) {
+      // One to three changed bytes over the same background.
+      const int n = 1 + round % 3;
+      std::vector<std::array<int32_t, 3>> changed;  // x, y, byte within the pixel
+      for (int i = 0; i < n; ++i) {
+        changed.push_back({static_cast<int32_t>(random() % w), static_cast<int32_t>(random() % h),
+                           static_cast<int32_t>(random() % bpp)});
+      }
+      pf::SurfaceDesc da, db;
+      ASSERT_EQ(a->Lock(&da), pf::kDdOk);
+      ASSERT_EQ(b->Lock(&db), pf::kDdOk);
+      for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w * bpp; ++x) {
+          da.bits[y * da.pitch + x] = db.bits[y * db.pitch + x] = static_cast<uint8_t>(x * 7 + y);
+        }
+      }
+      // No two of these cancel out where two changes fall on one byte.
+      const uint8_t flips[] = {0x5A, 0x21, 0x84};
+      for (int i = 0; i < n; ++i) {
+        const auto& c = changed[static_cast<size_t>(i)];
+        da.bits[c[1] * da.pitch + c[0] * bpp + c[2]] ^= flips[i];
+      }
+      b->Unlock();
+      a->Unlock();
+      const pf::Rect areas[] = {{0, 0, w, h},
+                                {1, 0, w - 1, h},
+                                {static_cast<int32_t>(random() % w), 0, w, h},
+                                {0, 2, static_cast<int32_t>(1 + random() % w), 7}};
+      for (const pf::Rect& area : areas) {
+        pf::Rect want{w, h, 0, 0};
+        for (const auto& c : changed) {
+          if (c[0] < area.left || c[0] >= area.right || c[1] < area.top || c[1] >= area.bottom) {
+            continue;
+          }
+          want = pf::Rect{std::min(want.left, c[0]), std::min(want.top, c[1]),
+                          std::max(want.right, c[0] + 1), std::max(want.bottom, c[1] + 1)};
+        }
+        const pf::Rect got = a->DiffersFrom(*b, area);
+        if (want.left >= want.right) {
+          EXPECT_TRUE(got.Empty()) << "round " << round;
+        } else {
+          EXPECT_TRUE(got.left == want.left && got.top == want.top && got.right == want.right &&
+                      got.bottom == want.bottom)
+              << "round " << round << ": " << got.left << "," << got.top << "," << got.right << ","
+              << got.bottom << " for " << want.left << "," << want.top << "," << want.right << ","
+              << want.bottom;
+        }
+      }
+    }
   }
 }
 
