@@ -214,6 +214,7 @@ pf::Surface* uuddraw::Back() {
 
 // Front, back, clipper and primary (the primary's back buffer goes with it).
 void uuddraw::ReleaseScreen() {
+  flip_stamps_ = FlipStamps{};
   window_back_pending_ = false;
   lpDDSBack = nullptr;
   lpDDSFront = ReleaseSurface(std::move(lpDDSFront));
@@ -265,8 +266,22 @@ void uuddraw::Present() {
     return;
   }
   if (!lpDDSPrimary) return;
+  pf::Surface* front = lpDDSPrimary->GetFrontBuffer();
+  // What each buffer will hold after the exchange: the front's pixels only while nothing drew
+  // on them as they were shown.
+  const uint64_t drawn = BackStampLocked();
+  const uint64_t shown =
+      front && front->LastChange() == flip_stamps_.front_after ? flip_stamps_.front_holds : 0;
   for (;;) {
     const int32_t r = lpDDSPrimary->Flip();
+    if (r == pf::kDdOk) {
+      flip_stamps_.back_after = lpDDSBack->LastChange();
+      flip_stamps_.front_after = front ? front->LastChange() : 0;
+      flip_stamps_.back_holds = shown;
+      flip_stamps_.front_holds = drawn;
+      return;
+    }
+    flip_stamps_ = FlipStamps{};
     if (r == pf::kDdErrSurfaceLost && lpDDSPrimary->Restore() != pf::kDdOk) return;
     if (r != pf::kDdErrWasStillDrawing) return;
   }
@@ -274,7 +289,15 @@ void uuddraw::Present() {
 
 uint64_t uuddraw::BackStamp() {
   Lock lock = LockDisplay();
-  return Back() ? lpDDSBack->LastChange() : 0;
+  return BackStampLocked();
+}
+
+uint64_t uuddraw::BackStampLocked() {
+  if (!Back()) return 0;
+  const uint64_t now = lpDDSBack->LastChange();
+  if (!full_screen_.load() || !lpDDSPrimary) return now;
+  return now == flip_stamps_.back_after && flip_stamps_.back_holds != 0 ? flip_stamps_.back_holds
+                                                                        : now;
 }
 
 void uuddraw::Suspend(int flag) {

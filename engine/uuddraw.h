@@ -28,7 +28,10 @@ class uuddraw {
   int SwitchMode(int full_screen);
   // Shows the back surface; nothing while suspended or not ready.
   void Present();
-  // The back surface's change stamp (pf::Surface::LastChange), 0 without one.
+  // A stamp of what the back surface holds, 0 without one: its change stamp
+  // (pf::Surface::LastChange), but in full screen, where a flip exchanges the pair's pixels and
+  // so their stamps move on, the stamp that its pixels had when a frame last drew on them, while
+  // nothing drew on them since. Equal stamps are equal pixels.
   uint64_t BackStamp();
   // 1 stops presentation so that controls drawn by the window (the text-entry EDIT) show; 0
   // resumes it.
@@ -128,6 +131,13 @@ class uuddraw {
   bool window_back_pending_ = false;
   pf::PixelFormat window_back_format_;
   std::unique_ptr<pf::Clipper> lpDDClipper;
+  // Full screen: the stamps each buffer of the pair got from the last flip, and the stamps of
+  // the pixels they then held (0: not known); display lock held.
+  struct FlipStamps {
+    uint64_t back_after = 0, front_after = 0;
+    uint64_t back_holds = 0, front_holds = 0;
+  } flip_stamps_;
+  uint64_t BackStampLocked();
 
   uuevent ready_event_;
   DisplayLock display_lock_;

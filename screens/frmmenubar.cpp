@@ -222,6 +222,7 @@ void frmmenubar::RestoreBackground() {
 
 void frmmenubar::Present() {
   journal_.EndFrame();
+  if (!journal_.WasStill()) ++image_;
   present_skipped_ = 0;
   if (full_redraw_ > 0) {
     --full_redraw_;
@@ -239,43 +240,51 @@ void frmmenubar::Present() {
     PresentAll();
     return;
   }
+  // A wipe draws its tile into the back buffer after the frame's draws, its last step too.
+  const int wiping = wipe_;
   if (wipe_) WipeStep();
-  if (!whole && !wipe_ && PresentIsShown()) {
+  std::vector<uurect> rects;
+  rects.reserve(static_cast<size_t>(live_));
+  int32_t i = 0;
+  for (uurect* live = table_.Top(); live && i < live_; live = table_.Next(), ++i) {
+    rects.push_back(*live);
+  }
+  if (!wiping && PresentIsShown(rects)) {
     present_skipped_ = 1;
     // The clip as the copies would have left it.
-    if (presented_.empty()) {
+    if (rects.empty()) {
       back_.ClearClip();
     } else {
-      back_.SetClip(&presented_.back());
+      back_.SetClip(&rects.back());
     }
-    return;
+  } else {
+    back_.ClearClip();
+    for (const uurect& r : rects) {
+      back_.SetClip(&r);
+      back_.DrawToScreen();
+    }
   }
-  back_.ClearClip();
-  presented_.clear();
-  int32_t i = 0;
-  for (uurect* live = table_.Top(); live && i < live_; live = table_.Next(), ++i) {
-    const uurect r = *live;
-    presented_.push_back(r);
-    back_.SetClip(&r);
-    back_.DrawToScreen();
-  }
-  presented_stamp_ = g_uuddraw.BackStamp();
+  presented_[1] = std::move(presented_[0]);
+  presented_[0] = Presented{std::move(rects), g_uuddraw.BackStamp(), image_};
 }
 
-bool frmmenubar::PresentIsShown() {
-  // The back buffer holds the last frame's image, the table the same rectangles, and nothing
-  // touched the display's back surface since they were copied there: it shows them already.
-  // A flip exchanges the display's surfaces every frame, so there this never holds.
-  if (!journal_.WasStill() || live_ != static_cast<int32_t>(presented_.size())) return false;
-  int32_t i = 0;
-  for (uurect* live = table_.Top(); live && i < live_; live = table_.Next(), ++i) {
-    const uurect& p = presented_[static_cast<size_t>(i)];
-    if (live->left != p.left || live->top != p.top || live->right != p.right ||
-        live->bottom != p.bottom) {
-      return false;
+bool frmmenubar::PresentIsShown(const std::vector<uurect>& rects) {
+  // The display's back surface holds what a Present copied there of the image the back buffer
+  // holds now, in the same rectangles, and nothing touched it since: it shows them already. A
+  // window's back surface holds the last Present's copies; a flipping pair's the one before.
+  const uint64_t stamp = g_uuddraw.BackStamp();
+  if (stamp == 0) return false;
+  for (const Presented& p : presented_) {
+    if (p.stamp != stamp || p.image != image_ || p.rects.size() != rects.size()) continue;
+    if (std::equal(rects.begin(), rects.end(), p.rects.begin(),
+                   [](const uurect& a, const uurect& b) {
+                     return a.left == b.left && a.top == b.top && a.right == b.right &&
+                            a.bottom == b.bottom;
+                   })) {
+      return true;
     }
   }
-  return presented_stamp_ != 0 && g_uuddraw.BackStamp() == presented_stamp_;
+  return false;
 }
 
 void frmmenubar::FadeStep() {

@@ -136,7 +136,7 @@ class frmmenubar {
   void Drop(int32_t i);
   void SetLive(int32_t n);
   // Whether the display's back surface already shows this frame's rectangles.
-  bool PresentIsShown();
+  bool PresentIsShown(const std::vector<uurect>& rects);
   // Loads picture path as the background; a failure leaves it black. 0 or 1.
   int LoadBackground(const char* path);
   int BgShow(const char* name);
@@ -183,10 +183,17 @@ class frmmenubar {
   uusprite spare_;
   uusprite back_;
   uudrawjournal journal_{&uubmp02::ApplyOp};
-  // The rectangles the last Present drew onto the display, and the display's change stamp
-  // right after it.
-  std::vector<uurect> presented_;
-  uint64_t presented_stamp_ = 0;
+  // What the last two Presents left on the display: the rectangles, the display's back surface
+  // stamp right after them and the image they came from. A window shows the last one's again; a
+  // flipping display's back surface holds the one before last.
+  struct Presented {
+    std::vector<uurect> rects;
+    uint64_t stamp = 0;
+    uint64_t image = 0;
+  };
+  Presented presented_[2];
+  // Counts the frames whose image was not the one before it.
+  uint64_t image_ = 1;
   int present_skipped_ = 0;
 };
 

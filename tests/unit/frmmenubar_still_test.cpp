@@ -83,10 +83,16 @@ struct Scene {
   }
 };
 
-class StillFrameTest : public RoomTest {
+// In a window (0) and on a flipping full screen (1), whose back surface holds the frame before
+// last: there a still frame copies nothing once the image has stood for two frames.
+class StillFrameTest : public RoomTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     RoomTest::SetUp();
+    if (GetParam()) {
+      ASSERT_EQ(g_uuddraw.SwitchMode(1), 0);
+    }
+    ASSERT_EQ(g_uuddraw.IsFullScreen(), GetParam());
     ASSERT_EQ(g_frmroom.Load(), 0);
     m_ = std::make_unique<frmmenubar>();
     ASSERT_EQ(m_->Load(), 0);
@@ -139,18 +145,27 @@ class StillFrameTest : public RoomTest {
   std::unique_ptr<frmmenubar> m_;
 };
 
-TEST_F(StillFrameTest, AStillFrameDrawsAndPresentsNothing) {
+TEST_P(StillFrameTest, AStillFrameDrawsAndPresentsNothing) {
   Scene s;
-  for (int i = 0; i < 3; ++i) Frame(s);  // the two whole frames after the mode, then one more
+  // The two whole frames after the mode, then one more; a flip's back surface also needs the
+  // frame before last to hold the still image.
+  std::vector<uint64_t> display;  // the display's back surface before each frame
+  for (int i = 0; i < (GetParam() ? 4 : 3); ++i) {
+    display.push_back(g_uuddraw.BackStamp());
+    Frame(s);
+  }
   const std::vector<uint32_t> image = Shown();
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     const uint64_t back = Back()->LastChange();
-    const uint64_t display = g_uuddraw.BackStamp();
+    display.push_back(g_uuddraw.BackStamp());
     Frame(s);
     EXPECT_EQ(m_->Journal().WasStill(), 1) << "frame " << i;
     EXPECT_EQ(Back()->LastChange(), back) << "no draw into the back buffer, frame " << i;
     EXPECT_EQ(m_->WasPresentSkipped(), 1) << "frame " << i;
-    EXPECT_EQ(g_uuddraw.BackStamp(), display) << "no copy onto the display, frame " << i;
+    // A flip leaves the buffer that was the back surface a frame earlier.
+    EXPECT_EQ(g_uuddraw.BackStamp(), display[display.size() - (GetParam() ? 2 : 1)])
+        << "no copy onto the display, frame " << i;
+    EXPECT_EQ(Shown(), image) << "frame " << i;
   }
   EXPECT_EQ(Shown(), image);
   // The table is still what the screens queued: only the work is gone.
@@ -160,7 +175,7 @@ TEST_F(StillFrameTest, AStillFrameDrawsAndPresentsNothing) {
 // Every change, between frames or within one, runs once with the journal and once without;
 // the back buffer and the display agree frame for frame, and still frames in between do hold
 // their draws back.
-TEST_F(StillFrameTest, ChangesShowAsWithoutTheJournal) {
+TEST_P(StillFrameTest, ChangesShowAsWithoutTheJournal) {
   struct Step {
     const char* what;
     std::function<void(frmmenubar&, Scene&)> between;  // before the frame
@@ -195,6 +210,11 @@ TEST_F(StillFrameTest, ChangesShowAsWithoutTheJournal) {
       {"a colour key changes", [](frmmenubar&, Scene& s) { s.keyed.SetColorKey(0xCC3300); }, none},
       {"the back buffer is drawn on between frames",
        [](frmmenubar& m, Scene&) { m.GetBackBuffer()->FillRect(0, 0, 800, 600, 0x202020); }, none},
+      {"the display's back surface is drawn on between frames, over queued rectangles",
+       [](frmmenubar&, Scene&) {
+         g_uuddraw.FillBack(uurect{90, 90, 260, 250}, 0xFF00FF);
+       },
+       none},
       {"the back buffer is drawn on within a frame", none,
        [](frmmenubar& m, Scene&) { m.GetBackBuffer()->FillRect(500, 500, 50, 50, 0x990099); },
        true},
@@ -209,6 +229,7 @@ TEST_F(StillFrameTest, ChangesShowAsWithoutTheJournal) {
 
   // The back buffer and the display at the end of each of three frames, after the back buffer
   // read within the change's frame for some.
+  int skipped = 0;
   auto run = [&](int journal, int* still) {
     std::vector<std::vector<uint32_t>> images;
     Scene s;
@@ -222,6 +243,7 @@ TEST_F(StillFrameTest, ChangesShowAsWithoutTheJournal) {
           if (repeat == 0 && step.read_mid) images.push_back(BackPixels());
         });
         *still += m_->Journal().WasStill();
+        skipped += m_->WasPresentSkipped();
         images.push_back(BackPixels());
         images.push_back(Shown());
       }
@@ -246,7 +268,13 @@ TEST_F(StillFrameTest, ChangesShowAsWithoutTheJournal) {
   }
   EXPECT_EQ(never, 0);
   EXPECT_GE(still, 8) << "the frames after most changes are still";
+  EXPECT_GE(skipped, 8) << "and most of them present nothing";
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, StillFrameTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param ? "Flip" : "Window");
+                         });
 
 // The title waiting for a choice: once its fade-in is over, its frames draw nothing; a change
 // of the background under it brings it back over the change at once.
