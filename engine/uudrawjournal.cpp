@@ -15,9 +15,11 @@ bool Meets(const uurect& a, const uurect& b) {
 
 // r less every rectangle of cuts, as disjoint pieces appended to out; false past the limit.
 bool Remainder(const uurect& r, const std::vector<uurect>& cuts, std::vector<uurect>& out) {
-  std::vector<uurect> pieces;
+  // Scratch kept between calls, so a frame's many small cuts allocate nothing (the game thread
+  // alone draws).
+  static std::vector<uurect> pieces, next;
+  pieces.clear();
   if (r.left < r.right && r.top < r.bottom) pieces.push_back(r);
-  std::vector<uurect> next;
   for (const uurect& o : cuts) {
     if (pieces.empty()) break;
     next.clear();
@@ -211,6 +213,14 @@ bool uudrawjournal::FindDamage() {
     const DrawRun& b = before_runs[i];
     const uudrawop& now = current_[a.first];
     const uudrawop& before = last_[b.first];
+    // Most draws repeat the last frame's one for one: nothing of theirs changed.
+    if (a.count == b.count) {
+      bool same = true;
+      for (size_t k = 0; k < a.count && same; ++k) {
+        same = current_[a.first + k].SameAs(last_[b.first + k]);
+      }
+      if (same) continue;
+    }
     const std::vector<uurect> now_area = Dests(current_, a), before_area = Dests(last_, b);
     changed.clear();
     if (now.SameMappingAs(before)) {
@@ -249,9 +259,10 @@ bool uudrawjournal::FindDamage() {
   }
   // A blending draw over pixels that nothing of this frame fixes blends onto what they held:
   // drawn again, it would not repeat the last frame's values there.
+  std::vector<uurect> open;
   for (const uudrawop& op : current_) {
     if (op.Opaque()) continue;
-    std::vector<uurect> open;
+    open.clear();
     if (!Remainder(op.Dest(), opaque_, open)) return false;
     for (const uurect& r : open) {
       if (!AddDamage(r)) return false;
