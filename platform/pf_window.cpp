@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bitset>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -690,6 +691,59 @@ SDL_Surface* KeptPicture(WindowImpl* w, const SDL_Surface* screen) {
   return made;
 }
 
+// Copies the from rectangle of one surface to (x, y) of another, cut to both; *to becomes the
+// rectangle written. Between surfaces of one format (the window's kept picture and its screen
+// on a true-colour display) it copies rows as they are, which is what SDL's blit does there,
+// only faster; else SDL's blit converts. False when the blit fails.
+bool CopyPixels(SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, SDL_Rect* to) {
+  if (src->format->format != dst->format->format || src->format->palette || dst->format->palette ||
+      SDL_MUSTLOCK(src) || SDL_MUSTLOCK(dst)) {
+    SDL_Rect cut = from;
+    return SDL_BlitSurface(src, &cut, dst, to) == 0;
+  }
+  // Cut to the source, then to the destination, as SDL's blit does.
+  int sx = from.x, sy = from.y, w = from.w, h = from.h, dx = to->x, dy = to->y;
+  if (sx < 0) {
+    w += sx;
+    dx -= sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    h += sy;
+    dy -= sy;
+    sy = 0;
+  }
+  w = std::min(w, src->w - sx);
+  h = std::min(h, src->h - sy);
+  if (dx < 0) {
+    w += dx;
+    sx -= dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    h += dy;
+    sy -= dy;
+    dy = 0;
+  }
+  w = std::min(w, dst->w - dx);
+  h = std::min(h, dst->h - dy);
+  if (w <= 0 || h <= 0) {
+    *to = SDL_Rect{dx, dy, 0, 0};
+    return true;
+  }
+  const int bpp = src->format->BytesPerPixel;
+  const auto* s = static_cast<const uint8_t*>(src->pixels) + static_cast<size_t>(sy) * src->pitch +
+                  static_cast<size_t>(sx) * bpp;
+  auto* d = static_cast<uint8_t*>(dst->pixels) + static_cast<size_t>(dy) * dst->pitch +
+            static_cast<size_t>(dx) * bpp;
+  for (int row = 0; row < h; ++row) {
+    std::memcpy(d + static_cast<size_t>(row) * dst->pitch,
+                s + static_cast<size_t>(row) * src->pitch, static_cast<size_t>(w) * bpp);
+  }
+  *to = SDL_Rect{dx, dy, w, h};
+  return true;
+}
+
 }  // namespace
 
 bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, const Rect& src,
@@ -726,7 +780,7 @@ bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, c
     if (!only.Empty()) {
       SDL_Rect from{only.left, only.top, only.right - only.left, only.bottom - only.top};
       at = SDL_Rect{x + only.left - src.left, y + only.top - src.top, from.w, from.h};
-      ok = SDL_BlitSurface(pic, &from, kept, &at) == 0;  // at: cut to the picture
+      ok = CopyPixels(pic, from, kept, &at);  // at: cut to the picture
     }
     SDL_FreeSurface(pic);
   }
@@ -735,12 +789,12 @@ bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, c
   if (fresh) {
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
     SDL_Rect to{ox, oy, kPictureWidth, kPictureHeight};
-    SDL_BlitSurface(kept, nullptr, screen, &to);
+    CopyPixels(kept, SDL_Rect{0, 0, kPictureWidth, kPictureHeight}, screen, &to);
     SDL_UpdateWindowSurface(w->sdl);
   } else if (ok && at.w > 0 && at.h > 0) {
     SDL_Rect to{at.x + ox, at.y + oy, at.w, at.h};
-    SDL_BlitSurface(kept, &at, screen, &to);
-    SDL_UpdateWindowSurfaceRects(w->sdl, &to, 1);
+    CopyPixels(kept, at, screen, &to);
+    if (to.w > 0 && to.h > 0) SDL_UpdateWindowSurfaceRects(w->sdl, &to, 1);
   }
   w->shown_surface = screen;
   w->shown_w = screen->w;
