@@ -752,6 +752,12 @@ bool ShowPicture(Hwnd hwnd, const SurfaceDesc& pixels, const Palette& palette, c
   if (!w || !IsWindowThread() || !pixels.bits) return false;
   Uint32 format = SdlFormatOf(pixels.format);
   if (format == SDL_PIXELFORMAT_UNKNOWN) return false;
+  // Without a display no one sees the window's surface: what a headless run shows is kept apart
+  // (GetShownPicture, VELL02_CAPTURE), so copying the picture there would only cost time.
+  if (IsHeadlessVideo()) {
+    w->surface_stale = false;
+    return true;
+  }
   // The window's surface may have another format than the picture: the blit converts.
   SDL_Surface* screen = SDL_GetWindowSurface(w->sdl);
   if (!screen) return false;
