@@ -96,6 +96,7 @@ void uudrawjournal::SetEnabled(int on) {
   last_clean_ = false;
   last_.clear();
   still_ = 0;
+  damage_known_ = false;
 }
 
 void uudrawjournal::Unwatch() {
@@ -129,6 +130,7 @@ void uudrawjournal::BeginFrame(pf::Surface* target) {
 }
 
 void uudrawjournal::EndFrame() {
+  damage_known_ = false;
   if (!in_frame_) {
     still_ = 0;
     return;
@@ -137,6 +139,7 @@ void uudrawjournal::EndFrame() {
   damage_.clear();
   if (holding_ && current_clean_ && FindDamage()) {
     still = damage_.empty();
+    damage_known_ = true;
     Replay();
   }
   Flush();

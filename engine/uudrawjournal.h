@@ -68,6 +68,9 @@ class uudrawjournal : public pf::SurfaceWatcher {
   void EndFrame();
   // 1 when the last frame ended drawing nothing: its image is the one before it.
   int WasStill() const { return still_; }
+  // Where the last frame's image may differ from the one before it (empty when still); null
+  // when that is not known and it may differ anywhere.
+  const std::vector<uurect>* LastDamage() const { return damage_known_ ? &damage_ : nullptr; }
   // r is painted whole by a draw of this frame (a screen's opaque area, left out of the
   // restore): whatever its pixels held before, the frame gives them the same values.
   void AddPainted(const uurect& r);
@@ -110,6 +113,7 @@ class uudrawjournal : public pf::SurfaceWatcher {
   bool current_clean_ = true;
   bool last_clean_ = false;
   int still_ = 0;
+  bool damage_known_ = false;
   int enabled_ = 1;
   uint64_t end_stamp_ = 0;
   size_t held_ = 0;

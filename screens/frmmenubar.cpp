@@ -222,7 +222,10 @@ void frmmenubar::RestoreBackground() {
 
 void frmmenubar::Present() {
   journal_.EndFrame();
-  if (!journal_.WasStill()) ++image_;
+  ++frame_;
+  damage_[1] = std::move(damage_[0]);
+  const std::vector<uurect>* damage = journal_.LastDamage();
+  damage_[0] = Damage{frame_, damage != nullptr, damage ? *damage : std::vector<uurect>{}};
   present_skipped_ = 0;
   if (full_redraw_ > 0) {
     --full_redraw_;
@@ -236,12 +239,14 @@ void frmmenubar::Present() {
   if (fade_) FadeStep();
   if (colour_fade_) ColourFadeStep();
   if (dissolve_) DissolveStep();
+  // These draw into the back buffer after the frame's draws (a wipe's last step too), where
+  // the journal does not see them.
+  if (whole || wipe_) damage_[0].known = false;
   if (whole) {
     PresentAll();
+    presented_area_ = int64_t{kScreen.right} * kScreen.bottom;
     return;
   }
-  // A wipe draws its tile into the back buffer after the frame's draws, its last step too.
-  const int wiping = wipe_;
   if (wipe_) WipeStep();
   std::vector<uurect> rects;
   rects.reserve(static_cast<size_t>(live_));
@@ -249,40 +254,81 @@ void frmmenubar::Present() {
   for (uurect* live = table_.Top(); live && i < live_; live = table_.Next(), ++i) {
     rects.push_back(*live);
   }
-  if (!wiping && PresentIsShown(rects)) {
-    present_skipped_ = 1;
-    // The clip as the copies would have left it.
-    if (rects.empty()) {
-      back_.ClearClip();
-    } else {
-      back_.SetClip(&rects.back());
-    }
+  std::vector<uurect> copy;
+  if (FindUnshown(rects, copy)) {
+    present_skipped_ = copy.empty() ? 1 : 0;
   } else {
+    copy = rects;
+  }
+  back_.ClearClip();
+  presented_area_ = 0;
+  for (const uurect& r : copy) {
+    back_.SetClip(&r);
+    back_.DrawToScreen();
+    presented_area_ += int64_t{r.right - r.left} * (r.bottom - r.top);
+  }
+  // The clip as copying every rectangle would have left it.
+  if (rects.empty()) {
     back_.ClearClip();
-    for (const uurect& r : rects) {
-      back_.SetClip(&r);
-      back_.DrawToScreen();
-    }
+  } else {
+    back_.SetClip(&rects.back());
   }
   presented_[1] = std::move(presented_[0]);
-  presented_[0] = Presented{std::move(rects), g_uuddraw.BackStamp(), image_};
+  presented_[0] = Presented{std::move(rects), g_uuddraw.BackStamp(), frame_};
 }
 
-bool frmmenubar::PresentIsShown(const std::vector<uurect>& rects) {
-  // The display's back surface holds what a Present copied there of the image the back buffer
-  // holds now, in the same rectangles, and nothing touched it since: it shows them already. A
-  // window's back surface holds the last Present's copies; a flipping pair's the one before.
+namespace {
+
+// r less every rectangle of cuts, as disjoint pieces appended to out.
+void AddRemainder(const uurect& r, const std::vector<uurect>& cuts, std::vector<uurect>& out) {
+  std::vector<uurect> pieces{r}, next;
+  for (const uurect& c : cuts) {
+    next.clear();
+    for (const uurect& q : pieces) {
+      if (c.left >= q.right || q.left >= c.right || c.top >= q.bottom || q.top >= c.bottom) {
+        next.push_back(q);
+        continue;
+      }
+      const int32_t top = std::max(q.top, c.top), bottom = std::min(q.bottom, c.bottom);
+      if (q.top < c.top) next.push_back(uurect{q.left, q.top, q.right, c.top});
+      if (c.bottom < q.bottom) next.push_back(uurect{q.left, c.bottom, q.right, q.bottom});
+      if (q.left < c.left) next.push_back(uurect{q.left, top, c.left, bottom});
+      if (c.right < q.right) next.push_back(uurect{c.right, top, q.right, bottom});
+    }
+    pieces.swap(next);
+    if (pieces.empty()) return;
+  }
+  out.insert(out.end(), pieces.begin(), pieces.end());
+}
+
+}  // namespace
+
+bool frmmenubar::FindUnshown(const std::vector<uurect>& rects, std::vector<uurect>& copy) {
+  // The display's back surface holds what a Present copied there, unless something touched it
+  // since: a window's the last one's, a flipping pair's the one before. Of the image then, only
+  // what the frames since changed differs from the back buffer's now.
   const uint64_t stamp = g_uuddraw.BackStamp();
   if (stamp == 0) return false;
   for (const Presented& p : presented_) {
-    if (p.stamp != stamp || p.image != image_ || p.rects.size() != rects.size()) continue;
-    if (std::equal(rects.begin(), rects.end(), p.rects.begin(),
-                   [](const uurect& a, const uurect& b) {
-                     return a.left == b.left && a.top == b.top && a.right == b.right &&
-                            a.bottom == b.bottom;
-                   })) {
-      return true;
+    if (p.stamp != stamp || p.frame == 0 || frame_ - p.frame > 2) continue;
+    bool known = true;
+    for (const Damage& d : damage_) {
+      if (d.frame > p.frame && !d.known) known = false;
     }
+    if (!known || (frame_ - p.frame == 2 && damage_[1].frame != p.frame + 1)) continue;
+    copy.clear();
+    for (const uurect& r : rects) {
+      AddRemainder(r, p.rects, copy);
+      for (const Damage& d : damage_) {
+        if (d.frame <= p.frame) continue;
+        for (const uurect& c : d.rects) {
+          uurect both;
+          both.Intersect(r, c);
+          if (!uurect::IsEmpty(both)) copy.push_back(both);
+        }
+      }
+    }
+    return true;
   }
   return false;
 }

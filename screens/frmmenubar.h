@@ -108,6 +108,8 @@ class frmmenubar {
   // 1 when the last Present drew nothing onto the display: the image was still and the
   // display already held it.
   int WasPresentSkipped() const { return present_skipped_; }
+  // The pixels the last Present copied onto the display (overlaps counted twice).
+  int64_t PresentedArea() const { return presented_area_; }
 
   int32_t LiveCount() const { return live_; }
   // The pool: the live rectangles first, then the spare nodes.
@@ -135,8 +137,9 @@ class frmmenubar {
   // Live rectangle i moves behind the live ones; the same index then holds the next one.
   void Drop(int32_t i);
   void SetLive(int32_t n);
-  // Whether the display's back surface already shows this frame's rectangles.
-  bool PresentIsShown(const std::vector<uurect>& rects);
+  // What of this frame's rectangles the display's back surface may not show yet, into copy;
+  // false when that is not known (all of them).
+  bool FindUnshown(const std::vector<uurect>& rects, std::vector<uurect>& copy);
   // Loads picture path as the background; a failure leaves it black. 0 or 1.
   int LoadBackground(const char* path);
   int BgShow(const char* name);
@@ -184,17 +187,24 @@ class frmmenubar {
   uusprite back_;
   uudrawjournal journal_{&uubmp02::ApplyOp};
   // What the last two Presents left on the display: the rectangles, the display's back surface
-  // stamp right after them and the image they came from. A window shows the last one's again; a
-  // flipping display's back surface holds the one before last.
+  // stamp right after them and the frame whose image they came from. A window shows the last
+  // one's again; a flipping display's back surface holds the one before last.
   struct Presented {
     std::vector<uurect> rects;
     uint64_t stamp = 0;
-    uint64_t image = 0;
+    uint64_t frame = 0;
   };
   Presented presented_[2];
-  // Counts the frames whose image was not the one before it.
-  uint64_t image_ = 1;
+  // Where the last two frames' images differed from the ones before them, newest first.
+  struct Damage {
+    uint64_t frame = 0;
+    bool known = false;
+    std::vector<uurect> rects;
+  };
+  Damage damage_[2];
+  uint64_t frame_ = 0;
   int present_skipped_ = 0;
+  int64_t presented_area_ = 0;
 };
 
 extern frmmenubar g_frmmenubar;

@@ -271,6 +271,54 @@ TEST_P(StillFrameTest, ChangesShowAsWithoutTheJournal) {
   EXPECT_GE(skipped, 8) << "and most of them present nothing";
 }
 
+// A small picture moves a pixel a frame beside a large still one, both queuing their areas
+// every frame: only where the image changed since the display's back surface got its copy is
+// copied again, and the display shows frame for frame what it shows without the journal.
+TEST_P(StillFrameTest, AMovingPictureCopiesOnlyWhereTheImageChanged) {
+  auto run = [&](int journal, std::vector<int64_t>* copied) {
+    std::vector<std::vector<uint32_t>> shown;
+    uusprite large, small;
+    large.AddBlankFrame(300, 200);
+    large.Fill(0x3366CC);
+    large.SetPosition(100, 100);
+    small.AddBlankFrame(20, 20);
+    small.Fill(0xFFCC00);
+    m_->Journal().SetEnabled(journal);
+    for (int i = 0; i < 12; ++i) {
+      small.SetPosition(450 + i, 120 + i % 3);
+      m_->BeginFrame();
+      for (uusprite* p : {&large, &small}) m_->InsertRectToTable(p->GetDirtyRect());
+      m_->RestoreBackground();
+      large.Draw(m_->GetBackBuffer());
+      small.Draw(m_->GetBackBuffer());
+      for (uusprite* p : {&large, &small}) m_->InsertRectToTable(p->drawn);
+      m_->Present();
+      g_uuddraw.Present();
+      copied->push_back(m_->PresentedArea());
+      shown.push_back(Shown());
+    }
+    return shown;
+  };
+  std::vector<int64_t> with_copied, without_copied;
+  const std::vector<std::vector<uint32_t>> with = run(1, &with_copied);
+  // Again from the start, the background and the menu bar as they were.
+  m_->Release();
+  g_frmroom.Release();
+  ASSERT_EQ(g_frmroom.Load(), 0);
+  m_ = std::make_unique<frmmenubar>();
+  ASSERT_EQ(m_->Load(), 0);
+  const std::vector<std::vector<uint32_t>> without = run(0, &without_copied);
+  ASSERT_EQ(with.size(), without.size());
+  for (size_t i = 0; i < with.size(); ++i) {
+    EXPECT_TRUE(with[i] == without[i]) << "frame " << i;
+    EXPECT_GE(without_copied[i], 300 * 200) << "frame " << i;
+  }
+  for (size_t i = 6; i < with.size(); ++i) {
+    // The small picture's old and new places over the last two frames at most.
+    EXPECT_LE(with_copied[i], 4 * 22 * 23) << "frame " << i;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, StillFrameTest, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(info.param ? "Flip" : "Window");
