@@ -8,6 +8,7 @@
 
 #include "engine/errorbox.h"
 #include "engine/uuddraw.h"
+#include "engine/uukernel.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ std::unique_ptr<uububffer>& Work() {
   return work;
 }
 std::atomic<int> g_pending{0};
+// The bitmap whose picture, kept as read, still lies in the work buffer: the next load copies it
+// out first.
+uubmp01* g_in_work = nullptr;
 
 }  // namespace
 
@@ -50,11 +54,13 @@ void uubmp01::SetPending(int pending) {
 
 int uubmp01::InitWorkBuffer() {
   SetPending(0);
+  SaveFromWorkBuffer();
   return WorkBuffer().create(kWorkBufferSize) == 0 ? 0 : 1;
 }
 
 void uubmp01::ReleaseWorkBuffer() {
   SetPending(0);
+  SaveFromWorkBuffer();
   WorkBuffer().Release();
 }
 
@@ -70,6 +76,7 @@ int uubmp01::GrowWorkBuffer(int32_t n) {
 uubmp01::uubmp01() = default;
 uubmp01::~uubmp01() {
   Delist();
+  if (g_in_work == this) g_in_work = nullptr;
 }
 
 size_t uubmp01::DibStride() const {
@@ -92,6 +99,7 @@ const uint8_t* uubmp01::lpDIBBits() const {
 void uubmp01::ReleaseSurface() {
   Delist();
   shared_ = false;
+  if (g_in_work == this) g_in_work = nullptr;
   packed_.reset();
   owned_surface_.reset();
   lpDDSurface = nullptr;
@@ -270,6 +278,12 @@ struct uubmp01::Packed {
   };
   std::unique_ptr<uint8_t[], Free> bytes;
   size_t size = 0;
+  // Or, where packing would save little, the DIB as it was read: at dibOffset in the work buffer
+  // until the next load, which copies its rows into bytes first.
+  bool as_read = false;
+  // Or a picture of one colour (0x00RRGGBB), a blank, which needs no pixels kept at all.
+  bool uniform = false;
+  uint32_t colour = 0;
 };
 
 namespace {
@@ -378,12 +392,62 @@ bool PackRows(int32_t w, int32_t h, Row row, size_t budget,
   return true;
 }
 
+// Whether h rows of w pixels, row r at bits + r * stride, pack into at most seven eighths of
+// their bytes, judged from rows spread over them: painted art does not, and packing it would be
+// a pass over every pixel that gains next to nothing.
+bool PacksWell(const uint8_t* bits, size_t stride, int32_t w, int32_t h) {
+  constexpr int32_t kSampleRows = 16;
+  const int32_t rows = std::min(h, kSampleRows);
+  // The most a row packs into: literals of 128 pixels behind a count byte.
+  const size_t budget = 3 * static_cast<size_t>(w) + static_cast<size_t>(w) / kMaxRun + 1;
+  std::vector<uint8_t> scratch(budget);
+  size_t packed = 0;
+  for (int32_t i = 0; i < rows; ++i) {
+    const int32_t r = static_cast<int32_t>((2 * int64_t{i} + 1) * h / (2 * rows));
+    size_t n = 0;
+    if (!PackRow<3>(bits + static_cast<size_t>(r) * stride, w, scratch.data(), budget, n)) {
+      return false;
+    }
+    packed += n;
+  }
+  return 8 * packed <= 7 * 3 * static_cast<size_t>(w) * static_cast<size_t>(rows);
+}
+
+// Whether every pixel of h rows of w pixels, row r at bits + r * stride, has one colour, and
+// which (0x00RRGGBB). Blanks are; a painted row gives itself away within its first pixels.
+bool OneColour(const uint8_t* bits, size_t stride, int32_t w, int32_t h, uint32_t* colour) {
+  const size_t row = 3 * static_cast<size_t>(w);
+  // A row is one colour when it equals itself moved on by a pixel.
+  if (std::memcmp(bits, bits + 3, row - 3) != 0) return false;
+  for (int32_t r = 1; r < h; ++r) {
+    if (std::memcmp(bits + static_cast<size_t>(r) * stride, bits, row) != 0) return false;
+  }
+  *colour = uint32_t{bits[2]} << 16 | uint32_t{bits[1]} << 8 | bits[0];
+  return true;
+}
+
 }  // namespace
 
 bool uubmp01::PutOffSurface(const uint8_t* bits, const pf::PixelFormat& format) {
   if (!flagHeader || !bits || bmih.width <= 0 || bmih.height <= 0) return false;
   const int32_t w = bmih.width, h = bmih.height;
   const size_t stride = DibStride();
+  // On a 32-bit display a picture of one colour keeps only that colour, and art that packs poorly
+  // is kept as it was read instead: the load then makes no pass over its pixels. A picture drawn
+  // before the next load is never copied at all.
+  uint32_t colour = 0;
+  const bool uniform = format.bits == 32 && OneColour(bits, stride, w, h, &colour);
+  if (uniform || (format.bits == 32 && !PacksWell(bits, stride, w, h))) {
+    ReleaseSurface();
+    auto packed = std::make_unique<Packed>();
+    packed->format = format;
+    packed->uniform = uniform;
+    packed->colour = colour;
+    packed->as_read = !uniform;
+    packed_ = std::move(packed);
+    if (packed_->as_read) g_in_work = this;
+    return true;
+  }
   std::unique_ptr<uint8_t[], void (*)(void*)> bytes(nullptr, std::free);
   size_t size = 0;
   if (!PackRows<3>(
@@ -401,10 +465,34 @@ bool uubmp01::PutOffSurface(const uint8_t* bits, const pf::PixelFormat& format) 
   return true;
 }
 
+void uubmp01::SaveFromWorkBuffer() {
+  uubmp01* const holder = g_in_work;
+  g_in_work = nullptr;
+  if (!holder || !holder->packed_) return;
+  const uint8_t* bits = holder->lpDIBBits();
+  const size_t n = holder->DibBytes();
+  auto* copy = bits ? static_cast<uint8_t*>(std::malloc(n)) : nullptr;
+  if (!copy) {
+    // No room for the copy: the surface is made now, from the picture where it lies.
+    holder->Unpack();
+    return;
+  }
+  std::memcpy(copy, bits, n);
+  holder->packed_->bytes.reset(copy);
+  holder->packed_->size = n;
+}
+
 void uubmp01::Unpack() {
+  const bool in_work = g_in_work == this;
+  if (in_work) g_in_work = nullptr;
   const std::unique_ptr<Packed> packed = std::move(packed_);
   const int32_t w = bmih.width, h = bmih.height;
-  std::unique_ptr<pf::Surface> surface = pf::Surface::CreateForOverwrite(w, h, packed->format);
+  // A black picture is all zero bytes, as memory handed over cleared is: no page of it is written
+  // before something is drawn there.
+  std::unique_ptr<pf::Surface> surface =
+      packed->uniform && packed->colour == 0
+          ? pf::Surface::Create(w, h, packed->format)
+          : pf::Surface::CreateForOverwrite(w, h, packed->format);
   if (!surface) {
     TraceLog(kSurfaceFailed);
     flagSurface = 0;
@@ -412,6 +500,23 @@ void uubmp01::Unpack() {
   }
   AdoptSurface(std::move(surface));
   flagSurface = 1;
+  if (packed->as_read || packed->uniform) {
+    pf::SurfaceDesc d;
+    if (lpDDSurface->Lock(&d) == pf::kDdOk) {
+      if (packed->uniform) {
+        if (packed->colour != 0) uukernel::Fill(d, packed->colour);
+      } else {
+        // As a surface made at once: the DIB's rows, the bottom one last.
+        const uint8_t* bits = in_work ? lpDIBBits() : packed->bytes.get();
+        if (bits && (in_work || packed->size == DibBytes())) {
+          uukernel::MoveImage(d, bits, static_cast<int32_t>(DibStride()), h, 0, 0, 0, 0, w, h);
+        }
+      }
+      lpDDSurface->Unlock();
+    }
+    if (flagColorKey) g_uuddraw.SetColorKey(lpDDSurface, colorKey);
+    return;
+  }
   const uint8_t* in = packed->bytes.get();
   const uint8_t* const in_end = in + packed->size;
   // One row's pixels as pixel bytes of the given size (4: a zero fourth byte).

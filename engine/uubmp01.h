@@ -63,6 +63,9 @@ class uubmp01 {
   // Makes the work buffer n bytes; the old one stays when that fails.
   static int GrowWorkBuffer(int32_t n);
   static void SetPending(int pending);
+  // Before a load writes into the work buffer: a picture kept as it was read there is copied
+  // out.
+  static void SaveFromWorkBuffer();
 
   // The DIB's pixels in the work buffer, bounded by the buffer (null when they no longer fit
   // or there are none), and their byte count.
@@ -75,9 +78,11 @@ class uubmp01 {
     return lpDDSurface;
   }
   // Puts the making of the surface off until it is first needed, keeping the DIB at bits (this
-  // bitmap's size) packed instead (runs of one colour, painted stretches as they are): when
-  // that is clearly smaller than the surface in format. Many pictures are loaded for screens a
-  // story opens late or never. False when it does not pay; then nothing is kept.
+  // bitmap's size, in the work buffer) packed instead (runs of one colour, painted stretches as
+  // they are): when that is clearly smaller than the surface in format. On a 32-bit display a
+  // picture of one colour keeps that colour, and a DIB that packs poorly stays as it lies in the
+  // work buffer until the next load copies it out. Many pictures are loaded for screens a story
+  // opens late or never. False when it does not pay; then nothing is kept.
   bool PutOffSurface(const uint8_t* bits, const pf::PixelFormat& format);
   // An alias's handles are only forgotten; a surface put off is dropped.
   void ReleaseSurface();

@@ -91,22 +91,18 @@ int uubmp02_global_release() {
   return 0;
 }
 
-namespace {
-
-// The two refusals of every load: 0 to go on, else 2 after the message.
-int RefuseLoad() {
-  if (!uubmp01::WorkBuffer().Data()) {
+int uubmp02::RefuseLoad() {
+  if (!WorkBuffer().Data()) {
     ErrorBox(kNoWorkBuffer);
     return 2;
   }
-  if (uubmp01::IsPending()) {
+  if (IsPending()) {
     ErrorBox(kAlreadyPending);
     return 2;
   }
+  SaveFromWorkBuffer();
   return 0;
 }
-
-}  // namespace
 
 int uubmp02::ReadLoose(const char* name, size_t* bytes) {
   // One open for the size and the bytes: the name is looked up, letter case and all, once.

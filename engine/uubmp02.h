@@ -89,6 +89,9 @@ class uubmp02 : public uubmp01 {
   void MaskedBlit(uubmp02* src, uubmp02* mask, int32_t dx, int32_t dy, int32_t sx, int32_t sy,
                   int32_t mx, int32_t my, int32_t w, int32_t h, bool bright, int32_t p);
   int ReadLoose(const char* name, size_t* bytes);
+  // The two refusals of every load: 0 to go on (the work buffer then free to write), else 2
+  // after the message.
+  static int RefuseLoad();
   // Draws op now, or hands it to the journal of a frame drawing into its destination.
   static void Submit(uudrawop& op);
 };

@@ -487,6 +487,101 @@ TEST_F(BitmapDisplayTest, AFlatPictureMadeAtItsFirstUseHoldsThePicture) {
   }
 }
 
+// On a 32-bit display painted art, which does not pack, is kept as it was read and copied out of
+// the work buffer only when the next load needs it; a blank of one colour keeps only its colour.
+// Each surface must come out as a surface made at once holds it: drawn before any other load,
+// after others (one failed), after the bitmap holding the work buffer went away, and after the
+// work buffer itself was released.
+TEST_F(BitmapDisplayTest, PaintedPicturesAndBlanksMadeAtTheirFirstUseHoldWhatTheyWereMadeFrom) {
+  OpenDisplay("1024x768x32");
+  // Noise with no key colour, in rows with filler bytes; the larger one has more rows than the
+  // packing is judged from.
+  auto painted = [](int32_t w, int32_t h, uint32_t seed) {
+    Picture p{w, h, {}};
+    for (int32_t i = 0; i < w * h; ++i) {
+      const uint32_t c = ((static_cast<uint32_t>(i) + seed) * 0x9E3779B1u >> 7) & 0xFFFFFF;
+      p.rgb.push_back(c == kGreen ? 0x01FF00u : c);
+    }
+    return p;
+  };
+  const Picture small = painted(37, 9, 1), large = painted(61, 40, 2);
+  // What each bitmap's surface must hold, as its DIB was right after the surface was made.
+  struct Made {
+    uubmp02* bmp;
+    std::vector<uint32_t> want;
+  };
+  std::vector<Made> made;
+  auto make = [&](uubmp02& bmp, const std::function<int()>& load) {
+    ASSERT_EQ(load(), 0);
+    ASSERT_EQ(bmp.CreateDirectXsurface(), 0);
+    const uupoint size = bmp.Size();
+    std::vector<uint32_t> want;
+    for (int32_t y = 0; y < size.y; ++y) {
+      for (int32_t x = 0; x < size.x; ++x) want.push_back(bmp.GetPoint(x, size.y - 1 - y));
+    }
+    made.push_back({&bmp, want});
+  };
+  auto holds = [](uubmp02& bmp, const std::vector<uint32_t>& want) {
+    pf::Surface* s = bmp.GetSurface();
+    ASSERT_NE(s, nullptr);
+    const uupoint size = bmp.Size();
+    ASSERT_EQ(s->GetDesc().width, size.x);
+    ASSERT_EQ(s->GetDesc().height, size.y);
+    for (int32_t y = 0; y < size.y; ++y) {
+      for (int32_t x = 0; x < size.x; ++x) {
+        ASSERT_EQ(ReadPixel(*s, x, y), want[static_cast<size_t>(y) * size.x + x]) << x << "," << y;
+      }
+    }
+  };
+  auto file = [&](uubmp02& bmp, const Picture& p, const char* name) {
+    make(bmp, [&, name] { return bmp.Open(WritePicture(name, p).c_str()); });
+  };
+  auto blank = [&](uubmp02& bmp, int32_t w, int32_t h, int32_t type) {
+    make(bmp, [&, w, h, type] { return bmp.CreateBlank(w, h, type); });
+  };
+
+  uubmp02 at_once, first, second, black, white, other_type, gradient, dropped;
+  // Drawn before any other load: made from the work buffer where it lies.
+  file(at_once, small, "at_once.bmp");
+  EXPECT_EQ(made.back().want[0], small.At(0, 0)) << "the file's top-left pixel";
+  holds(at_once, made.back().want);
+  // Each waits through the loads after it, one of which fails and one of which is a blank.
+  file(first, large, "first.bmp");
+  first.SetColorKey(small.At(0, 0));
+  file(second, small, "second.bmp");
+  EXPECT_EQ(Count(Boxes([&] { EXPECT_EQ(second.Open("none.bmp"), 1); }), kNotFound), 1u);
+  blank(black, 30, 5, 1);
+  blank(white, 30, 5, 2);
+  blank(other_type, 7, 3, 3);
+  blank(gradient, 33, 4, 0);
+  // A bitmap that goes while it holds the work buffer takes nothing with it.
+  {
+    uubmp02 gone;
+    file(gone, large, "gone.bmp");
+    made.pop_back();
+  }
+  file(dropped, small, "dropped.bmp");
+  made.pop_back();
+  dropped.Close();
+  uubmp02 last;
+  file(last, large, "last.bmp");
+  // The work buffer goes at the end of a run with the last picture still in it.
+  uubmp02_global_release();
+  for (const Made& m : made) {
+    SCOPED_TRACE(&m - made.data());
+    holds(*m.bmp, m.want);
+  }
+  EXPECT_EQ(made[1].want.front(), large.At(0, 0));
+  EXPECT_EQ(made[3].want.front(), 0u);
+  EXPECT_EQ(made[4].want.front(), kWhite);
+  // The key set while the surface waited.
+  uint32_t key = 0;
+  ASSERT_TRUE(first.GetSurface()->GetColorKey(&key));
+  EXPECT_EQ(key, g_uuddraw.ColorToSurfacePixel(first.GetSurface(), small.At(0, 0)));
+  for (const Made& m : made) m.bmp->Close();
+  ASSERT_EQ(uubmp02_global_init(), 0);
+}
+
 // On an 8-bit desktop a picture takes its palette indices when it is loaded. When the system
 // palette changes before the picture is first drawn, it shows the new palette's colours at the
 // indices the old one gave, and its key still hides its green: the colours are not looked up
