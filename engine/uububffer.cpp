@@ -53,9 +53,22 @@ int uububffer::create(int32_t n) {
 }
 
 int32_t uububffer::Copy(const uububffer& other) {
-  Zero();
   const int32_t n = size_ < other.size_ ? size_ : other.size_;
-  if (n > 0) std::memmove(data_, other.data_, static_cast<size_t>(n));
+  if (n <= 0) {
+    Zero();
+    return 0;
+  }
+  const auto at = [](const uint8_t* p) { return reinterpret_cast<uintptr_t>(p); };
+  if (at(data_) < at(other.data_) + static_cast<uintptr_t>(other.size_) &&
+      at(other.data_) < at(data_) + static_cast<uintptr_t>(size_)) {
+    // One buffer refers into the other: the zeros reach the source before it is read.
+    Zero();
+    std::memmove(data_, other.data_, static_cast<size_t>(n));
+  } else {
+    // What the copy covers is not zeroed first: a large buffer is written once.
+    std::memcpy(data_, other.data_, static_cast<size_t>(n));
+    ZeroFrom(n);
+  }
   return n;
 }
 

@@ -94,6 +94,16 @@ TEST(Buffer, CopyAndZeroStayInsideTheBuffer) {
   uububffer empty;
   EXPECT_EQ(empty.Copy(big), 0);
   empty.Zero();
+
+  // A buffer that refers into the other: the zero fill comes first, and reaches the source.
+  Put(big, "uvwxyz");
+  uububffer view;
+  ASSERT_EQ(view.AttachPart(&big, 2), 0);
+  EXPECT_EQ(big.Copy(view), 4);
+  EXPECT_EQ(Bytes(big), std::string(6, '\0'));
+  Put(big, "uvwxyz");
+  EXPECT_EQ(view.Copy(big), 4);
+  EXPECT_EQ(Bytes(big), std::string("uvuv") + std::string(2, '\0'));
 }
 
 TEST(Buffer, AnOverwrittenCheckIsReportedAndCreateGoesOn) {
