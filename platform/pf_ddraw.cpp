@@ -31,13 +31,31 @@ bool Fails(const char* name) {
   return true;
 }
 
+// Zero-filled pixel memory of a screen's worth, which the first fill takes in large pages.
+class PixelBlock {
+ public:
+  ~PixelBlock() { FreePixels(bytes_, size_); }
+  bool empty() const { return size_ == 0; }
+  // n zero bytes; empty when they cannot be had.
+  void assign(size_t n) {
+    FreePixels(bytes_, size_);
+    bytes_ = AllocatePixels(n, true);
+    size_ = bytes_ ? n : 0;
+  }
+  uint8_t& operator[](size_t i) { return bytes_[i]; }
+
+ private:
+  uint8_t* bytes_ = nullptr;
+  size_t size_ = 0;
+};
+
 // What was shown last, in the pixels' own format (converted only when asked for), for tests
 // and the capture files.
 struct ShownPictures {
   std::mutex mu;
   PixelFormat format;
   Palette palette{};
-  std::vector<uint8_t> pixels;  // kPictureWidth x kPictureHeight, packed rows
+  PixelBlock pixels;  // kPictureWidth x kPictureHeight, packed rows
   uint64_t count = 0;
 };
 ShownPictures& g_shown = *new ShownPictures;
@@ -129,7 +147,8 @@ void KeepShown(const SurfaceDesc& d, const Palette& palette, const Rect& src, in
   Rect from = src;
   if (g_shown.pixels.empty() || !(g_shown.format == d.format)) {
     g_shown.format = d.format;
-    g_shown.pixels.assign(static_cast<size_t>(w) * h * bytes, 0);
+    g_shown.pixels.assign(static_cast<size_t>(w) * h * bytes);
+    if (g_shown.pixels.empty()) return;
   } else if (part) {
     from = Intersect(*part, src);
     x += from.left - src.left;

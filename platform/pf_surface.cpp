@@ -1,5 +1,7 @@
 #include "platform/pf_surface.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -319,7 +321,55 @@ bool Surface::Fits(int32_t width, int32_t height, const PixelFormat& format) {
 
 namespace {
 std::atomic<uint64_t> g_made{0};
+
+constexpr size_t kLargePage = size_t{2} << 20;
+constexpr size_t kPage = 4096;
+// From here up a buffer is mapped on its own (the allocator maps such blocks on their own too).
+constexpr size_t kMappedFrom = size_t{1} << 20;
+
+size_t RoundUp(size_t n, size_t unit) {
+  return (n + unit - 1) / unit * unit;
+}
+
+// What a mapped buffer of bytes takes: whole large pages when they add at most an eighth (an
+// 800 x 600 picture of 32 bits fills 97% of one), else whole pages, the large pages it holds
+// in full taking large pages all the same.
+size_t MappedSize(size_t bytes) {
+  const size_t large = RoundUp(bytes, kLargePage);
+  return large - bytes <= bytes / 8 ? large : RoundUp(bytes, kPage);
+}
+
 }  // namespace
+
+uint8_t* AllocatePixels(size_t bytes, bool cleared) {
+  if (bytes < kMappedFrom) {
+    return static_cast<uint8_t*>(cleared ? std::calloc(bytes, 1) : std::malloc(bytes));
+  }
+  const size_t size = MappedSize(bytes);
+  // Mapped a large page more, so that a large-page boundary lies inside; the rest is unmapped.
+  if (size > SIZE_MAX - kLargePage) return nullptr;
+  void* map =
+      mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) return nullptr;
+  auto* const start = static_cast<uint8_t*>(map);
+  const size_t head =
+      RoundUp(reinterpret_cast<uintptr_t>(start), kLargePage) - reinterpret_cast<uintptr_t>(start);
+  if (head > 0) munmap(start, head);
+  if (kLargePage - head > 0) munmap(start + head + size, kLargePage - head);
+  uint8_t* const p = start + head;
+  // Advice only: without large pages the buffer works the same.
+  madvise(p, size, MADV_HUGEPAGE);
+  return p;
+}
+
+void FreePixels(uint8_t* p, size_t bytes) {
+  if (!p) return;
+  if (bytes < kMappedFrom) {
+    std::free(p);
+  } else {
+    munmap(p, MappedSize(bytes));
+  }
+}
 
 uint64_t Surface::MadeCount() {
   return g_made.load(std::memory_order_relaxed);
@@ -340,7 +390,7 @@ std::unique_ptr<Surface> Surface::Make(int32_t width, int32_t height, const Pixe
   s->pitch_ = pitch;
   s->format_ = format;
   const size_t bytes = static_cast<size_t>(pitch) * height;
-  s->bits_.reset(static_cast<uint8_t*>(cleared ? std::calloc(bytes, 1) : std::malloc(bytes)));
+  s->bits_ = std::unique_ptr<uint8_t[], FreeBits>(AllocatePixels(bytes, cleared), FreeBits{bytes});
   if (!s->bits_) return nullptr;
   g_made.fetch_add(1, std::memory_order_relaxed);
   if (!cleared) {
@@ -352,7 +402,7 @@ std::unique_ptr<Surface> Surface::Make(int32_t width, int32_t height, const Pixe
 }
 
 void Surface::FreeBits::operator()(uint8_t* p) const {
-  std::free(p);
+  FreePixels(p, bytes);
 }
 
 Surface::~Surface() {

@@ -46,6 +46,13 @@ PixelFormat Format555();
 PixelFormat Format24();
 PixelFormat Format32();
 bool IsValidFormat(const PixelFormat& f);
+
+// Memory for pixels, zero-filled when cleared. A buffer of a screen's worth or more is mapped on
+// its own at a large-page boundary and asks for large pages, rounded up to whole ones when that
+// adds little: its first fill then costs the system a page fault or two instead of hundreds.
+// Free with the size it was allocated with.
+uint8_t* AllocatePixels(size_t bytes, bool cleared);
+void FreePixels(uint8_t* p, size_t bytes);
 // The format of a display of the given depth; bits is 0 for a depth the system cannot use.
 PixelFormat FormatForDepth(int depth, bool rgb555);
 // The virtual desktop's format: every screen, back and off-screen surface takes it.
@@ -249,10 +256,13 @@ class Surface {
   int32_t height_ = 0;
   int32_t pitch_ = 0;
   PixelFormat format_;
-  // From calloc: a large cleared surface then takes the system's zero pages instead of a pass
-  // of its own over every byte.
+  // From AllocatePixels: a large cleared surface then takes the system's zero pages instead of a
+  // pass of its own over every byte.
   struct FreeBits {
+    FreeBits() : bytes(0) {}
+    explicit FreeBits(size_t n) : bytes(n) {}
     void operator()(uint8_t* p) const;
+    size_t bytes;
   };
   std::unique_ptr<uint8_t[], FreeBits> bits_;
   std::unique_ptr<Palette> palette_;  // null: the system palette

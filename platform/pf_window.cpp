@@ -42,6 +42,9 @@ struct WindowImpl {
   // surface gets all of it back, whatever part of it the next show brings (only the text
   // entry's field while presentation waits for the entry).
   SDL_Surface* picture = nullptr;
+  // The picture's pixels when they are not SDL's own (AllocatePixels), and their size.
+  uint8_t* picture_pixels = nullptr;
+  size_t picture_bytes = 0;
   // The drawing surface last shown into; a new one (or a stale flag) is cleared black first.
   SDL_Surface* shown_surface = nullptr;
   int shown_w = 0;
@@ -377,6 +380,19 @@ void ShowWindow(Hwnd hwnd) {
   w->dirty = true;
 }
 
+namespace {
+
+// SDL's surface, and its pixels when they are not SDL's own.
+void FreeKeptPicture(WindowImpl* w) {
+  SDL_FreeSurface(w->picture);
+  FreePixels(w->picture_pixels, w->picture_bytes);
+  w->picture = nullptr;
+  w->picture_pixels = nullptr;
+  w->picture_bytes = 0;
+}
+
+}  // namespace
+
 bool DestroyWindow(Hwnd hwnd) {
   WindowImpl* w = Live(hwnd);
   if (!w) return false;
@@ -389,7 +405,7 @@ bool DestroyWindow(Hwnd hwnd) {
     std::lock_guard<std::mutex> lock(g.mu);
     gone = std::move(g.window);
   }
-  SDL_FreeSurface(gone->picture);
+  FreeKeptPicture(gone.get());
   SDL_DestroyWindow(gone->sdl);
   return true;
 }
@@ -678,16 +694,30 @@ Uint32 SdlFormatOf(const PixelFormat& f) {
 // cannot be made.
 SDL_Surface* KeptPicture(WindowImpl* w, const SDL_Surface* screen) {
   if (w->picture && w->picture->format->format == screen->format->format) return w->picture;
-  SDL_Surface* made = w->picture ? SDL_ConvertSurface(w->picture, screen->format, 0)
-                                 : SDL_CreateRGBSurfaceWithFormat(0, kPictureWidth, kPictureHeight,
-                                                                  screen->format->BitsPerPixel,
-                                                                  screen->format->format);
+  SDL_Surface* made = nullptr;
+  uint8_t* pixels = nullptr;
+  size_t bytes = 0;
+  if (w->picture) {
+    made = SDL_ConvertSurface(w->picture, screen->format, 0);
+  } else {
+    // A black picture in memory whose first fill costs few page faults.
+    const int pitch = kPictureWidth * screen->format->BytesPerPixel;
+    bytes = static_cast<size_t>(pitch) * kPictureHeight;
+    pixels = AllocatePixels(bytes, true);
+    made = pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, kPictureWidth, kPictureHeight,
+                                                       screen->format->BitsPerPixel, pitch,
+                                                       screen->format->format)
+                  : nullptr;
+    if (!made) FreePixels(pixels, bytes);
+  }
   if (!made) return nullptr;
   // An indexed screen's colours, so that the copy to it maps nothing.
   if (screen->format->palette) SDL_SetSurfacePalette(made, screen->format->palette);
   SDL_SetSurfaceBlendMode(made, SDL_BLENDMODE_NONE);
-  SDL_FreeSurface(w->picture);
+  FreeKeptPicture(w);
   w->picture = made;
+  w->picture_pixels = pixels;
+  w->picture_bytes = bytes;
   return made;
 }
 

@@ -107,6 +107,37 @@ TEST(Surface, CreateRefusesWhatItCannotHold) {
   }
 }
 
+// A screen's worth of pixels and more starts at a large-page boundary, so that its first fill can
+// take large pages; cleared or not, the memory reads as zero and takes every byte written.
+TEST(Surface, LargePixelMemoryStartsAtALargePageBoundary) {
+  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+  for (bool cleared : {true, false}) {
+    std::unique_ptr<pf::Surface> s =
+        cleared ? pf::Surface::Create(800, 600, pf::Format32())
+                : pf::Surface::CreateForOverwrite(800, 600, pf::Format32());
+    ASSERT_NE(s, nullptr);
+    pf::SurfaceDesc d;
+    ASSERT_EQ(s->Lock(&d), pf::kDdOk);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(d.bits) % kLargePage, 0u) << cleared;
+    const size_t bytes = static_cast<size_t>(d.pitch) * d.height;
+    EXPECT_EQ(d.bits[0] | d.bits[bytes / 2] | d.bits[bytes - 1], 0) << cleared;
+    std::memset(d.bits, 0x5A, bytes);
+    EXPECT_EQ(d.bits[bytes - 1], 0x5A);
+    s->Unlock();
+  }
+  // Sizes on either side of the threshold, and one that is not rounded to whole large pages.
+  for (size_t bytes : {size_t{1} << 20, (size_t{1} << 20) - 1, size_t{1440000}, size_t{5} << 20}) {
+    uint8_t* p = pf::AllocatePixels(bytes, true);
+    ASSERT_NE(p, nullptr) << bytes;
+    if (bytes >= size_t{1} << 20) {
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % kLargePage, 0u) << bytes;
+    }
+    EXPECT_EQ(p[0] | p[bytes - 1], 0) << bytes;
+    p[bytes - 1] = 1;
+    pf::FreePixels(p, bytes);
+  }
+}
+
 TEST(Surface, LockIsExclusiveAndFailuresAreReported) {
   auto s = MakeWide(5, 4, pf::Format32());
   auto other = MakeWide(5, 4, pf::Format32());
