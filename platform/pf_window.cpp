@@ -228,6 +228,9 @@ void DispatchSdlEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
+          // A window manager may carry out the full-screen switch after SDL took it as made, and
+          // SDL then reports no size change: the expose of the grown window is the news of it.
+          if (w->fullscreen && !IsHeadlessVideo()) CentrePicture(w);
           // What the display lost is put back whole by the repaint that follows, even where the
           // picture itself did not change.
           w->surface_stale = true;

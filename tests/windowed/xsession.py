@@ -24,20 +24,18 @@ class Failure(Exception):
 
 def poll(what, fn, watch=None):
     """fn()'s first true value, polled every 10 ms; Failure naming what once the program that
-    watch watches stops making progress (tools/bounded_run.py). Without a program to watch,
-    only a generous wall-clock guard bounds the wait, against a hang."""
+    watch watches stops making progress (tools/bounded_run.py). A program that keeps running
+    while what is awaited never comes makes progress for ever, so the generous wall-clock guard
+    against a hang bounds every wait, watched or not."""
     started = time.monotonic()
     while True:
         got = fn()
         if got:
             return got
-        if watch:
-            problem = watch.check()
-        elif time.monotonic() - started > bounded_run.GUARD_S:
+        problem = watch.check() if watch else None
+        if not problem and time.monotonic() - started > bounded_run.GUARD_S:
             problem = ("still waiting after %d s: the wall-clock guard against a hang" %
                        bounded_run.GUARD_S)
-        else:
-            problem = None
         if problem:
             raise Failure("waiting for %s: %s" % (what, problem))
         time.sleep(0.01)
