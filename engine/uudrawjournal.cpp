@@ -9,39 +9,6 @@ uudrawjournal* g_active = nullptr;
 // Beyond this many pieces an area is not worth cutting up: the frame is drawn whole.
 constexpr size_t kMaxPieces = 512;
 
-bool Meets(const uurect& a, const uurect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// r less every rectangle of cuts, as disjoint pieces appended to out; false past the limit.
-bool Remainder(const uurect& r, const std::vector<uurect>& cuts, std::vector<uurect>& out) {
-  // Scratch kept between calls, so a frame's many small cuts allocate nothing (the game thread
-  // alone draws).
-  static std::vector<uurect> pieces, next;
-  pieces.clear();
-  if (r.left < r.right && r.top < r.bottom) pieces.push_back(r);
-  for (const uurect& o : cuts) {
-    if (pieces.empty()) break;
-    next.clear();
-    for (const uurect& q : pieces) {
-      if (!Meets(o, q)) {
-        next.push_back(q);
-        continue;
-      }
-      // The bands of q above, below, left and right of o.
-      const int32_t top = std::max(q.top, o.top), bottom = std::min(q.bottom, o.bottom);
-      if (q.top < o.top) next.push_back(uurect{q.left, q.top, q.right, o.top});
-      if (o.bottom < q.bottom) next.push_back(uurect{q.left, o.bottom, q.right, q.bottom});
-      if (q.left < o.left) next.push_back(uurect{q.left, top, o.left, bottom});
-      if (o.right < q.right) next.push_back(uurect{o.right, top, q.right, bottom});
-    }
-    pieces.swap(next);
-    if (pieces.size() > kMaxPieces) return false;
-  }
-  out.insert(out.end(), pieces.begin(), pieces.end());
-  return out.size() <= kMaxPieces;
-}
-
 }  // namespace
 
 bool uudrawop::SameAs(const uudrawop& o) const {
@@ -171,7 +138,7 @@ void uudrawjournal::AddPainted(const uurect& r) {
 }
 
 bool uudrawjournal::AddDamage(const uurect& r) {
-  return Remainder(r, damage_, damage_);
+  return uurect::Remainder(r, damage_, damage_, kMaxPieces);
 }
 
 namespace {
@@ -229,10 +196,10 @@ bool uudrawjournal::FindDamage() {
     if (now.SameMappingAs(before)) {
       // The same draw over another area: only what one area holds and the other does not.
       for (const uurect& r : now_area) {
-        if (!Remainder(r, before_area, changed)) return false;
+        if (!uurect::Remainder(r, before_area, changed, kMaxPieces)) return false;
       }
       for (const uurect& r : before_area) {
-        if (!Remainder(r, now_area, changed)) return false;
+        if (!uurect::Remainder(r, now_area, changed, kMaxPieces)) return false;
       }
     } else {
       changed = now_area;
@@ -243,8 +210,8 @@ bool uudrawjournal::FindDamage() {
     std::vector<uurect> open;
     for (const uurect& r : changed) {
       open.clear();
-      if (i == 0 && !Remainder(r, painted_, open)) return false;
-      if (i == 0 && !Remainder(r, last_painted_, open)) return false;
+      if (i == 0 && !uurect::Remainder(r, painted_, open, kMaxPieces)) return false;
+      if (i == 0 && !uurect::Remainder(r, last_painted_, open, kMaxPieces)) return false;
       for (const uurect& o : i == 0 ? open : std::vector<uurect>{r}) {
         if (!AddDamage(o)) return false;
       }
@@ -266,7 +233,7 @@ bool uudrawjournal::FindDamage() {
   for (const uudrawop& op : current_) {
     if (op.Opaque()) continue;
     open.clear();
-    if (!Remainder(op.Dest(), opaque_, open)) return false;
+    if (!uurect::Remainder(op.Dest(), opaque_, open, kMaxPieces)) return false;
     for (const uurect& r : open) {
       if (!AddDamage(r)) return false;
     }

@@ -172,6 +172,50 @@ int uurect::CompactPieces(uurect& p0, uurect& p1, uurect& p2, int n) {
   return kept;
 }
 
+bool uurect::Remainder(const uurect& r, const std::vector<uurect>& cuts, std::vector<uurect>& out,
+                       size_t max_pieces) {
+  // The pieces live at out's end, so no scratch is kept. When cuts is out, its cuts are the
+  // rectangles before the pieces, read by index and copied, as out grows under them.
+  const size_t start = out.size(), ncuts = cuts.size();
+  if (!IsEmpty(r)) out.push_back(r);
+  for (size_t k = 0; k < ncuts && out.size() > start; ++k) {
+    const uurect o = cuts[k];
+    const auto meets = [&o](const uurect& q) {
+      return o.left < q.right && q.left < o.right && o.top < q.bottom && q.top < o.bottom;
+    };
+    const size_t end = out.size();
+    size_t first = start;
+    while (first < end && !meets(out[first])) ++first;
+    if (first < end) {
+      // From the first piece the cut meets on, the pieces after it are made anew past the end,
+      // in order, and then moved down over the old ones.
+      for (size_t i = first; i < end; ++i) {
+        const uurect q = out[i];
+        if (!meets(q)) {
+          out.push_back(q);
+          continue;
+        }
+        const int32_t top = std::max(q.top, o.top), bottom = std::min(q.bottom, o.bottom);
+        if (q.top < o.top) out.push_back(uurect{q.left, q.top, q.right, o.top});
+        if (o.bottom < q.bottom) out.push_back(uurect{q.left, o.bottom, q.right, q.bottom});
+        if (q.left < o.left) out.push_back(uurect{q.left, top, o.left, bottom});
+        if (o.right < q.right) out.push_back(uurect{o.right, top, q.right, bottom});
+      }
+      out.erase(out.begin() + static_cast<ptrdiff_t>(first),
+                out.begin() + static_cast<ptrdiff_t>(end));
+    }
+    if (out.size() - start > max_pieces) {
+      out.resize(start);
+      return false;
+    }
+  }
+  if (out.size() > max_pieces) {
+    out.resize(start);
+    return false;
+  }
+  return true;
+}
+
 int uurect::SubtractCore(uurect& b, uurect& out1, uurect& out2) const {
   const uurect& c = *this;
   const auto within = [](const uurect& in, const uurect& out) {

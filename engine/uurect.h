@@ -2,7 +2,9 @@
 // subtraction that keeps the dirty rectangles disjoint.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct uupoint {
   int32_t x = 0;
@@ -54,6 +56,13 @@ struct uurect {
   // As SubtractCore, but a cut within b gives the four bands around it (some may be empty)
   // and 4. An empty cut leaves b whole: 1.
   int Subtract(uurect& b, uurect& out1, uurect& out2, uurect& out3) const;
+  // r less every rectangle of cuts, as disjoint pieces appended to out (none for an empty r):
+  // each cut in turn replaces a piece it meets by the piece's bands above, below, left and
+  // right of it. False, with out as it was, once the pieces outnumber max_pieces after a cut or
+  // out would hold more than max_pieces: an area cut that fine is not worth cutting. cuts may
+  // be out itself.
+  static bool Remainder(const uurect& r, const std::vector<uurect>& cuts, std::vector<uurect>& out,
+                        size_t max_pieces);
 
   // Blit clipping: the values are adjusted in place; 1 when nothing remains to draw, else 0.
   // A width or height of 0 or less is nothing to draw. The clip's right and bottom are

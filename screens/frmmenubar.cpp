@@ -1,6 +1,7 @@
 #include "screens/frmmenubar.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/mypath.h"
 #include "engine/shell.h"
@@ -277,32 +278,6 @@ void frmmenubar::Present() {
   presented_[0] = Presented{std::move(rects), g_uuddraw.BackStamp(), frame_};
 }
 
-namespace {
-
-// r less every rectangle of cuts, as disjoint pieces appended to out.
-void AddRemainder(const uurect& r, const std::vector<uurect>& cuts, std::vector<uurect>& out) {
-  std::vector<uurect> pieces{r}, next;
-  for (const uurect& c : cuts) {
-    next.clear();
-    for (const uurect& q : pieces) {
-      if (c.left >= q.right || q.left >= c.right || c.top >= q.bottom || q.top >= c.bottom) {
-        next.push_back(q);
-        continue;
-      }
-      const int32_t top = std::max(q.top, c.top), bottom = std::min(q.bottom, c.bottom);
-      if (q.top < c.top) next.push_back(uurect{q.left, q.top, q.right, c.top});
-      if (c.bottom < q.bottom) next.push_back(uurect{q.left, c.bottom, q.right, q.bottom});
-      if (q.left < c.left) next.push_back(uurect{q.left, top, c.left, bottom});
-      if (c.right < q.right) next.push_back(uurect{c.right, top, q.right, bottom});
-    }
-    pieces.swap(next);
-    if (pieces.empty()) return;
-  }
-  out.insert(out.end(), pieces.begin(), pieces.end());
-}
-
-}  // namespace
-
 bool frmmenubar::FindUnshown(const std::vector<uurect>& rects, std::vector<uurect>& copy) {
   // The display's back surface holds what a Present copied there, unless something touched it
   // since: a window's the last one's, a flipping pair's the one before. Of the image then, only
@@ -318,7 +293,8 @@ bool frmmenubar::FindUnshown(const std::vector<uurect>& rects, std::vector<uurec
     if (!known || (frame_ - p.frame == 2 && damage_[1].frame != p.frame + 1)) continue;
     copy.clear();
     for (const uurect& r : rects) {
-      AddRemainder(r, p.rects, copy);
+      // Every piece must be copied, however many.
+      uurect::Remainder(r, p.rects, copy, std::numeric_limits<size_t>::max());
       for (const Damage& d : damage_) {
         if (d.frame <= p.frame) continue;
         for (const uurect& c : d.rects) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -109,6 +110,72 @@ TEST(Rect, SubtractCoversExactlyTheDifference) {
     }
   }
   for (int r : {-2, 0, 1, 2, 3, 4}) EXPECT_GT(seen[r + 2], 0) << "result " << r << " never seen";
+}
+
+// r less a list of cuts, appended after what out holds, piece by piece in a fixed order; past
+// the limit nothing is appended.
+TEST(Rect, RemainderCutsEachPieceByEachCutInTurn) {
+  constexpr size_t kAny = SIZE_MAX;
+  const uurect kept{100, 100, 101, 101};  // in out before the call
+  const uurect whole{0, 0, 30, 30}, inner{10, 10, 20, 20};
+  const std::vector<uurect> ring{
+      {0, 0, 30, 10}, {0, 20, 30, 30}, {0, 10, 10, 20}, {20, 10, 30, 20}};
+  struct Case {
+    const char* what;
+    uurect r;
+    std::vector<uurect> cuts;
+    size_t limit;
+    bool ok;
+    std::vector<uurect> pieces;
+  } cases[] = {
+      {"empty r", {5, 5, 5, 9}, {}, kAny, true, {}},
+      {"inverted r", {9, 9, 5, 5}, {{0, 0, 1, 1}}, kAny, true, {}},
+      {"no cuts", whole, {}, kAny, true, {whole}},
+      {"r within a cut", inner, {whole}, kAny, true, {}},
+      {"r equal to a cut", inner, {inner}, kAny, true, {}},
+      {"a cut within r: above, below, left, right", whole, {inner}, kAny, true, ring},
+      {"overlapping a corner",
+       {0, 0, 20, 20},
+       {inner},
+       kAny,
+       true,
+       {{0, 0, 20, 10}, {0, 10, 10, 20}}},
+      {"disjoint", {0, 0, 10, 10}, {{20, 20, 30, 30}}, kAny, true, {{0, 0, 10, 10}}},
+      {"touching edges and a corner",
+       {0, 0, 10, 10},
+       {{10, 0, 20, 10}, {0, 10, 10, 20}, {-5, -5, 0, 0}, {0, -5, 10, 0}},
+       kAny,
+       true,
+       {{0, 0, 10, 10}}},
+      {"a second cut splits both pieces of the first",
+       whole,
+       {{10, 0, 20, 30}, {0, 10, 30, 20}},
+       kAny,
+       true,
+       {{0, 0, 10, 10}, {0, 20, 10, 30}, {20, 0, 30, 10}, {20, 20, 30, 30}}},
+      {"a second cut meets only the later piece",
+       whole,
+       {{10, 0, 20, 30}, {20, 10, 30, 20}},
+       kAny,
+       true,
+       {{0, 0, 10, 30}, {20, 0, 30, 10}, {20, 20, 30, 30}}},
+      {"limit met, out included", whole, {inner}, 5, true, ring},
+      {"out past the limit", whole, {inner}, 4, false, {}},
+      {"pieces past the limit after a cut", whole, {inner}, 3, false, {}},
+      {"past the limit midway, though nothing is left", whole, {inner, whole}, 3, false, {}},
+      {"at the limit midway, nothing left", whole, {inner, whole}, 4, true, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<uurect> out{kept};
+    EXPECT_EQ(uurect::Remainder(c.r, c.cuts, out, c.limit), c.ok) << c.what;
+    std::vector<uurect> want{kept};
+    want.insert(want.end(), c.pieces.begin(), c.pieces.end());
+    EXPECT_EQ(out, want) << c.what;
+  }
+  // The journal adds an area to its own list less what the list holds already.
+  std::vector<uurect> list{{0, 0, 10, 10}, {20, 0, 30, 10}};
+  EXPECT_TRUE(uurect::Remainder({5, 0, 25, 10}, list, list, kAny));
+  EXPECT_EQ(list, (std::vector<uurect>{{0, 0, 10, 10}, {20, 0, 30, 10}, {10, 0, 20, 10}}));
 }
 
 TEST(Rect, ContainsIsInclusiveCornerInsideIsPerCorner) {
