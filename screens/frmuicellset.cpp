@@ -23,6 +23,24 @@ uint8_t* WorkBits() {
   return work.Data() + fh.off_bits;
 }
 
+// Where the cutting rule takes a cell from the sheet: step_x along a row, columns to a row,
+// then back to x 0 and step_y down.
+struct CellPlace {
+  int32_t x = 0, y = 0, column = 0, row = 0;
+
+  // Moves on to the next cell: false when that starts a row past rows, where the cutting stops.
+  bool Next(int32_t columns, int32_t rows, int32_t step_x, int32_t step_y) {
+    if (++column < columns) {
+      x = Wrap32(int64_t{x} + step_x);
+      return true;
+    }
+    x = 0;
+    column = 0;
+    y = Wrap32(int64_t{y} + step_y);
+    return ++row <= rows;
+  }
+};
+
 }  // namespace
 
 int frmuicellset::Make(uulist<uubmp02>& cells, const char* file, int32_t w, int32_t h, int32_t n,
@@ -71,12 +89,9 @@ int frmuicellset::CutMaskSheet(const char* file) {
 
 int32_t frmuicellset::CellsCut(int32_t n, int32_t cols, int32_t rws) {
   int32_t i = 0;
-  for (int32_t column = 0, row = 0; i < n;) {
+  for (CellPlace place; i < n;) {
     ++i;
-    if (++column >= cols) {
-      column = 0;
-      if (++row > rws) break;
-    }
+    if (!place.Next(cols, rws, 0, 0)) break;
   }
   return i;
 }
@@ -123,7 +138,7 @@ int frmuicellset::CutFresh(uulist<uubmp02>& cells, const char* file, int32_t cut
   }
   sheet.Close();
   const size_t cell_stride = pf::DibStride(cell_w, 24);
-  int32_t x = 0, y = 0, column = 0;
+  CellPlace place;
   int32_t i = 0;
   for (uubmp02* cell = cells.Top(); cell && i < cut; cell = cells.Next(), ++i) {
     if (!pixels) {
@@ -135,6 +150,7 @@ int frmuicellset::CutFresh(uulist<uubmp02>& cells, const char* file, int32_t cut
     // The cell's rectangle of the sheet as far as the sheet reaches; the rest stays black. Both
     // pictures store their rows from the bottom up.
     uint8_t* const out = WorkBits();
+    const int32_t x = place.x, y = place.y;
     const int64_t from = std::max<int64_t>(0, -int64_t{x});
     const int64_t to = std::min<int64_t>(cell_w, int64_t{size.x} - x);
     for (int32_t j = 0; j < cell_h && from < to; ++j) {
@@ -149,13 +165,8 @@ int frmuicellset::CutFresh(uulist<uubmp02>& cells, const char* file, int32_t cut
       cell->Close();
       return 1;
     }
-    if (++column < columns) {
-      x = Wrap32(int64_t{x} + step_x);
-    } else {
-      x = 0;
-      column = 0;
-      y = Wrap32(int64_t{y} + step_y);
-    }
+    // The cell count already holds the cutting to its rows.
+    place.Next(columns, rows, step_x, step_y);
   }
   cells.Top();
   return 0;
@@ -181,18 +192,11 @@ int frmuicellset::Cut(uulist<uubmp02>& cells, const char* file) {
     uububffer copy;
     sheet.SetHiSpeedBMP(dc.get(), copy);
   }
-  int32_t x = 0, y = 0, column = 0, row = 0;
+  CellPlace place;
   int32_t i = 0;
   for (uubmp02* cell = cells.Top(); cell && i < count; cell = cells.Next(), ++i) {
-    sheet.DrawRectToSurface(cell, x, y, cell_w, cell_h, 0, 0);
-    if (++column < columns) {
-      x = Wrap32(int64_t{x} + step_x);
-    } else {
-      x = 0;
-      column = 0;
-      y = Wrap32(int64_t{y} + step_y);
-      if (++row > rows) break;
-    }
+    sheet.DrawRectToSurface(cell, place.x, place.y, cell_w, cell_h, 0, 0);
+    if (!place.Next(columns, rows, step_x, step_y)) break;
   }
   cells.Top();
   return 0;
