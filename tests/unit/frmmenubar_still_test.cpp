@@ -39,6 +39,15 @@ struct Scene {
   uusprite spark;             // in the kept area, queues nothing
   std::vector<uurect> queue;  // queued by the next frame, once
 
+  // A white picture that blends by param percent.
+  static void WhiteBlend(uusprite& s, int32_t w, int32_t h, int32_t param, int32_t x, int32_t y) {
+    s.AddBlankFrame(w, h);
+    s.Fill(0xFFFFFF);
+    s.blend_mode = 8;
+    s.blend_param = param;
+    s.SetPosition(x, y);
+  }
+
   Scene() {
     block.AddBlankFrame(120, 80);
     block.Fill(0x3366CC);
@@ -53,16 +62,8 @@ struct Scene {
     masked.FillMaskRect(0, 0, 60, 60, 0x808080);
     masked.FillMaskRect(0, 0, 30, 60, 0);
     masked.SetPosition(400, 300);
-    blended.AddBlankFrame(300, 100);
-    blended.Fill(0xFFFFFF);
-    blended.blend_mode = 8;
-    blended.blend_param = 40;
-    blended.SetPosition(150, 160);
-    glow.AddBlankFrame(50, 50);
-    glow.Fill(0xFFFFFF);
-    glow.blend_mode = 8;
-    glow.blend_param = 20;
-    glow.SetPosition(700, 500);
+    WhiteBlend(blended, 300, 100, 40, 150, 160);
+    WhiteBlend(glow, 50, 50, 20, 700, 500);
     panel.AddBlankFrame(200, 120);
     panel.Fill(0x226622);
     for (const int32_t x : {0, 190}) {
@@ -75,11 +76,7 @@ struct Scene {
     cursor.FillRect(4, 4, 8, 8, 0x00FF00);
     cursor.SetColorKey(0x00FF00);
     cursor.SetPosition(640, 160);
-    spark.AddBlankFrame(20, 20);
-    spark.Fill(0xFFFFFF);
-    spark.blend_mode = 8;
-    spark.blend_param = 30;
-    spark.SetPosition(560, 340);
+    WhiteBlend(spark, 20, 20, 30, 560, 340);
   }
 };
 
@@ -93,6 +90,13 @@ class StillFrameTest : public RoomTest, public ::testing::WithParamInterface<int
       ASSERT_EQ(g_uuddraw.SwitchMode(1), 0);
     }
     ASSERT_EQ(g_uuddraw.IsFullScreen(), GetParam());
+    ASSERT_EQ(g_frmroom.Load(), 0);
+    m_ = std::make_unique<frmmenubar>();
+    ASSERT_EQ(m_->Load(), 0);
+  }
+  void Reload() {
+    m_->Release();
+    g_frmroom.Release();
     ASSERT_EQ(g_frmroom.Load(), 0);
     m_ = std::make_unique<frmmenubar>();
     ASSERT_EQ(m_->Load(), 0);
@@ -253,11 +257,7 @@ TEST_P(StillFrameTest, ChangesShowAsWithoutTheJournal) {
   int still = 0, never = 0;
   const std::vector<std::vector<uint32_t>> with = run(1, &still);
   // Again from the start, the background and the menu bar as they were.
-  m_->Release();
-  g_frmroom.Release();
-  ASSERT_EQ(g_frmroom.Load(), 0);
-  m_ = std::make_unique<frmmenubar>();
-  ASSERT_EQ(m_->Load(), 0);
+  ASSERT_NO_FATAL_FAILURE(Reload());
   const std::vector<std::vector<uint32_t>> without = run(0, &never);
   ASSERT_EQ(with.size(), without.size());
   size_t i = 0;
@@ -302,11 +302,7 @@ TEST_P(StillFrameTest, AMovingPictureCopiesOnlyWhereTheImageChanged) {
   std::vector<int64_t> with_copied, without_copied;
   const std::vector<std::vector<uint32_t>> with = run(1, &with_copied);
   // Again from the start, the background and the menu bar as they were.
-  m_->Release();
-  g_frmroom.Release();
-  ASSERT_EQ(g_frmroom.Load(), 0);
-  m_ = std::make_unique<frmmenubar>();
-  ASSERT_EQ(m_->Load(), 0);
+  ASSERT_NO_FATAL_FAILURE(Reload());
   const std::vector<std::vector<uint32_t>> without = run(0, &without_copied);
   ASSERT_EQ(with.size(), without.size());
   for (size_t i = 0; i < with.size(); ++i) {
