@@ -8,7 +8,6 @@
 #include <mutex>
 #include <string>
 
-#include "platform/pf_env.h"
 #include "platform/pf_gdi.h"
 #include "platform/pf_system.h"
 #include "platform/pf_window_internal.h"
@@ -61,7 +60,7 @@ struct ShownPictures {
 ShownPictures& g_shown = *new ShownPictures;
 
 bool Keeping() {
-  return IsHeadlessVideo() || !Env("VELL02_CAPTURE").empty();
+  return IsHeadlessVideo() || !CaptureFolder().empty();
 }
 
 // Caller holds g_shown.mu.
@@ -136,7 +135,7 @@ void KeepShown(const SurfaceDesc& d, const Palette& palette, const Rect& src, in
   std::lock_guard<std::mutex> lock(g_shown.mu);
   if (unchanged && !g_shown.pixels.empty() && g_shown.format == d.format) {
     ++g_shown.count;
-    const std::string dir = Env("VELL02_CAPTURE");
+    const std::string& dir = CaptureFolder();
     // A repeated frame is a link to the one before: capturing a still screen stays cheap.
     if (!dir.empty() && ::link(CapturePath(dir, g_shown.count - 1).c_str(),
                                CapturePath(dir, g_shown.count).c_str()) != 0) {
@@ -166,7 +165,7 @@ void KeepShown(const SurfaceDesc& d, const Palette& palette, const Rect& src, in
     }
   }
   ++g_shown.count;
-  const std::string dir = Env("VELL02_CAPTURE");
+  const std::string& dir = CaptureFolder();
   if (!dir.empty()) WriteCaptureFile(dir, g_shown.count);
 }
 

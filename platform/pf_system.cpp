@@ -21,6 +21,10 @@ namespace {
 std::mutex g_mu;
 bool g_up = false;
 bool g_headless = false;
+// What Init settled, read without the lock: every presented frame asks, and the environment is
+// a long list to search each time. -1 before Init.
+std::atomic<int> g_headless_settled{-1};
+std::string g_capture;  // written by Init before g_headless_settled, read after it
 // The work area as the display reported it, asked once per start: under X each question is a
 // round trip to the server, and picture loading asks for the desktop's depth per picture.
 bool g_usable_known = false;
@@ -65,6 +69,8 @@ bool Init() {
   // Without a display SDL settles on its off-screen driver rather than failing.
   const char* driver = SDL_GetCurrentVideoDriver();
   g_headless = driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0);
+  g_capture = Env("VELL02_CAPTURE");
+  g_headless_settled.store(g_headless || Headless() ? 1 : 0, std::memory_order_release);
   g_up = true;
   return true;
 }
@@ -74,13 +80,21 @@ void Shutdown() {
   if (!g_up) return;
   CloseSoundOutput();
   SDL_Quit();
+  g_headless_settled.store(-1, std::memory_order_release);
   g_up = false;
   g_usable_known = false;
 }
 
 bool IsHeadlessVideo() {
+  const int settled = g_headless_settled.load(std::memory_order_acquire);
+  if (settled >= 0) return settled == 1;
   std::lock_guard<std::mutex> lock(g_mu);
   return g_headless || Headless();
+}
+
+const std::string& CaptureFolder() {
+  static const std::string kNone;
+  return g_headless_settled.load(std::memory_order_acquire) >= 0 ? g_capture : kNone;
 }
 
 uint32_t StartupSeed() {

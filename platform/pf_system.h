@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace pf {
 
@@ -11,7 +12,11 @@ bool Init();
 // Tears down what Init brought up.
 void Shutdown();
 // True when the platform runs without a display (asked for, or no display could be opened).
+// Settled by Init until Shutdown: every presented frame asks.
 bool IsHeadlessVideo();
+// The folder VELL02_CAPTURE names for a file of every presented frame, as Init found it; empty
+// for none.
+const std::string& CaptureFolder();
 
 struct Desktop {
   int width = 0;
