@@ -104,7 +104,7 @@ void uudrawjournal::EndFrame() {
   }
   bool still = false;
   damage_.clear();
-  if (holding_ && current_clean_ && FindDamage()) {
+  if (holding_ && current_clean_ && (RepeatsStillFrame() || FindDamage())) {
     still = damage_.empty();
     damage_known_ = true;
     Replay();
@@ -118,6 +118,7 @@ void uudrawjournal::EndFrame() {
   still_ = still ? 1 : 0;
   last_.swap(current_);
   current_.clear();
+  last_opaque_.swap(opaque_);
   last_clean_ = current_clean_;
   end_stamp_ = target_ ? target_->LastChange() : 0;
 }
@@ -173,6 +174,23 @@ std::vector<uurect> Dests(const std::vector<uudrawop>& ops, const DrawRun& run) 
 }
 
 }  // namespace
+
+bool uudrawjournal::RepeatsStillFrame() const {
+  if (!still_ || current_.size() != last_.size() || opaque_.size() != last_opaque_.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < current_.size(); ++i) {
+    if (!current_[i].SameAs(last_[i])) return false;
+  }
+  for (size_t i = 0; i < opaque_.size(); ++i) {
+    const uurect& a = opaque_[i];
+    const uurect& b = last_opaque_[i];
+    if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom) {
+      return false;
+    }
+  }
+  return true;
+}
 
 bool uudrawjournal::FindDamage() {
   const std::vector<DrawRun> now_runs = Runs(current_), before_runs = Runs(last_);

@@ -91,6 +91,9 @@ class uudrawjournal : public pf::SurfaceWatcher {
  private:
   // Whether op may be held back: its surfaces are free.
   bool Holdable(const uudrawop& op) const;
+  // Whether this frame repeats a still frame draw for draw over the same opaque areas: then
+  // nothing FindDamage weighs differs from when it found no damage, and it need not run.
+  bool RepeatsStillFrame() const;
   // Where this frame's image may differ from the last one's, as disjoint rectangles in
   // damage_; false when they would be too many pieces to be worth it.
   bool FindDamage();
@@ -119,7 +122,8 @@ class uudrawjournal : public pf::SurfaceWatcher {
   size_t held_ = 0;
   std::vector<uudrawop> last_;
   std::vector<uudrawop> current_;
-  std::vector<uurect> opaque_;   // this frame's opaque draws and painted areas
+  std::vector<uurect> opaque_;  // this frame's opaque draws and painted areas, and the last's
+  std::vector<uurect> last_opaque_;
   std::vector<uurect> painted_;  // and the painted areas alone, this frame's and the last's
   std::vector<uurect> last_painted_;
   std::vector<uurect> damage_;

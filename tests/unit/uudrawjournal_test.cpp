@@ -102,30 +102,38 @@ int64_t Area(const std::vector<uurect>& rects) {
 TEST(DrawJournal, AFrameDrawsOnlyWhereItsImageCanDiffer) {
   const struct {
     const char* what;
-    std::function<void(Scene&, Surfaces&)> change;  // after the settling frames
+    bool glow, painted;                             // for the settling frames
+    std::function<void(Scene&, Surfaces&)> change;  // after them
     uurect drawn;                                   // the bounds of what the frame draws
     int64_t area;                                   // and the pixels it covers
+    int64_t after = 0;  // the pixels the same frame once more covers: what builds up
   } cases[] = {
-      {"nothing changes", [](Scene&, Surfaces&) {}, uurect{}, 0},
-      {"the cursor's picture changes",
+      {"nothing changes", false, true, [](Scene&, Surfaces&) {}, uurect{}, 0},
+      {"the cursor's picture changes", false, true,
        [](Scene&, Surfaces& s) { s.cursor->Fill(nullptr, 0x123456); }, uurect{600, 450, 616, 466},
        16 * 16},
-      {"the sprite moves a pixel right", [](Scene& c, Surfaces&) { c.sprite_x = 101; },
+      {"the sprite moves a pixel right", false, true, [](Scene& c, Surfaces&) { c.sprite_x = 101; },
        uurect{100, 50, 191, 140}, 91 * 90},
       // Drawn each frame over what it drew itself: it would build up, so it is drawn each time.
-      {"an additive glow over pixels that nothing restores", [](Scene&, Surfaces&) {},
-       uurect{700, 520, 750, 570}, 50 * 50},
+      {"an additive glow over pixels that nothing restores", true, true, [](Scene&, Surfaces&) {},
+       uurect{700, 520, 750, 570}, 50 * 50, 50 * 50},
       // The window's inner area is then not known to be painted whole: its keyed draw and the
       // text blended over it could show what was under them.
-      {"the window's inner area not painted whole", [](Scene&, Surfaces&) {},
-       uurect{110, 310, 690, 490}, 580 * 180},
+      {"the window's inner area not painted whole", false, false, [](Scene&, Surfaces&) {},
+       uurect{110, 310, 690, 490}, 580 * 180, 580 * 180},
+      // After still frames, the same draws as theirs can still give another image.
+      {"the window's inner area no longer painted whole after still frames", false, true,
+       [](Scene& c, Surfaces&) { c.painted = false; }, uurect{110, 310, 690, 490}, 580 * 180,
+       580 * 180},
+      {"a glow starts after still frames", false, true, [](Scene& c, Surfaces&) { c.glow = true; },
+       uurect{700, 520, 750, 570}, 50 * 50, 50 * 50},
   };
   for (const auto& c : cases) {
     Surfaces s;
     uudrawjournal j(&Record);
     Scene scene;
-    scene.glow = c.drawn.left == 700;
-    scene.painted = c.drawn.left != 110;
+    scene.glow = c.glow;
+    scene.painted = c.painted;
     for (int i = 0; i < 3; ++i) scene.Frame(j, s);
     c.change(scene, s);
     g_drawn.clear();
@@ -137,6 +145,11 @@ TEST(DrawJournal, AFrameDrawsOnlyWhereItsImageCanDiffer) {
         << b.bottom;
     EXPECT_EQ(Area(g_drawn), c.area) << c.what;
     EXPECT_EQ(j.WasStill(), c.area == 0 ? 1 : 0) << c.what;
+    // The same frame once more is still unless something of it builds up.
+    g_drawn.clear();
+    scene.Frame(j, s);
+    EXPECT_EQ(Area(g_drawn), c.after) << c.what << ", once more";
+    EXPECT_EQ(j.WasStill(), c.after == 0 ? 1 : 0) << c.what << ", once more";
   }
 }
 
