@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -74,9 +78,11 @@ struct WindowState {
   std::atomic<bool> quit_posted{false};
   std::atomic<int> quit_code{0};
   std::map<std::string, uint32_t> registered;
-  // Set by every push. Without a display SDL's wait polls every millisecond; then all events
-  // are our own pushes, so the loop sleeps on this instead.
-  Event pushed{false};
+  // The loop sleeps in poll on this and the X connection, never in SDL's own wait: that wait
+  // pumps SDL several times a turn, and another thread's push wakes it through the X server (a
+  // message sent to the window and read back). A push writes here, only while the loop sleeps.
+  int wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  std::atomic<bool> sleeping{false};
 };
 
 // Never destroyed: an EDIT or a late post may still look at it during static destruction.
@@ -325,15 +331,16 @@ void DispatchSdlEvent(const SDL_Event& e) {
   }
 }
 
-// Draws the shown EDIT over the picture when it asked to be.
-void PaintEdit() {
+// Draws the shown EDIT over the picture when it asked to be; true when it did.
+bool PaintEdit() {
   WindowImpl* w = g.window.get();
   Edit* edit = w ? w->focus : nullptr;
-  if (!edit || !edit->IsVisible() || !edit->IsInvalid()) return;
+  if (!edit || !edit->IsVisible() || !edit->IsInvalid()) return false;
   edit->Validate();
   const WindowRect r = edit->Rect();
   ShowOverlay(w, r.left, r.top, r.right - r.left, r.bottom - r.top,
               [edit](Surface& field) { edit->Paint(field); });
+  return true;
 }
 
 }  // namespace
@@ -452,30 +459,72 @@ void PostQuitMessage(int code) {
 
 bool PushEvent(SDL_Event& e) {
   if (SDL_PushEvent(&e) != 1) return false;
-  g.pushed.Set();
+  // The loop marks itself sleeping before its last look at the queue: either it sees this event
+  // there or the mark is seen here.
+  if (g.sleeping.exchange(false)) {
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(g.wake_fd, &one, sizeof one);
+  }
   return true;
 }
 
+namespace {
+
+// The X connection's descriptor, -1 without one (headless).
+int XConnection(WindowImpl* w) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (w && SDL_GetWindowWMInfo(w->sdl, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    return ConnectionNumber(info.info.x11.display);
+  }
+#endif
+  (void)w;
+  return -1;
+}
+
+// Sleeps until a push, X traffic or the time-out; true when SDL must pump (X traffic or the
+// time-out: SDL's periodic work, such as a focus change it holds back, happens in the pump).
+bool SleepForEvents(int x_fd, int timeout_ms) {
+  pollfd fds[2] = {{g.wake_fd, POLLIN, 0}, {x_fd, POLLIN, 0}};
+  g.sleeping = true;
+  int ready = 1;
+  if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+    ready = poll(fds, x_fd >= 0 ? 2 : 1, timeout_ms);
+  g.sleeping = false;
+  if (fds[0].revents != 0) {
+    uint64_t count = 0;
+    [[maybe_unused]] ssize_t n = read(g.wake_fd, &count, sizeof count);
+  }
+  return ready <= 0 || fds[1].revents != 0 || x_fd < 0;
+}
+
+}  // namespace
+
 int RunMessageLoop() {
-  const bool sdl_waits = !IsHeadlessVideo();
+  // SDL is pumped only when the X connection may hold news: after X traffic, after the loop's own
+  // calls (a present's round trip may read events off the connection into Xlib's queue, where
+  // poll cannot see them), and on the time-out. A push alone needs no pump: it is queued.
+  bool pumped = false;
   for (;;) {
     if (g.quit_posted.exchange(false)) return g.quit_code.load();
     SDL_Event e;
-    bool got = SDL_PollEvent(&e) == 1;
-    if (!got) {
-      WindowImpl* w = g.window.get();
-      if (w && w->dirty.exchange(false)) {
-        SendMessage(w, kWmPaint, 0, 0);
-      } else if (!sdl_waits) {
-        g.pushed.Wait(500);
-      } else {
-        got = SDL_WaitEventTimeout(&e, 500) == 1;
-      }
+    WindowImpl* w = g.window.get();
+    if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+      DispatchSdlEvent(e);
+      pumped = false;
+    } else if (w && w->dirty.exchange(false)) {
+      SendMessage(w, kWmPaint, 0, 0);
+      pumped = false;
+    } else if (!pumped) {
+      SDL_PumpEvents();
+      pumped = true;
+    } else {
+      pumped = !SleepForEvents(XConnection(w), 500);
     }
-    if (got) DispatchSdlEvent(e);
     // The EDIT marks itself changed; whatever changed it, each change is shown before the next
     // event, which might otherwise hide it.
-    PaintEdit();
+    if (PaintEdit()) pumped = false;
   }
 }
 
