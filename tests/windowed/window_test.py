@@ -18,8 +18,12 @@ Usage: window_test.py GROUP PROGRAM GAME_DIR
            box, which Enter answers, and ends with status 1
   workarea with and without a window manager: a window started on a desktop whose work area
            leaves a band at the top and left has its top-left corner at the work area's
+  stalled  while the X server is stopped, a still screen's frames keep the clock's pace with
+           scripted input handed to the window every tick (the hand-off does not go through
+           the server); once it runs again, Alt+F4 ends with status 0
 """
 import os
+import signal
 import sys
 import time
 
@@ -354,6 +358,56 @@ def group_workarea(program, game_dir):
                                WORK_AREA[:2]))
 
 
+# Counts its steps of ten frames in the trace over a still picture.
+COUNT_SCRIPT = ["bgfunction 3", ".n = 0", "#count", "wait 1", "n = n + 1", "dump \"step\" n",
+                "goto count"]
+STALLED_STEPS = 6
+# Past this, the frames waited for the loop's safety net (500 ms) instead of a hand-off.
+STALLED_FRAME_S = 0.25
+
+
+def group_stalled(program, game_dir):
+    with xsession.Display() as d:
+        trace = os.path.join(d.tmp, "trace.txt")
+        inputs = os.path.join(d.tmp, "input.txt")
+        # A pointer moved every tick, in the middle where it changes nothing shown (at the top
+        # it would open the menu bar, and presenting needs the server): each tick's input is
+        # handed to the window thread, and the frame clock waits for that.
+        with open(inputs, "w") as f:
+            f.writelines("%d move 400 300\n" % tick for tick in range(1, 20000))
+        p = d.start(program, game_dir, script=COUNT_SCRIPT,
+                    env={"VELL02_TRACE": trace, "VELL02_INPUT": inputs})
+        p.find_window()
+
+        def steps():
+            try:
+                with open(trace, "rb") as f:
+                    lines = f.read().split(b"\n")
+            except FileNotFoundError:
+                return 0
+            counted = [line.split() for line in lines if line.startswith(b"step ")]
+            return int(counted[-1][-1]) if counted else 0
+
+        d.poll("the first steps counted", lambda: steps() >= 2)
+        server = d.procs[0]
+        os.kill(server.pid, signal.SIGSTOP)
+        try:
+            first = steps()
+            started = time.monotonic()
+            d.poll("steps while the server is stopped", lambda: steps() >= first + STALLED_STEPS)
+            spent = time.monotonic() - started
+        finally:
+            os.kill(server.pid, signal.SIGCONT)
+        print("%d frames in %.2f s with the server stopped" % (10 * STALLED_STEPS, spent))
+        if spent > 10 * STALLED_STEPS * STALLED_FRAME_S:
+            raise Failure("%d frames took %.1f s while the server was stopped" %
+                          (10 * STALLED_STEPS, spent))
+        p.keys("alt+F4")
+        status = p.wait_end()
+        if status != 0:
+            raise Failure("Alt+F4 ended with status %d" % status)
+
+
 def main(argv):
     if len(argv) != 4 or argv[1] not in GROUPS:
         print(__doc__)
@@ -368,7 +422,8 @@ def main(argv):
 
 
 GROUPS = {"start": group_start, "entry": group_entry, "frame": group_frame,
-          "failure": group_failure, "workarea": group_workarea, "entryfull": group_entryfull}
+          "failure": group_failure, "workarea": group_workarea, "entryfull": group_entryfull,
+          "stalled": group_stalled}
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv))
