@@ -507,6 +507,17 @@ void uusprite::DrawMasked(uusprite* target) {
   Animate();
 }
 
+void uusprite::DrawMaskedWith(uubmp02* picture, uusprite* target) {
+  uubmp02* src = BeginDraw(target, true);
+  if (!src) return;
+  const uupoint size = src->Size();
+  if (picture && picture->Size() == size) src = picture;
+  const uurect r = PictureRect(size);
+  target->CurrentFrame()->MaskBlend(src, CurrentMask(), r.left, r.top, 0, 0, 0, 0, size.x, size.y);
+  Record(drawn);
+  Animate();
+}
+
 void uusprite::DrawMaskedClipped(uusprite* target) {
   uubmp02* src = BeginDraw(target, true);
   if (!src) return;

@@ -118,6 +118,9 @@ class uusprite {
   void DrawMasked(uusprite* target);
   // Within the clip of the target's current frame.
   void DrawMaskedClipped(uusprite* target);
+  // DrawMasked with picture in place of the current frame's pixels; the current frame's own
+  // when picture is null or not of its size.
+  void DrawMaskedWith(uubmp02* picture, uusprite* target);
   // With the blend mode, its parameters and the tint colour.
   void DrawBlend(uusprite* target);
   // colour is 0x00BBGGRR; level 100 shows the picture, 0 the plain colour.

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/myrandom.h"
 #include "engine/uustring.h"
 #include "game/frmgirl.h"
 #include "game/uudate.h"
@@ -867,4 +869,115 @@ TEST_F(ScheduleTest, EachSubStateStepsByItsInput) {
     EXPECT_EQ(s_->GetPick(), c.to);
     EXPECT_EQ(s_->IsSelecting(), c.choosing_after);
   }
+}
+
+namespace {
+
+// Whether the two targets hold the same pixels.
+bool SamePixels(uusprite& a, uusprite& b) {
+  pf::Surface* sa = a.CurrentFrame()->GetSurface();
+  pf::Surface* sb = b.CurrentFrame()->GetSurface();
+  pf::SurfaceDesc da, db;
+  if (!sa || !sb || sa->LockToRead(&da) != pf::kDdOk) return false;
+  bool same = sb->LockToRead(&db) == pf::kDdOk;
+  if (same) {
+    same = da.width == db.width && da.height == db.height && da.format == db.format;
+    const size_t row = static_cast<size_t>(da.width) * (da.format.bits / 8);
+    for (int32_t y = 0; same && y < da.height; ++y) {
+      same = std::memcmp(da.bits + static_cast<ptrdiff_t>(y) * da.pitch,
+                         db.bits + static_cast<ptrdiff_t>(y) * db.pitch, row) == 0;
+    }
+    sb->Unlock();
+  }
+  sa->Unlock();
+  return same;
+}
+
+}  // namespace
+
+// A button drawn as one composed picture (its base with the icon and the label on it) shows,
+// frame for frame, what its three draws show over a patterned background: flying in, bobbing,
+// highlighted by pointer and keys, blinking, swapped to another panel and flying out, and after
+// the pictures it is made from change: an icon cell drawn on, and a base mask that no longer
+// shows the base whole under the label (the composing must stop there).
+TEST_F(ScheduleTest, ComposedButtonsShowWhatTheirThreeDrawsShow) {
+  uusprite background;
+  ASSERT_EQ(background.AddBlankFrame(800, 600), 0);
+  for (int32_t x = 0; x < 800; x += 4) {
+    for (int32_t y = 0; y < 600; y += 50) {
+      background.FillRect(x, y, 4, 50, static_cast<uint32_t>(x * 2654435761u + y * 40503u));
+    }
+  }
+  struct Side {
+    std::unique_ptr<frmschedule> s = std::make_unique<frmschedule>();
+    uusprite target;
+    int composing = 0;
+  };
+  Side sides[2];
+  for (int i = 0; i < 2; ++i) {
+    sides[i].composing = i;
+    ASSERT_EQ(sides[i].s->Load(), 0);
+    ASSERT_EQ(sides[i].target.AddBlankFrame(800, 600), 0);
+  }
+  g_frmgirl.SetJotai(3);
+  uint32_t seed = 1;
+  int frames = 0;
+  // n frames of both screens, each after the same random draws, act before the first one.
+  auto run = [&](int n, const std::function<void(frmschedule&)>& act) {
+    for (int k = 0; k < n; ++k, ++seed) {
+      for (Side& side : sides) {
+        frmschedulebutton::SetComposing(side.composing);
+        if (k == 0) act(*side.s);
+        SeedRandom(seed);
+        side.target.CurrentFrame()->BltFastFrom(background.CurrentFrame(), 0, 0, 0, 0, 800, 600);
+        side.s->Update(&side.target);
+        side.s->DecideStep(0);
+      }
+      ++frames;
+      ASSERT_TRUE(SamePixels(sides[0].target, sides[1].target)) << "frame " << frames;
+    }
+    frmschedulebutton::SetComposing(1);
+  };
+  auto composed = [&] {
+    int n = 0;
+    for (int32_t i = 0; i < sides[1].s->CountVisible(); ++i) {
+      n += sides[1].s->GetButton(i)->WasComposed();
+    }
+    return n;
+  };
+  auto centre = [](frmschedule& s, int32_t i) {
+    const uurect r = s.GetButton(i)->sprite.GetRect();
+    return uupoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  };
+  run(60, [](frmschedule& s) {
+    s.SetTopDay(4, 16);
+    s.Open();
+  });
+  ASSERT_EQ(sides[1].s->GetState(), frmschedule::kIdle);
+  ASSERT_EQ(sides[1].s->CountVisible(), 14);
+  EXPECT_EQ(composed(), 14);
+  EXPECT_EQ(sides[0].s->GetButton(0)->WasComposed(), 0);
+  run(1, [&](frmschedule& s) {
+    s.Select();
+    s.MoveCursor(centre(s, 2), kKeyNone);
+  });
+  run(5, [&](frmschedule& s) { s.MoveCursor(centre(s, 9), kKeyNone); });
+  run(5, [](frmschedule& s) { s.MoveCursor(uupoint{}, kKeyDown); });
+  ASSERT_EQ(sides[1].s->GetHighlighted(), 10);
+  // Decided: the button blinks, the day is set, and the next day's panel comes in.
+  run(40, [](frmschedule& s) { s.DecideStep(1); });
+  EXPECT_GT(sides[1].s->GetDaysFilled(), 0);
+  // The icon cell of button 0 is drawn on between frames.
+  frmuicellset* icons = g_frmuiimage.scicoa.ElementAt(0);
+  const int32_t command = sides[1].s->GetButton(0)->command;
+  run(3, [&](frmschedule&) {});
+  icons->sprite.frames.ElementAt(command)->FillRect(10, 10, 20, 20, 0x3366CC);
+  run(3, [](frmschedule&) {});
+  EXPECT_EQ(composed(), 14);
+  // Grey under the label: the base there blends with what lies under the button.
+  g_frmuiimage.scbase02.masks.ElementAt(0)->FillRect(80, 20, 8, 8, 0x808080);
+  run(3, [](frmschedule&) {});
+  EXPECT_EQ(composed(), 0);
+  run(40, [](frmschedule& s) { s.Close(); });
+  for (Side& side : sides) side.s->Release();
 }
