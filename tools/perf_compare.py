@@ -12,7 +12,7 @@ Usage: tools/perf_compare.py [BUILD_DIR [RUNS [FIGURE...]]]
         sitting; PERF_ART=demo|painted|both: the game's pictures for start-up, first frame, title
         and memory, the demo's flat ones or tools/painted_art.py's noise (default both);
         PERF_IDLE=title/headless-flip,message/x11-window,...: only these idle cases)
-Idle CPU is the process's CPU time (/proc/PID/task/*/schedstat) over IDLE_S of wall time once it
+Idle CPU is the process's CPU time (its CPU clock, every thread's) over IDLE_S of wall time once it
 has settled: from the first second whose CPU is within 2x of the level of the IDLE_S that follow
 (within SETTLE_MAX_S of the start; past that the run is marked unsettled), which a loaded machine
 disturbs far less than wall time. The story's peak memory counts only the runs whose trace
@@ -31,7 +31,6 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
-CLK_TCK = os.sysconf("SC_CLK_TCK")
 IDLE_S = 20        # the idle CPU is taken over this much wall time
 SETTLE_MAX_S = 15  # settled by then, or the run is marked
 SETTLE_RATIO = 2.0  # a settled second's CPU is within this factor of the level that follows
@@ -50,24 +49,12 @@ def load():
     return "load %s" % " ".join(open("/proc/loadavg").read().split()[:3])
 
 
-def cpu_s(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / CLK_TCK  # utime, stime
-
-
 def run_cpu_s(pid):
-    """CPU time of the live threads in nanoseconds (/proc/PID/task/*/schedstat): the clock-tick
-    count of cpu_s is too coarse for a loop that spends a few milliseconds a second."""
-    total = 0
-    task_dir = "/proc/%d/task" % pid
-    for tid in os.listdir(task_dir):
-        try:
-            with open(os.path.join(task_dir, tid, "schedstat")) as f:
-                total += int(f.read().split()[0])
-        except (OSError, IndexError, ValueError):
-            pass  # a thread that ended meanwhile
-    return total / 1e9
+    """The process's CPU time in seconds, read in nanoseconds from its CPU clock: every thread's
+    time, those that ended before the reading included (/proc/PID/task/*/schedstat loses them),
+    and not rounded to the 10 ms clock tick of /proc/PID/stat. Read while the process runs, so
+    the exit's unmapping of its memory, which wait4's usage would add, is not counted."""
+    return time.clock_gettime_ns(((~pid) << 3) | 2) / 1e9  # the clock id of pid's process clock
 
 
 def game_copy(game_dir, tmp, script=None, text=None):
@@ -167,7 +154,7 @@ def until_file(argv, cwd, env, path, holding=None):
             time.sleep(0.0005)
         wall = 1000.0 * (time.monotonic() - t0)
         try:
-            return wall, 1000.0 * cpu_s(p.pid), peak_mb(p.pid)
+            return wall, 1000.0 * run_cpu_s(p.pid), peak_mb(p.pid)
         except (OSError, IndexError, ValueError):
             return wall, float("nan"), float("nan")
     finally:
