@@ -279,8 +279,16 @@ struct uubmp01::Packed {
   std::unique_ptr<uint8_t[], Free> bytes;
   size_t size = 0;
   // Or, where packing would save little, the DIB as it was read: at dibOffset in the work buffer
-  // until the next load, which copies its rows into bytes first.
+  // until the next load, which copies its rows into kept first.
   bool as_read = false;
+  struct Kept {
+    uint8_t* bytes = nullptr;
+    size_t size = 0;
+    Kept() = default;
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+    ~Kept() { pf::FreeKept(bytes, size); }
+  } kept;
   // Or a picture of one colour (0x00RRGGBB), a blank, which needs no pixels kept at all.
   bool uniform = false;
   uint32_t colour = 0;
@@ -471,15 +479,17 @@ void uubmp01::SaveFromWorkBuffer() {
   if (!holder || !holder->packed_) return;
   const uint8_t* bits = holder->lpDIBBits();
   const size_t n = holder->DibBytes();
-  auto* copy = bits ? static_cast<uint8_t*>(std::malloc(n)) : nullptr;
+  // Among the other pictures kept so, on large pages: a boot that keeps many pays a page fault
+  // per 2 MB of them, not per 4 KB.
+  uint8_t* copy = bits ? pf::AllocateKept(n) : nullptr;
   if (!copy) {
     // No room for the copy: the surface is made now, from the picture where it lies.
     holder->Unpack();
     return;
   }
   std::memcpy(copy, bits, n);
-  holder->packed_->bytes.reset(copy);
-  holder->packed_->size = n;
+  holder->packed_->kept.bytes = copy;
+  holder->packed_->kept.size = n;
 }
 
 void uubmp01::Unpack() {
@@ -507,8 +517,8 @@ void uubmp01::Unpack() {
         if (packed->colour != 0) uukernel::Fill(d, packed->colour);
       } else {
         // As a surface made at once: the DIB's rows, the bottom one last.
-        const uint8_t* bits = in_work ? lpDIBBits() : packed->bytes.get();
-        if (bits && (in_work || packed->size == DibBytes())) {
+        const uint8_t* bits = in_work ? lpDIBBits() : packed->kept.bytes;
+        if (bits && (in_work || packed->kept.size == DibBytes())) {
           uukernel::MoveImage(d, bits, static_cast<int32_t>(DibStride()), h, 0, 0, 0, 0, w, h);
         }
       }

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/pf_gdi.h"
@@ -369,6 +370,84 @@ void FreePixels(uint8_t* p, size_t bytes) {
   } else {
     munmap(p, MappedSize(bytes));
   }
+}
+
+namespace {
+
+// A large page of kept blocks: handed out from the front, given back when no block lives in it.
+struct KeptRegion {
+  uint8_t* base = nullptr;
+  size_t used = 0;
+  size_t blocks = 0;
+};
+
+std::mutex g_kept_mu;
+// Never destroyed: pictures held by objects that outlive the others at exit still free here.
+std::vector<KeptRegion>& g_kept = *new std::vector<KeptRegion>;
+
+constexpr size_t kKeptAlign = 64;
+
+}  // namespace
+
+uint8_t* AllocateKept(size_t bytes) {
+  if (bytes == 0 || bytes > kLargePage) return AllocatePixels(std::max<size_t>(bytes, 1), false);
+  const size_t n = RoundUp(bytes, kKeptAlign);
+  std::lock_guard<std::mutex> lock(g_kept_mu);
+  KeptRegion* region = nullptr;
+  for (KeptRegion& r : g_kept) {
+    if (kLargePage - r.used >= n) {
+      region = &r;
+      break;
+    }
+  }
+  if (!region) {
+    uint8_t* base = AllocatePixels(kLargePage, false);
+    if (!base) return nullptr;
+    g_kept.push_back(KeptRegion{base, 0, 0});
+    region = &g_kept.back();
+  }
+  uint8_t* const p = region->base + region->used;
+  region->used += n;
+  ++region->blocks;
+  return p;
+}
+
+void FreeKept(uint8_t* p, size_t bytes) {
+  if (!p) return;
+  if (bytes == 0 || bytes > kLargePage) {
+    FreePixels(p, std::max<size_t>(bytes, 1));
+    return;
+  }
+  const size_t n = RoundUp(bytes, kKeptAlign);
+  std::lock_guard<std::mutex> lock(g_kept_mu);
+  auto it = std::find_if(g_kept.begin(), g_kept.end(), [p](const KeptRegion& r) {
+    return p >= r.base && p < r.base + kLargePage;
+  });
+  if (it == g_kept.end()) return;
+  const size_t offset = static_cast<size_t>(p - it->base);
+  if (--it->blocks == 0) {
+    const bool spare = std::any_of(g_kept.begin(), g_kept.end(), [&](const KeptRegion& r) {
+      return &r != &*it && r.blocks == 0;
+    });
+    if (spare) {
+      FreePixels(it->base, kLargePage);
+      g_kept.erase(it);
+    } else {
+      it->used = 0;  // kept, pages and all, for the next block
+    }
+  } else if (offset + n == it->used) {
+    it->used = offset;  // the last block's room is handed out again, its pages still in place
+  } else {
+    // The whole pages only this block covered go back now; the room stays unused.
+    const uintptr_t from = RoundUp(reinterpret_cast<uintptr_t>(p), kPage);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) / kPage * kPage;
+    if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  }
+}
+
+size_t KeptRegions() {
+  std::lock_guard<std::mutex> lock(g_kept_mu);
+  return g_kept.size();
 }
 
 uint64_t Surface::MadeCount() {

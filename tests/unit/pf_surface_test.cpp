@@ -574,3 +574,53 @@ TEST(Surface, CopyingOnlyChangesWritesWhatDiffers) {
     EXPECT_EQ(w.bottom, 15 + 9 - 3 + 1);
   }
 }
+
+// Pictures kept until their first use share large pages: blocks of up to one lie one after
+// another in a region of one large page, each keeps what was written into it while the others
+// come and go, and the regions go with their blocks, one empty region kept for the next.
+TEST(Surface, KeptBlocksShareLargePagesAndGoWithTheirLastBlock) {
+  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+  // At most the one empty region another test's pictures left.
+  ASSERT_LE(pf::KeptRegions(), 1u);
+  // A byte, a small picture, a large one, an 800 x 600 one, and one past a large page's size.
+  const size_t sizes[] = {1, 6000, 1000000, 1440000, 300000, (size_t{5} << 20) + 3};
+  std::vector<uint8_t*> blocks;
+  for (size_t i = 0; i < std::size(sizes); ++i) {
+    uint8_t* p = pf::AllocateKept(sizes[i]);
+    ASSERT_NE(p, nullptr) << sizes[i];
+    std::memset(p, static_cast<int>(i + 1), sizes[i]);
+    blocks.push_back(p);
+  }
+  const auto region = [&](size_t i) { return reinterpret_cast<uintptr_t>(blocks[i]) / kLargePage; };
+  EXPECT_EQ(region(0), region(1));
+  EXPECT_EQ(region(1), region(2));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[0]) % kLargePage, 0u);
+  EXPECT_NE(region(3), region(0)) << "no room left behind the first three";
+  EXPECT_EQ(region(4), region(0)) << "a later block fills the room an earlier region has";
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[5]) % kLargePage, 0u) << "mapped on its own";
+  EXPECT_EQ(pf::KeptRegions(), 2u);
+  const auto holds = [&](size_t i) {
+    const uint8_t v = static_cast<uint8_t>(i + 1);
+    return blocks[i][0] == v && blocks[i][sizes[i] / 2] == v && blocks[i][sizes[i] - 1] == v;
+  };
+  // Freed in the middle (its whole pages given back), at the end and alone in a region.
+  for (size_t gone : {size_t{2}, size_t{4}, size_t{3}, size_t{5}}) {
+    pf::FreeKept(blocks[gone], sizes[gone]);
+    blocks[gone] = nullptr;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      if (blocks[i]) {
+        EXPECT_TRUE(holds(i)) << i << " after " << gone;
+      }
+    }
+  }
+  EXPECT_EQ(pf::KeptRegions(), 2u) << "the emptied region stays for the next block";
+  uint8_t* again = pf::AllocateKept(1440000);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(again) % kLargePage, 0u);
+  std::memset(again, 9, 1440000);
+  EXPECT_TRUE(holds(0) && holds(1));
+  pf::FreeKept(again, 1440000);
+  pf::FreeKept(blocks[0], sizes[0]);
+  pf::FreeKept(blocks[1], sizes[1]);
+  EXPECT_EQ(pf::KeptRegions(), 1u) << "one empty region kept, no more";
+  pf::FreeKept(nullptr, 10);
+}

@@ -12,6 +12,7 @@
 #include "engine/uuini.h"
 #include "platform/pf_ddraw.h"
 #include "platform/pf_gdi.h"
+#include "platform/pf_surface.h"
 #include "platform/pf_system.h"
 #include "platform/pf_window.h"
 #include "tests/bmp_file.h"
@@ -567,6 +568,8 @@ TEST_F(BitmapDisplayTest, PaintedPicturesAndBlanksMadeAtTheirFirstUseHoldWhatThe
   file(last, large, "last.bmp");
   // The work buffer goes at the end of a run with the last picture still in it.
   uubmp02_global_release();
+  // The copies of the pictures that waited share one large page, rather than a page each.
+  EXPECT_EQ(pf::KeptRegions(), 1u);
   for (const Made& m : made) {
     SCOPED_TRACE(&m - made.data());
     holds(*m.bmp, m.want);
@@ -579,6 +582,7 @@ TEST_F(BitmapDisplayTest, PaintedPicturesAndBlanksMadeAtTheirFirstUseHoldWhatThe
   ASSERT_TRUE(first.GetSurface()->GetColorKey(&key));
   EXPECT_EQ(key, g_uuddraw.ColorToSurfacePixel(first.GetSurface(), small.At(0, 0)));
   for (const Made& m : made) m.bmp->Close();
+  EXPECT_LE(pf::KeptRegions(), 1u) << "at most an empty one stays";
   ASSERT_EQ(uubmp02_global_init(), 0);
 }
 
