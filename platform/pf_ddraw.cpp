@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -42,6 +43,8 @@ class PixelBlock {
     size_ = bytes_ ? n : 0;
   }
   uint8_t& operator[](size_t i) { return bytes_[i]; }
+  uint8_t* data() { return bytes_; }
+  size_t size() const { return size_; }
 
  private:
   uint8_t* bytes_ = nullptr;
@@ -86,11 +89,19 @@ std::string CapturePath(const std::string& dir, uint64_t number) {
 void WriteCaptureFile(const std::string& dir, uint64_t number) {
   constexpr int32_t w = kPictureWidth, h = kPictureHeight;
   const size_t stride = DibStride(w, 24);
-  static std::vector<uint8_t> file;
-  file.resize(kBitmapFileHeaderSize + kBitmapInfoHeaderSize + stride * h);
+  const size_t size = kBitmapFileHeaderSize + kBitmapInfoHeaderSize + stride * h;
+  // Every byte is written below. A whole large page: the first capture fills it with one page
+  // fault instead of some 350.
+  constexpr size_t kLargePage = size_t{2} << 20;
+  static PixelBlock file;
+  if (file.size() < size) file.assign((size + kLargePage - 1) / kLargePage * kLargePage);
+  if (file.empty()) {
+    std::fprintf(stderr, "vell02: no memory for a capture\n");
+    return;
+  }
   BitmapFileHeader fh;
   fh.type = 0x4D42;
-  fh.size = static_cast<uint32_t>(file.size());
+  fh.size = static_cast<uint32_t>(size);
   fh.off_bits = static_cast<uint32_t>(kBitmapFileHeaderSize + kBitmapInfoHeaderSize);
   BitmapInfoHeader ih;
   ih.size = static_cast<uint32_t>(kBitmapInfoHeaderSize);
@@ -105,21 +116,45 @@ void WriteCaptureFile(const std::string& dir, uint64_t number) {
   uint8_t* bits = file.data() + fh.off_bits;
   const int bytes = g_shown.format.bits / 8;
   const bool none = g_shown.pixels.empty() || bytes == 0;
+  // An 8-bit picture's colours, each looked up once.
+  std::array<uint32_t, 256> colours{};
+  if (!none && bytes == 1) {
+    for (uint32_t i = 0; i < 256; ++i) colours[i] = PixelToRgb(g_shown.format, g_shown.palette, i);
+  }
+  auto put = [](uint8_t* out, uint32_t c) {
+    out[0] = static_cast<uint8_t>(c);
+    out[1] = static_cast<uint8_t>(c >> 8);
+    out[2] = static_cast<uint8_t>(c >> 16);
+  };
   for (int32_t y = 0; y < h; ++y) {
     uint8_t* row = bits + stride * static_cast<size_t>(h - 1 - y);  // bottom-up
-    for (int32_t x = 0; x < w; ++x) {
-      const size_t i = static_cast<size_t>(y) * w + x;
-      const uint32_t c = none ? 0
-                              : PixelToRgb(g_shown.format, g_shown.palette,
-                                           LoadPixel(&g_shown.pixels[i * bytes], bytes));
-      row[x * 3] = static_cast<uint8_t>(c);
-      row[x * 3 + 1] = static_cast<uint8_t>(c >> 8);
-      row[x * 3 + 2] = static_cast<uint8_t>(c >> 16);
+    std::memset(row + static_cast<size_t>(w) * 3, 0, stride - static_cast<size_t>(w) * 3);
+    if (none) {
+      std::memset(row, 0, static_cast<size_t>(w) * 3);
+      continue;
+    }
+    const uint8_t* from = &g_shown.pixels[static_cast<size_t>(y) * w * bytes];
+    switch (g_shown.format.bits) {
+      case 24:  // held as blue, green, red already
+        std::memcpy(row, from, static_cast<size_t>(w) * 3);
+        break;
+      case 32:
+        for (int32_t x = 0; x < w; ++x) std::memcpy(row + x * 3, from + x * 4, 3);
+        break;
+      case 8:
+        for (int32_t x = 0; x < w; ++x) put(row + x * 3, colours[from[x]]);
+        break;
+      default:
+        for (int32_t x = 0; x < w; ++x) {
+          put(row + x * 3,
+              PixelToRgb(g_shown.format, g_shown.palette, LoadPixel(from + x * bytes, bytes)));
+        }
+        break;
     }
   }
   const std::string path = CapturePath(dir, number);
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(file.data(), 1, file.size(), f) == file.size();
+  bool ok = f && std::fwrite(file.data(), 1, size, f) == size;
   if (f && std::fclose(f) != 0) ok = false;
   if (!ok) std::fprintf(stderr, "vell02: cannot write %s\n", path.c_str());
 }

@@ -179,6 +179,8 @@ TEST_F(DisplayTest, PresentsTheBackBufferInEveryModeAndDepth) {
     }());
     EXPECT_EQ(g_uuddraw.FillBack(uuddraw::WindowVramRect, kBlue), pf::kDdOk);
     EXPECT_EQ(g_uuddraw.FillBack({10, 20, 110, 70}, kYellow), pf::kDdOk);
+    // Channels that differ, and rows that end in an odd pixel: the file must hold each one.
+    EXPECT_EQ(g_uuddraw.FillBack({301, 200, 799, 203}, 0xC08040), pf::kDdOk);
     const uint64_t before = Shown();
     g_uuddraw.Present();
     std::vector<uint32_t> rgb;
@@ -207,6 +209,12 @@ TEST_F(DisplayTest, PresentsTheBackBufferInEveryModeAndDepth) {
     };
     EXPECT_EQ(file_rgb(10, 20), kYellow);
     EXPECT_EQ(file_rgb(110, 70), kBlue);
+    int differing = 0;
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 800; ++x) differing += file_rgb(x, y) != At(rgb, x, y);
+    }
+    EXPECT_EQ(differing, 0) << "pixels of the file that differ from the picture shown";
+    EXPECT_NE(At(rgb, 301, 200), At(rgb, 300, 200));
     CloseWindow();
   }
 }
