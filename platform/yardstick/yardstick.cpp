@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -24,10 +24,15 @@ int SleepLoop(double seconds) {
   return 0;
 }
 
-// An 800x600 black 24-bit BMP, the size of the program's capture file.
+// An 800x600 black 24-bit BMP, the size of the program's capture file. The file is timed until it
+// appears, so all that comes before its opening is the least a program can do: memory the system
+// hands over zeroed, of which only the header's page is touched.
 bool WriteBlackFrame(const std::string& dir) {
   constexpr uint32_t w = 800, h = 600, header = 54, image = w * 3 * h;
-  std::vector<uint8_t> file(header + image, 0);
+  std::unique_ptr<uint8_t, decltype(&std::free)> bytes(
+      static_cast<uint8_t*>(std::calloc(header + image, 1)), &std::free);
+  if (!bytes) return false;
+  uint8_t* const file = bytes.get();
   auto put32 = [&](size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
   };
@@ -44,7 +49,7 @@ bool WriteBlackFrame(const std::string& dir) {
   const std::string path = dir + "/000001.bmp";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  const bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+  const bool ok = std::fwrite(file, 1, header + image, f) == header + image;
   return std::fclose(f) == 0 && ok;
 }
 
