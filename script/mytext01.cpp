@@ -65,10 +65,11 @@ int mytext01::Init() {
     std::lock_guard<std::mutex> lock(name_mutex_);
     name_.Create(256);
   }
-  lines_.Reserve(kLineRecords);
+  // The line cells are made as the first text is split and kept for the next ones, and the line
+  // records are written at each load: start-up, which the first frame waits for, touches none.
   tokens_.ReserveTokens(kTokenCells);
   tokens_.KeepCopies(1);
-  line_records_.assign(kLineRecords, LineRecord{});
+  line_records_.reserve(kLineRecords);
   token_records_.reserve(kLineRecords);
   line_index_.reserve(kLineRecords);
   // One byte more than the text: the split ends a full text's last line there.
@@ -154,7 +155,7 @@ int mytext01::Load(const char* name1, const char* name2, const char* name3) {
     name_.Set(name1);
   }
   g_LineNumberStack.Clear();
-  std::fill(line_records_.begin(), line_records_.end(), LineRecord{});
+  line_records_.assign(kLineRecords, LineRecord{});
   token_records_.clear();
   forms_.clear();
   current_line_ = -1;
