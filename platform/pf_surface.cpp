@@ -384,8 +384,22 @@ struct KeptRegion {
 std::mutex g_kept_mu;
 // Never destroyed: pictures held by objects that outlive the others at exit still free here.
 std::vector<KeptRegion>& g_kept = *new std::vector<KeptRegion>;
+// The region blocks are handed out from; the others only wait for their blocks to go.
+uint8_t* g_kept_current = nullptr;
 
 constexpr size_t kKeptAlign = 64;
+
+}  // namespace
+
+namespace {
+
+// Gives the pages [from, to) of the region at base back. The region stops asking for a large
+// page first: the system would otherwise fill the holes again to collapse it into one.
+void GiveBackKept(uint8_t* base, uintptr_t from, uintptr_t to) {
+  if (from >= to) return;
+  madvise(base, kLargePage, MADV_NOHUGEPAGE);
+  madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
 
 }  // namespace
 
@@ -393,22 +407,27 @@ uint8_t* AllocateKept(size_t bytes) {
   if (bytes == 0 || bytes > kLargePage) return AllocatePixels(std::max<size_t>(bytes, 1), false);
   const size_t n = RoundUp(bytes, kKeptAlign);
   std::lock_guard<std::mutex> lock(g_kept_mu);
-  KeptRegion* region = nullptr;
-  for (KeptRegion& r : g_kept) {
-    if (kLargePage - r.used >= n) {
-      region = &r;
-      break;
+  auto current = std::find_if(g_kept.begin(), g_kept.end(),
+                              [](const KeptRegion& r) { return r.base == g_kept_current; });
+  if (current == g_kept.end() || kLargePage - current->used < n) {
+    if (current != g_kept.end()) {
+      // Moving on: the room the region did not hand out goes back, so that what is kept costs
+      // its own size and not whole large pages.
+      const uintptr_t from =
+          RoundUp(reinterpret_cast<uintptr_t>(current->base + current->used), kPage);
+      const uintptr_t to = reinterpret_cast<uintptr_t>(current->base) + kLargePage;
+      GiveBackKept(current->base, from, to);
+      current->used = kLargePage;
     }
-  }
-  if (!region) {
     uint8_t* base = AllocatePixels(kLargePage, false);
     if (!base) return nullptr;
     g_kept.push_back(KeptRegion{base, 0, 0});
-    region = &g_kept.back();
+    current = g_kept.end() - 1;
+    g_kept_current = base;
   }
-  uint8_t* const p = region->base + region->used;
-  region->used += n;
-  ++region->blocks;
+  uint8_t* const p = current->base + current->used;
+  current->used += n;
+  ++current->blocks;
   return p;
 }
 
@@ -426,14 +445,11 @@ void FreeKept(uint8_t* p, size_t bytes) {
   if (it == g_kept.end()) return;
   const size_t offset = static_cast<size_t>(p - it->base);
   if (--it->blocks == 0) {
-    const bool spare = std::any_of(g_kept.begin(), g_kept.end(), [&](const KeptRegion& r) {
-      return &r != &*it && r.blocks == 0;
-    });
-    if (spare) {
+    if (it->base == g_kept_current) {
+      it->used = 0;  // kept, pages and all, for the next block
+    } else {
       FreePixels(it->base, kLargePage);
       g_kept.erase(it);
-    } else {
-      it->used = 0;  // kept, pages and all, for the next block
     }
   } else if (offset + n == it->used) {
     it->used = offset;  // the last block's room is handed out again, its pages still in place
@@ -441,7 +457,7 @@ void FreeKept(uint8_t* p, size_t bytes) {
     // The whole pages only this block covered go back now; the room stays unused.
     const uintptr_t from = RoundUp(reinterpret_cast<uintptr_t>(p), kPage);
     const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) / kPage * kPage;
-    if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    GiveBackKept(it->base, from, to);
   }
 }
 

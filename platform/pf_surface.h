@@ -54,11 +54,12 @@ bool IsValidFormat(const PixelFormat& f);
 uint8_t* AllocatePixels(size_t bytes, bool cleared);
 void FreePixels(uint8_t* p, size_t bytes);
 // Memory, not cleared, for pictures kept as they were read until their first use. Blocks of up
-// to a large page lie one after another in regions of one large page each, so that keeping many
-// pictures costs the system a page fault per region instead of one per 4 KB; a larger block is
-// mapped as AllocatePixels maps it. A freed block gives its whole pages back at once, and a
-// region goes when its last block does (one empty region is kept for the next). Free with the
-// size it was allocated with; any thread, one call at a time or not.
+// to a large page lie one after another in a region of one large page until it is full, so that
+// keeping many pictures costs the system a page fault per region instead of one per 4 KB; a
+// larger block is mapped as AllocatePixels maps it. A region gives back the room it did not hand
+// out when the next one starts, a freed block its whole pages at once, and a full region goes
+// with its last block (the one being filled stays). Free with the size it was allocated with;
+// from any thread.
 uint8_t* AllocateKept(size_t bytes);
 void FreeKept(uint8_t* p, size_t bytes);
 // The regions mapped for kept blocks; a diagnostic figure.

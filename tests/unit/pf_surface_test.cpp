@@ -577,7 +577,8 @@ TEST(Surface, CopyingOnlyChangesWritesWhatDiffers) {
 
 // Pictures kept until their first use share large pages: blocks of up to one lie one after
 // another in a region of one large page, each keeps what was written into it while the others
-// come and go, and the regions go with their blocks, one empty region kept for the next.
+// come and go (and room is given back), and full regions go with their blocks while the one
+// being filled stays.
 TEST(Surface, KeptBlocksShareLargePagesAndGoWithTheirLastBlock) {
   constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
   // At most the one empty region another test's pictures left.
@@ -596,7 +597,7 @@ TEST(Surface, KeptBlocksShareLargePagesAndGoWithTheirLastBlock) {
   EXPECT_EQ(region(1), region(2));
   EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[0]) % kLargePage, 0u);
   EXPECT_NE(region(3), region(0)) << "no room left behind the first three";
-  EXPECT_EQ(region(4), region(0)) << "a later block fills the room an earlier region has";
+  EXPECT_EQ(region(4), region(3)) << "blocks go on in the region being filled";
   EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[5]) % kLargePage, 0u) << "mapped on its own";
   EXPECT_EQ(pf::KeptRegions(), 2u);
   const auto holds = [&](size_t i) {
@@ -613,7 +614,7 @@ TEST(Surface, KeptBlocksShareLargePagesAndGoWithTheirLastBlock) {
       }
     }
   }
-  EXPECT_EQ(pf::KeptRegions(), 2u) << "the emptied region stays for the next block";
+  EXPECT_EQ(pf::KeptRegions(), 2u) << "the emptied region being filled stays for the next block";
   uint8_t* again = pf::AllocateKept(1440000);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(again) % kLargePage, 0u);
   std::memset(again, 9, 1440000);
@@ -621,6 +622,6 @@ TEST(Surface, KeptBlocksShareLargePagesAndGoWithTheirLastBlock) {
   pf::FreeKept(again, 1440000);
   pf::FreeKept(blocks[0], sizes[0]);
   pf::FreeKept(blocks[1], sizes[1]);
-  EXPECT_EQ(pf::KeptRegions(), 1u) << "one empty region kept, no more";
+  EXPECT_EQ(pf::KeptRegions(), 1u) << "a full region goes with its last block";
   pf::FreeKept(nullptr, 10);
 }
